@@ -1,0 +1,80 @@
+#include "Shell.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
+
+#include "app/BuildSettings.h"
+#include "app/Settings.h"
+#include "app/WDialog.h"
+
+namespace {
+QString helpBase;
+}
+
+int Shell::PreselectedRow(const QStringList& languages, const QString& defaultLanguage) {
+    const QString wanted = defaultLanguage.isEmpty()
+                               ? QLocale::languageToString(QLocale::system().language())
+                               : defaultLanguage;
+    const int row = languages.indexOf(wanted);
+    return row >= 0 ? row : 1;
+}
+
+void Shell::ChooseLanguage(Settings& settings, const BuildSettings& build) {
+    const QStringList languages = build.LanguageList();
+    if (languages.size() == 1) {
+        settings.SetLanguage(languages.first());
+        return;
+    }
+    // A button click schedules the dialog's deletion, which may come while exec() still
+    // runs; a guarded heap dialog survives that, a dialog on the stack would not.
+    QPointer<WDialog> dialog = new WDialog;
+    dialog->SetTitle(QCoreApplication::applicationName() + " Language");
+    auto* list = new QListWidget;
+    list->addItems(languages);
+    list->setCurrentRow(PreselectedRow(languages, build.lang));
+    QString chosen = list->currentItem() ? list->currentItem()->text() : QString();
+    QObject::connect(list, &QListWidget::currentTextChanged, [&chosen](const QString& text) { chosen = text; });
+    dialog->SetContent(list);
+    dialog->AddButton("Select", [dialog] { if (dialog) dialog->accept(); });
+    dialog->exec();
+    delete dialog.data();
+    // Closing the chooser some other way still keeps the entry it shows.
+    settings.SetLanguage(chosen);
+}
+
+QString Shell::MakeHelpBase(const QString& site, const QString& language) {
+    return site + ("/" + language).left(3).toLower();
+}
+
+const QString& Shell::HelpBase() {
+    return helpBase;
+}
+
+void Shell::SetHelpBase(const QString& base) {
+    helpBase = base;
+}
+
+QString Shell::HelpUrl(const QString& path) {
+    return "https://" + helpBase + path;
+}
+
+bool Shell::LoadCatalogue(QTranslator& translator, const QString& language) {
+    // The loader's fall-back without the last suffix finds the resource named by the language.
+    return translator.load(":/qm/" + language + ".qm");
+}
+
+bool Shell::RightToLeft() {
+    return QCoreApplication::translate("QObject", "direction") != QLatin1String("ltr");
+}
+
+int Shell::FatalStoreError() {
+    QPointer<WDialog> dialog = new WDialog;
+    dialog->AddButton(QObject::tr("Close APP"));
+    dialog->SetMessage(QObject::tr("DbErr."), false);
+    const int result = dialog->exec();
+    delete dialog.data();
+    return result;
+}

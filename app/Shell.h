@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class QTranslator;
+class Settings;
+struct BuildSettings;
+
+// The start-up steps that are worth reaching on their own: the language choice, the help
+// base, the catalogue and the interface direction.
+class Shell {
+public:
+    // First start: stores the only language of the build, or the one the user picks.
+    static void ChooseLanguage(Settings& settings, const BuildSettings& build);
+    // The entry the chooser starts on: the default language, else the system locale's.
+    static int PreselectedRow(const QStringList& languages, const QString& defaultLanguage);
+
+    // Site host + "/" + first two letters of the language, lower case.
+    static QString MakeHelpBase(const QString& site, const QString& language);
+    static const QString& HelpBase();
+    static void SetHelpBase(const QString& base);
+    // "https://" + help base + path.
+    static QString HelpUrl(const QString& path);
+
+    static bool LoadCatalogue(QTranslator& translator, const QString& language);
+    // True unless the installed catalogue translates "direction" to exactly "ltr".
+    static bool RightToLeft();
+
+    // The message shown instead of the main window when the store cannot be opened.
+    static int FatalStoreError();
+};

@@ -1,0 +1,163 @@
+#include "Store.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QVariant>
+
+#include "app/Log.h"
+#include "platform/Platform.h"
+
+namespace {
+const char* const kSchema[] = {
+    "CREATE TABLE courses (lid BLOB, cid BLOB, data BLOB, info TEXT, path TEXT, sync INTEGER, star INTEGER, last INTEGER, PRIMARY KEY (lid, cid))",
+    "CREATE TABLE downloads (id INTEGER PRIMARY KEY AUTOINCREMENT, lid BLOB, cid BLOB, mid BLOB, low INTEGER, size INTEGER, name TEXT)",
+    "CREATE UNIQUE INDEX uniq ON downloads (lid, cid, mid, low)",
+    "CREATE TABLE uploads (id INTEGER PRIMARY KEY AUTOINCREMENT, body BLOB)",
+    "CREATE TABLE metas (id BLOB, key INTEGER, num INTEGER, buf BLOB, PRIMARY KEY (id, key))",
+    "CREATE TABLE configs (key TEXT PRIMARY KEY, val BLOB)",
+    "INSERT INTO configs (key, val) VALUES ('ver', '1')",
+};
+const char* const kPackages = "CREATE TABLE IF NOT EXISTS packages (lid BLOB PRIMARY KEY, seg TEXT, data TEXT)";
+const char* const kOldConnection = "qx4";
+}  // namespace
+
+QString Store::Folder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+QString Store::FilePath() {
+    return QDir(Folder()).filePath(kFileName);
+}
+
+bool Store::Open() {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE");
+    const QString folder = Folder();
+    if (!QDir().mkpath(folder)) {
+        qCWarning(lcStore) << "cannot create the store folder";
+        return false;
+    }
+    db.setDatabaseName(QDir(folder).filePath(kFileName));
+    if (!db.open()) {
+        qCWarning(lcStore) << "cannot open the store:" << db.lastError().text();
+        return false;
+    }
+    // SQLite opens any file lazily; a first read tells a database from garbage.
+    QSqlQuery probe;
+    if (!probe.exec("SELECT count(*) FROM sqlite_master")) {
+        qCWarning(lcStore) << "the store is not a usable database:" << probe.lastError().text();
+        db.close();
+        return false;
+    }
+
+    int version = Version();
+    if (version == 0) {
+        CreateSchema();
+        version = Version();
+        // Without its version row the store could not be written: nothing later would stick.
+        if (version != 1) {
+            qCWarning(lcStore) << "cannot write the store schema";
+            db.close();
+            return false;
+        }
+    } else if (version != 1) {
+        qCInfo(lcStore) << "store version" << version << "used as it is";
+        return true;
+    }
+    QSqlQuery().exec(kPackages);
+    Migrate(folder);
+    return true;
+}
+
+void Store::Close() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+        if (db.isValid())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(QSqlDatabase::defaultConnection);
+}
+
+int Store::Version() {
+    QSqlQuery q;
+    if (q.exec("SELECT val FROM configs WHERE key='ver'") && q.next())
+        return q.value(0).toString().toInt();
+    return 0;
+}
+
+void Store::CreateSchema() {
+    for (const char* statement : kSchema)
+        QSqlQuery().exec(statement);
+}
+
+void Store::Migrate(const QString& folder) {
+    const QString oldPath = QDir(folder).filePath(kOldFileName);
+    if (!QFile::exists(oldPath))
+        return;
+    bool copied = false;
+    {
+        QSqlDatabase old = QSqlDatabase::addDatabase("QSQLITE", kOldConnection);
+        old.setDatabaseName(oldPath);
+        // Read-only, so that a broken old file is never changed by the attempt.
+        old.setConnectOptions("QSQLITE_OPEN_READONLY");
+        if (old.open()) {
+            QSqlQuery rows(old);
+            if (rows.exec("SELECT * FROM courses")) {
+                QSqlQuery insert;
+                insert.prepare("INSERT INTO courses (lid, cid, info, path) VALUES (?, ?, ?, ?)");
+                const QSqlRecord rec = rows.record();
+                const int lid = rec.indexOf("lid"), cid = rec.indexOf("cid");
+                const int info = rec.indexOf("info"), path = rec.indexOf("path");
+                while (rows.next()) {
+                    insert.addBindValue(rows.value(lid));
+                    insert.addBindValue(rows.value(cid));
+                    insert.addBindValue(rows.value(info));
+                    insert.addBindValue(rows.value(path));
+                    insert.exec();  // a clash keeps the newer store's row
+                }
+                copied = true;
+            } else {
+                qCWarning(lcStore) << "old store unreadable, migration left for the next start";
+            }
+            old.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(kOldConnection);
+    if (!copied)
+        return;
+    const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd-hh-mm");
+    QFile::rename(oldPath, QDir(folder).filePath("qx4@" + stamp + ".db"));
+}
+
+QByteArray Store::DeviceId() {
+    QSqlQuery q;
+    q.prepare("SELECT val FROM configs WHERE key='devid'");
+    if (q.exec() && q.next()) {
+        const QByteArray id = q.value(0).toByteArray();
+        if (id.size() == 16)
+            return id;
+    }
+    QByteArray id(16, '\0');
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(id.data()),
+                                         reinterpret_cast<quint32*>(id.data() + id.size()));
+    QSqlQuery w;
+    w.prepare("REPLACE INTO configs (key, val) VALUES ('devid', ?)");
+    w.addBindValue(id);
+    w.exec();
+    return id;
+}
+
+void Store::Reset() {
+    const QString path = FilePath();
+    Close();
+    QFile::remove(path);
+    Platform::Get().RestartDetached();
+    QCoreApplication::quit();
+}

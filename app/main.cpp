@@ -1,0 +1,62 @@
+#include <QApplication>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QPalette>
+#include <QThread>
+#include <QTranslator>
+#include <memory>
+
+#include "app/BuildSettings.h"
+#include "app/Resources.h"
+#include "app/Settings.h"
+#include "app/Shell.h"
+#include "app/Store.h"
+#include "app/StyleSheet.h"
+#include "app/Win.h"
+
+int main(int argc, char** argv) {
+    QThread::currentThread()->setPriority(QThread::TimeCriticalPriority);
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    QApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
+
+    auto app = std::make_unique<QApplication>(argc, argv);
+    InitResources();
+    QFontDatabase::addApplicationFont(":/font/fn.ttf");
+    QFontDatabase::addApplicationFont(":/font/fb.ttf");
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QApplication::setApplicationName("Quorvex");
+    QApplication::setApplicationVersion("5.3.3.33");
+    QApplication::setWindowIcon(QIcon(":/skin/icon"));
+
+    // Disabled texts get no embossed shadow.
+    auto palette = std::make_unique<QPalette>(QApplication::palette());
+    palette->setBrush(QPalette::Disabled, QPalette::Light, QBrush(QColor(0, 0, 0, 0)));
+    QApplication::setPalette(*palette);
+
+    const BuildSettings& build = BuildSettings::Get();
+    app->setStyleSheet(StyleSheet::Make(build));
+
+    if (!Store::Open())
+        return Shell::FatalStoreError();
+
+    Settings settings;
+    if (settings.plang.isEmpty())
+        Shell::ChooseLanguage(settings, build);
+    Shell::SetHelpBase(Shell::MakeHelpBase(build.site, settings.plang));
+
+    auto translator = std::make_unique<QTranslator>();
+    Shell::LoadCatalogue(*translator, settings.plang);
+    QApplication::installTranslator(translator.get());
+    settings.rtl = Shell::RightToLeft();
+
+    auto win = std::make_unique<Win>();
+    const int result = app->exec();
+
+    win.reset();
+    QApplication::removeTranslator(translator.get());
+    translator.reset();
+    palette.reset();
+    app.reset();
+    return result;
+}

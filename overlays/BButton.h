@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QPushButton>
+
+// A flat icon button with a tooltip and a fixed size.
+class BButton : public QPushButton {
+    Q_OBJECT
+public:
+    // icon: name of ":/img/<icon>.svg"; s: icon size; w x h (h 0 = w); p: bottom padding (0 none).
+    BButton(const QString& icon, const QString& tooltip, int s, int w, int h = 0, int p = 0,
+            QWidget* parent = nullptr);
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class WLoad;
+
+// A text button that can show that it is busy.
+class BLoad : public QFrame {
+    Q_OBJECT
+public:
+    explicit BLoad(const QString& caption, QWidget* parent = nullptr);
+
+    // Set and cleared by the owner; while set, clicks are ignored.
+    bool loading = false;
+    WLoad* Ring() const { return ring_; }
+    QLabel* Label() const { return label_; }
+
+signals:
+    void Clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    WLoad* ring_;
+    QLabel* label_;
+};

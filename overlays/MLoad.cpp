@@ -1,0 +1,63 @@
+#include "MLoad.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/BuildSettings.h"
+#include "app/Shell.h"
+#include "overlays/WLoad.h"
+#include "platform/Platform.h"
+
+MLoad::MLoad(QWidget* parent) : QFrame(parent) {
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* box = new QWidget(this);
+    box->setMaximumSize(350, 210);
+    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    outer->addWidget(box);
+
+    auto* layout = new QVBoxLayout(box);
+    layout->setSpacing(15);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addStretch();
+    ring_ = new WLoad(box, 80, 9, 14, QColor(BuildSettings::Get().accent));
+    layout->addWidget(ring_, 0, Qt::AlignCenter);
+    message_ = new QLabel(box);
+    message_->setStyleSheet("font-size: 14px");
+    message_->setAlignment(Qt::AlignCenter);
+    message_->hide();
+    layout->addWidget(message_);
+    help_ = new QPushButton(tr("Network Help"), box);
+    help_->hide();
+    help_->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(help_);
+    layout->addStretch();
+    connect(help_, &QPushButton::clicked, this,
+            [] { Platform::Get().OpenUrl(QUrl(Shell::HelpUrl("/player/"))); });
+    hide();
+}
+
+void MLoad::SetProgress(double fraction, const QString& message) {
+    if (fraction >= 1) {
+        Close();
+        return;
+    }
+    closed_ = false;
+    ring_->SetValue(fraction);
+    message_->setText(message);
+    message_->setVisible(!message.isEmpty());
+    help_->setVisible(!message.isEmpty());
+    show();
+}
+
+void MLoad::Close() {
+    if (closed_)
+        return;
+    closed_ = true;
+    ring_->SetValue(1);
+    hide();
+}

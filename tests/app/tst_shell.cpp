@@ -1,0 +1,196 @@
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QTranslator>
+
+#include "app/BuildSettings.h"
+#include "app/Settings.h"
+#include "app/Shell.h"
+#include "app/Store.h"
+#include "app/StyleSheet.h"
+#include "app/WDialog.h"
+#include "common/TestMain.h"
+
+namespace {
+// Runs f on the modal dialog once it is up; gives up after a while so a test cannot hang.
+// The watcher lives as long as the returned guard, so it never outlives the test's variables.
+std::unique_ptr<QTimer> OnModal(std::function<void(WDialog*)> f) {
+    auto timer = std::make_unique<QTimer>();
+    QTimer* t = timer.get();
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(t, &QTimer::timeout, [t, tries, f] {
+        auto* dialog = qobject_cast<WDialog*>(QApplication::activeModalWidget());
+        if (dialog || ++*tries > 200) {
+            t->stop();
+            if (dialog)
+                f(dialog);
+        }
+    });
+    t->start(10);
+    return timer;
+}
+
+QPushButton* Button(WDialog* dialog, const QString& text) {
+    for (auto* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+}  // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+    int run_ = 0;
+
+private slots:
+    void initTestCase() { QCoreApplication::setApplicationName("Quorvex"); }
+    void init() {
+        qputenv("XDG_DATA_HOME", QString("%1/data%2").arg(TestEnv::Root()).arg(++run_).toUtf8());
+        QVERIFY(Store::Open());
+    }
+    void cleanup() { Store::Close(); }
+
+    void oneLanguageBuildNeedsNoChooser() {
+        BuildSettings b = BuildSettings::Compiled();
+        b.languages = "Farsi";
+        Settings s;
+        bool shown = false;
+        auto watcher = OnModal([&shown](WDialog* d) { shown = true; d->reject(); });
+        Shell::ChooseLanguage(s, b);
+        QCOMPARE(s.plang, QString("Farsi"));
+        QTest::qWait(50);
+        QVERIFY(!shown);
+        QCOMPARE(Settings().plang, QString("Farsi"));
+    }
+
+    void preselection_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("row");
+        QTest::newRow("code matches no entry") << "English&Farsi" << "fa" << 1;
+        QTest::newRow("name matches") << "English&Farsi" << "English" << 0;
+        QTest::newRow("case-sensitive") << "English&Farsi" << "farsi" << 1;
+        QTest::newRow("third entry") << "English&Farsi&Arabic" << "Arabic" << 2;
+    }
+    void preselection() {
+        QFETCH(QString, list);
+        QFETCH(QString, lang);
+        QFETCH(int, row);
+        BuildSettings b;
+        b.languages = list;
+        QCOMPARE(Shell::PreselectedRow(b.LanguageList(), lang), row);
+    }
+
+    void chooserClosedStillStoresShownEntry() {
+        BuildSettings b = BuildSettings::Compiled();
+        b.languages = "English&Farsi";
+        b.lang = "fa";
+        Settings s;
+        QString title;
+        int rows = 0;
+        auto watcher = OnModal([&](WDialog* d) {
+            title = d->findChild<QLabel*>("head")->text();
+            rows = d->findChild<QListWidget*>()->count();
+            d->reject();  // as Escape does
+        });
+        Shell::ChooseLanguage(s, b);
+        QCOMPARE(title, QString("Quorvex Language"));
+        QCOMPARE(rows, 2);
+        QCOMPARE(s.plang, QString("Farsi"));
+    }
+
+    void chooserSelectStoresPickedEntry() {
+        BuildSettings b = BuildSettings::Compiled();
+        b.languages = "English&Farsi";
+        Settings s;
+        auto watcher = OnModal([](WDialog* d) {
+            d->findChild<QListWidget*>()->setCurrentRow(0);
+            QPushButton* select = Button(d, "Select");
+            QVERIFY(select);
+            select->click();
+        });
+        Shell::ChooseLanguage(s, b);
+        QCOMPARE(s.plang, QString("English"));
+        QCOMPARE(Settings().plang, QString("English"));
+    }
+
+    void helpBase_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("base");
+        QTest::newRow("English") << "English" << "www.example.org/en";
+        QTest::newRow("Farsi") << "Farsi" << "www.example.org/fa";
+        QTest::newRow("Arabic") << "Arabic" << "www.example.org/ar";
+        QTest::newRow("Kurdi") << "Kurdi" << "www.example.org/ku";
+        QTest::newRow("empty") << "" << "www.example.org/";
+    }
+    void helpBase() {
+        QFETCH(QString, language);
+        QFETCH(QString, base);
+        QCOMPARE(Shell::MakeHelpBase("www.example.org", language), base);
+        Shell::SetHelpBase(base);
+        QCOMPARE(Shell::HelpUrl("/player/help/"), "https://" + base + "/player/help/");
+    }
+
+    void direction_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("English") << "English" << true << false;
+        QTest::newRow("Farsi") << "Farsi" << true << true;
+        QTest::newRow("Kurdi") << "Kurdi" << true << true;
+        QTest::newRow("Arabic has no entry") << "Arabic" << true << true;
+        QTest::newRow("missing catalogue") << "Klingon" << false << true;
+    }
+    void direction() {
+        QFETCH(QString, language);
+        QFETCH(bool, found);
+        QFETCH(bool, rtl);
+        QTranslator translator;
+        QCOMPARE(Shell::LoadCatalogue(translator, language), found);
+        QCoreApplication::installTranslator(&translator);
+        QCOMPARE(Shell::RightToLeft(), rtl);
+        QCoreApplication::removeTranslator(&translator);
+    }
+
+    void englishCatalogueTranslates() {
+        QTranslator translator;
+        QVERIFY(Shell::LoadCatalogue(translator, "English"));
+        QCOMPARE(translator.translate("QObject", "Close APP"), QString("Close the Program"));
+        QCOMPARE(translator.translate("WPane", "Back to Courses"), QString("Back to Courses"));
+    }
+
+    void fatalStoreErrorShowsUntranslatedKeys() {
+        QString message;
+        QStringList buttons;
+        int height = 0;
+        auto watcher = OnModal([&](WDialog* d) {
+            message = qobject_cast<QLabel*>(d->Content())->text();
+            for (auto* b : d->findChildren<QPushButton*>())
+                buttons << b->text();
+            height = d->height();
+            buttons.size() == 1 ? d->findChildren<QPushButton*>().first()->click() : d->reject();
+        });
+        Shell::FatalStoreError();
+        QCOMPARE(message, QString("<div>DbErr.</div>"));
+        QCOMPARE(buttons, QStringList{"Close APP"});
+        QCOMPARE(height, 120);
+    }
+
+    void styleSheetCarriesBuildColours() {
+        BuildSettings b = BuildSettings::Compiled();
+        b.accent = "#123456";
+        b.sidebar = "#abcdef";
+        b.warning = "#bb0055";
+        const QString sheet = StyleSheet::Make(b);
+        QVERIFY(sheet.startsWith("Win {background: #000; border: 0px}WSide {background: #abcdef}#SHead {background: #123456}"));
+        QVERIFY(sheet.contains("QListWidget:item:selected {background: #123456}"));
+        QVERIFY(sheet.contains("#error {color: #bb0055}"));
+        QVERIFY(sheet.contains("stop:0 #f5e9d5, stop:1 #e1b451)}"));
+        QVERIFY(sheet.endsWith("WSegment > #head > #name {font-size: 15px; font-weight: bold}"));
+        QVERIFY(!sheet.contains('['));
+    }
+};
+
+QX_TEST_MAIN(TestShell)
+#include "tst_shell.moc"

@@ -1,0 +1,228 @@
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+#include "app/Store.h"
+#include "common/RecordingPlatform.h"
+#include "common/TestMain.h"
+
+namespace {
+int Count(const QString& sql) {
+    QSqlQuery q;
+    return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+}
+
+// Makes an older store "qx.db" holding the given courses (lid, cid, info, path).
+void MakeOldStore(const QString& folder, const QList<QStringList>& rows) {
+    {
+        QSqlDatabase old = QSqlDatabase::addDatabase("QSQLITE", "maker");
+        old.setDatabaseName(QDir(folder).filePath("qx.db"));
+        QVERIFY(old.open());
+        QSqlQuery q(old);
+        QVERIFY(q.exec("CREATE TABLE courses (lid BLOB, cid BLOB, data BLOB, info TEXT, path TEXT, extra TEXT, PRIMARY KEY (lid, cid))"));
+        for (const QStringList& r : rows) {
+            q.prepare("INSERT INTO courses (lid, cid, info, path, data) VALUES (?, ?, ?, ?, 'old data')");
+            q.addBindValue(QByteArray::fromHex(r[0].toLatin1()));
+            q.addBindValue(QByteArray::fromHex(r[1].toLatin1()));
+            q.addBindValue(r[2]);
+            q.addBindValue(r[3]);
+            QVERIFY(q.exec());
+        }
+        old.close();
+    }
+    QSqlDatabase::removeDatabase("maker");
+}
+
+const QString kLid = "00112233445566778899aabb";
+const QString kCid1 = "0123456789abcdef01234567";
+const QString kCid2 = "fedcba9876543210fedcba98";
+}  // namespace
+
+class TestStore : public QObject {
+    Q_OBJECT
+    int run_ = 0;
+
+private slots:
+    void initTestCase() { QCoreApplication::setApplicationName("Quorvex"); }
+
+    // Every case starts on a data folder of its own.
+    void init() {
+        qputenv("XDG_DATA_HOME", QString("%1/data%2").arg(TestEnv::Root()).arg(++run_).toUtf8());
+    }
+    void cleanup() { Store::Close(); }
+
+    void firstStartCreatesSchema() {
+        QVERIFY(!QFile::exists(Store::FilePath()));
+        QVERIFY(Store::Open());
+        QVERIFY(QFile::exists(Store::FilePath()));
+        QVERIFY(Store::FilePath().endsWith("/Quorvex/qx5.db"));
+        QCOMPARE(Store::Version(), 1);
+        QCOMPARE(Count("SELECT count(*) FROM sqlite_master WHERE name IN "
+                       "('courses','downloads','uniq','uploads','metas','configs','packages')"), 7);
+        QCOMPARE(Count("SELECT count(*) FROM courses"), 0);
+        QCOMPARE(Count("SELECT count(*) FROM configs"), 1);
+        QSqlQuery q;
+        QVERIFY(q.exec("SELECT sql FROM sqlite_master WHERE name='courses'") && q.next());
+        QCOMPARE(q.value(0).toString(),
+                 QString("CREATE TABLE courses (lid BLOB, cid BLOB, data BLOB, info TEXT, path TEXT, sync INTEGER, star INTEGER, last INTEGER, PRIMARY KEY (lid, cid))"));
+    }
+
+    void reopenKeepsData() {
+        QVERIFY(Store::Open());
+        QVERIFY(QSqlQuery().exec("INSERT INTO metas (id, key, num) VALUES (x'01', 0, 42)"));
+        Store::Close();
+        QVERIFY(Store::Open());
+        QCOMPARE(Count("SELECT num FROM metas WHERE id=x'01' AND key=0"), 42);
+        QCOMPARE(Count("SELECT count(*) FROM configs WHERE key='ver'"), 1);
+    }
+
+    void migrationCopiesRenamesAndRunsOnce() {
+        const QString folder = Store::Folder();
+        QVERIFY(QDir().mkpath(folder));
+        MakeOldStore(folder, {{kLid, kCid1, "{\"name\":\"one\"}", "/media/one"},
+                              {kLid, kCid2, "{\"name\":\"two\"}", "/media/two"}});
+        QVERIFY(Store::Open());
+        QCOMPARE(Count("SELECT count(*) FROM courses"), 2);
+        QSqlQuery q;
+        q.prepare("SELECT info, path, data, sync, last FROM courses WHERE lid=? AND cid=?");
+        q.addBindValue(QByteArray::fromHex(kLid.toLatin1()));
+        q.addBindValue(QByteArray::fromHex(kCid2.toLatin1()));
+        QVERIFY(q.exec() && q.next());
+        QCOMPARE(q.value(0).toString(), QString("{\"name\":\"two\"}"));
+        QCOMPARE(q.value(1).toString(), QString("/media/two"));
+        // Only the four columns move: the course is synchronised afresh and sorts as never opened.
+        QVERIFY(q.value(2).isNull());
+        QVERIFY(q.value(3).isNull());
+        QVERIFY(q.value(4).isNull());
+
+        QVERIFY(!QFile::exists(QDir(folder).filePath("qx.db")));
+        const QStringList renamed = QDir(folder).entryList({"qx4@*.db"});
+        QCOMPARE(renamed.size(), 1);
+        QVERIFY(QRegularExpression("^qx4@\\d{4}-\\d\\d-\\d\\d-\\d\\d-\\d\\d\\.db$").match(renamed[0]).hasMatch());
+
+        // The next start finds no old store and copies nothing.
+        QVERIFY(QSqlQuery().exec("DELETE FROM courses"));
+        Store::Close();
+        QVERIFY(Store::Open());
+        QCOMPARE(Count("SELECT count(*) FROM courses"), 0);
+    }
+
+    void migrationKeepsNewerRowOnClash() {
+        QVERIFY(Store::Open());
+        QSqlQuery q;
+        q.prepare("REPLACE INTO courses (lid, cid, info, path, last) VALUES (?, ?, 'new', '/new', 7)");
+        q.addBindValue(QByteArray::fromHex(kLid.toLatin1()));
+        q.addBindValue(QByteArray::fromHex(kCid1.toLatin1()));
+        QVERIFY(q.exec());
+        Store::Close();
+        MakeOldStore(Store::Folder(), {{kLid, kCid1, "old", "/old"}, {kLid, kCid2, "other", "/other"}});
+        QVERIFY(Store::Open());
+        QCOMPARE(Count("SELECT count(*) FROM courses"), 2);
+        QSqlQuery r;
+        QVERIFY(r.exec("SELECT info, path, last FROM courses WHERE info IN ('new', 'old')") && r.next());
+        QCOMPARE(r.value(0).toString(), QString("new"));
+        QCOMPARE(r.value(1).toString(), QString("/new"));
+        QCOMPARE(r.value(2).toInt(), 7);
+        QVERIFY(!r.next());
+    }
+
+    void unreadableOldStoreWaitsForNextStart() {
+        QVERIFY(QDir().mkpath(Store::Folder()));
+        const QString old = QDir(Store::Folder()).filePath("qx.db");
+        QFile f(old);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        QVERIFY(Store::Open());
+        QCOMPARE(Count("SELECT count(*) FROM courses"), 0);
+        QVERIFY(QFile::exists(old));
+        QVERIFY(QDir(Store::Folder()).entryList({"qx4@*.db"}).isEmpty());
+    }
+
+    void unknownVersionIsUsedAsItIs() {
+        QVERIFY(QDir().mkpath(Store::Folder()));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "maker");
+            db.setDatabaseName(Store::FilePath());
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("CREATE TABLE configs (key TEXT PRIMARY KEY, val BLOB)"));
+            QVERIFY(q.exec("INSERT INTO configs (key, val) VALUES ('ver', '2')"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("maker");
+        MakeOldStore(Store::Folder(), {{kLid, kCid1, "old", "/old"}});
+        QVERIFY(Store::Open());
+        QCOMPARE(Store::Version(), 2);
+        QCOMPARE(Count("SELECT count(*) FROM sqlite_master"), 2);  // no schema added
+        QVERIFY(QFile::exists(QDir(Store::Folder()).filePath("qx.db")));  // no migration
+    }
+
+    void unusableStoreFails_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("random bytes") << "garbage";
+        QTest::newRow("text file") << "text";
+        QTest::newRow("folder cannot be made") << "blocked";
+        QTest::newRow("file is a folder") << "folder";
+    }
+    void unusableStoreFails() {
+        QFETCH(QString, kind);
+        if (kind == "blocked") {
+            // A file where the data folder's parent should be: no one, not even root, can make it.
+            const QString base = TestEnv::Root() + QString("/blocked%1").arg(run_);
+            QFile f(base);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            qputenv("XDG_DATA_HOME", (base + "/data").toUtf8());
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkpath(Store::FilePath()));
+        } else {
+            QVERIFY(QDir().mkpath(Store::Folder()));
+            QFile f(Store::FilePath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QByteArray bytes;
+            for (int i = 0; i < 8192; ++i)
+                bytes += kind == "text" ? char('a' + i % 26) : char((i * 7919) % 251);
+            f.write(bytes);
+            f.close();
+        }
+        QVERIFY(!Store::Open());
+    }
+
+    void deviceIdIsMadeOnceAndKept() {
+        QVERIFY(Store::Open());
+        const QByteArray id = Store::DeviceId();
+        QCOMPARE(id.size(), 16);
+        QCOMPARE(Store::DeviceId(), id);
+        Store::Close();
+        QVERIFY(Store::Open());
+        QCOMPARE(Store::DeviceId(), id);
+    }
+
+    void resetDeletesStoreAndRestarts() {
+        auto* platform = new RecordingPlatform;
+        Platform::Install(platform);
+        QVERIFY(Store::Open());
+        QVERIFY(QSqlQuery().exec("INSERT INTO courses (lid, cid) VALUES (x'01', x'02')"));
+        // Media files beside the store are not the store's to delete.
+        const QString media = QDir(Store::Folder()).filePath("keep.dulk");
+        QFile m(media);
+        QVERIFY(m.open(QIODevice::WriteOnly));
+        m.close();
+        Store::Reset();
+        QVERIFY(!QFile::exists(Store::FilePath()));
+        QVERIFY(QFile::exists(media));
+        QCOMPARE(platform->restarts, 1);
+        Platform::Install(nullptr);
+        // The next start behaves as a first start.
+        QVERIFY(Store::Open());
+        QCOMPARE(Count("SELECT count(*) FROM courses"), 0);
+        QCOMPARE(Store::Version(), 1);
+    }
+};
+
+QX_TEST_MAIN(TestStore)
+#include "tst_store.moc"

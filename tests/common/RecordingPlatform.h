@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QStringList>
+
+#include "platform/Platform.h"
+
+// A platform that records what the program asks of it and touches nothing real.
+class RecordingPlatform : public Platform {
+    Q_OBJECT
+public:
+    void SetAwake(Awake awake) override { awakes.append(awake); }
+    Awake CurrentAwake() const override { return awakes.isEmpty() ? Awake::Nothing : awakes.last(); }
+    bool ClaimPlayPauseKey(QWidget*) override { return keyClaimed = true; }
+    void ReleasePlayPauseKey() override { keyClaimed = false; }
+    void SetTopmost(QWidget*, bool on) override { topmost = on; }
+    bool OpenUrl(const QUrl& url) override { urls.append(url.toString()); return true; }
+    bool OpenFolder(const QString& path) override { folders.append(path); return true; }
+    qint64 FreeSpace(const QString&) override { return freeSpace; }
+    QString VolumeName(const QString&) override { return volumeName; }
+    bool RestartDetached() override { ++restarts; return true; }
+    QString DataFolder() override;
+    QString DocumentsFolder() override;
+    void SetClipboardText(const QString& text) override { clipboard = text; }
+    QString ChooseFolder(QWidget*, const QString&, const QString&) override { return chosenFolder; }
+    QAudioDeviceInfo AudioDevice(const QString&) override { return {}; }
+    QList<QAudioDeviceInfo> AudioDevices() override { return {}; }
+
+    QList<Awake> awakes;
+    bool keyClaimed = false;
+    bool topmost = false;
+    QStringList urls;
+    QStringList folders;
+    qint64 freeSpace = qint64(1) << 40;
+    QString volumeName = "Test Volume";
+    int restarts = 0;
+    QString clipboard;
+    QString chosenFolder;
+};

@@ -1,0 +1,29 @@
+#include "TestMain.h"
+
+#include <QDir>
+
+namespace {
+QTemporaryDir* root = nullptr;
+}
+
+QString TestEnv::Isolate() {
+    if (!root) {
+        root = new QTemporaryDir(QDir::tempPath() + "/qxtest-XXXXXX");
+        const QString base = root->path();
+        for (const char* sub : {"home", "data", "config", "cache", "home/Documents"})
+            QDir().mkpath(base + "/" + sub);
+        qputenv("HOME", (base + "/home").toUtf8());
+        qputenv("XDG_DATA_HOME", (base + "/data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (base + "/config").toUtf8());
+        qputenv("XDG_CACHE_HOME", (base + "/cache").toUtf8());
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Freed at exit so the sanitizer build sees no leak and the folder goes away.
+        std::atexit([] { delete root; root = nullptr; });
+    }
+    return root->path();
+}
+
+QString TestEnv::Root() {
+    return root ? root->path() : QString();
+}

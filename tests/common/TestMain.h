@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/Resources.h"
+
+namespace TestEnv {
+// Points HOME and the XDG folders at a fresh temporary folder, so the test never sees
+// the user's real store or documents. Must run before the application object exists.
+QString Isolate();
+// The temporary folder Isolate() made.
+QString Root();
+}
+
+#define QX_TEST_MAIN(TestClass)                                  \
+    int main(int argc, char** argv) {                            \
+        TestEnv::Isolate();                                      \
+        QApplication app(argc, argv);                            \
+        InitResources();                                         \
+        TestClass test;                                          \
+        return QTest::qExec(&test, argc, argv);                  \
+    }

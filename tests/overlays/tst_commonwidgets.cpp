@@ -1,0 +1,185 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include "app/Settings.h"
+#include "app/Shell.h"
+#include "app/Store.h"
+#include "common/RecordingPlatform.h"
+#include "common/TestMain.h"
+#include "overlays/BButton.h"
+#include "overlays/BLoad.h"
+#include "overlays/MLoad.h"
+#include "overlays/WLoad.h"
+#include "overlays/WSPane.h"
+
+namespace {
+class SearchPane : public WSPane {
+public:
+    QStringList calls;
+    void search(const QString& text) override { calls << text; }
+};
+}  // namespace
+
+class TestCommonWidgets : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Settings> settings_;
+
+private slots:
+    void initTestCase() {
+        QCoreApplication::setApplicationName("Quorvex");
+        QVERIFY(Store::Open());
+        settings_ = std::make_unique<Settings>();
+    }
+    void cleanupTestCase() {
+        settings_.reset();
+        Store::Close();
+    }
+
+    void bbutton() {
+        BButton plain("search", "Search", 18, 30);
+        QCOMPARE(plain.size(), QSize(30, 30));
+        QCOMPARE(plain.iconSize(), QSize(18, 18));
+        QCOMPARE(plain.focusPolicy(), Qt::NoFocus);
+        QVERIFY(plain.isFlat());
+        QCOMPARE(plain.toolTip(), QString("Search"));
+        QVERIFY(plain.styleSheet().isEmpty());
+        QVERIFY(!plain.icon().isNull());
+        BButton padded("close", "Delete", 10, 14, 20, 3);
+        QCOMPARE(padded.size(), QSize(14, 20));
+        QCOMPARE(padded.styleSheet(), QString("QPushButton {padding-bottom: 3}"));
+    }
+
+    void wloadValue() {
+        WLoad ring(nullptr, 80, 9, 14, QColor("#ddaa00"));
+        QCOMPARE(ring.size(), QSize(91, 91));
+        QVERIFY(ring.isHidden());
+        ring.SetValue(0);
+        QVERIFY(ring.isVisible());
+        QVERIFY(ring.Running());
+        QCOMPARE(ring.Text(), QString());
+        ring.SetValue(0.375);
+        QCOMPARE(ring.Text(), QString("38%"));  // half away from zero
+        ring.SetValue(1);
+        QVERIFY(ring.isHidden());
+        QVERIFY(!ring.Running());
+        // Painting a turning ring with a percentage must not trip anything.
+        ring.SetValue(0.5);
+        QImage image(ring.size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        ring.render(&image);
+        QVERIFY(image.pixelColor(45, 45) != QColor(Qt::black) || image.pixelColor(4, 45) != QColor(Qt::black));
+    }
+
+    void mloadProgress_data() {
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("37%") << 0.37 << "" << true << "37%";
+        QTest::newRow("turning") << 0.0 << "" << true << "";
+        QTest::newRow("with message") << 0.5 << "Slow network" << true << "50%";
+        QTest::newRow("done") << 1.0 << "" << false << "";
+    }
+    void mloadProgress() {
+        QFETCH(double, fraction);
+        QFETCH(QString, message);
+        QFETCH(bool, shown);
+        QFETCH(QString, text);
+        QWidget area;
+        auto* overlay = new MLoad(&area);
+        area.show();
+        QVERIFY(overlay->isHidden());
+        overlay->SetProgress(fraction, message);
+        QCOMPARE(overlay->isVisible(), shown);
+        if (!shown)
+            return;
+        QVERIFY(overlay->Ring()->Running());
+        QCOMPARE(overlay->Ring()->Text(), text);
+        QCOMPARE(overlay->Message()->isVisible(), !message.isEmpty());
+        QCOMPARE(overlay->HelpButton()->isVisible(), !message.isEmpty());
+        QCOMPARE(overlay->Message()->text(), message);
+        overlay->Close();
+        QVERIFY(!overlay->isVisible());
+        QVERIFY(!overlay->Ring()->Running());
+    }
+
+    void mloadHelpOpensNetworkHelp() {
+        auto* platform = new RecordingPlatform;
+        Platform::Install(platform);
+        Shell::SetHelpBase("www.example.org/en");
+        MLoad overlay;
+        overlay.SetProgress(0.1, "Waiting");
+        overlay.HelpButton()->click();
+        QCOMPARE(platform->urls, QStringList{"https://www.example.org/en/player/"});
+        Platform::Install(nullptr);
+    }
+
+    void bloadIgnoresClicksWhileLoading() {
+        BLoad button("Start");
+        QSignalSpy clicked(&button, &BLoad::Clicked);
+        button.show();
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+        button.loading = true;
+        button.Ring()->SetValue(0);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QTest::mouseClick(&button, Qt::RightButton);
+        QCOMPARE(clicked.count(), 1);
+        QVERIFY(button.Ring()->Running());
+        button.loading = false;
+        button.Ring()->SetValue(1);
+        QVERIFY(!button.Ring()->Running());
+        QTest::mouseClick(&button, Qt::RightButton);
+        QCOMPARE(clicked.count(), 2);
+    }
+
+    void searchIsDebouncedAndLowerCased() {
+        SearchPane pane;
+        pane.Title()->setText("Courses");
+        pane.resize(340, 500);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QVERIFY(pane.SearchBar()->isHidden());
+
+        pane.SearchButton()->click();
+        QVERIFY(pane.SearchBar()->isVisible());
+        QVERIFY(!pane.Title()->isVisible());
+
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClicks(pane.Field(), "Abc", Qt::NoModifier, 40);
+        QVERIFY(pane.SearchRing()->isVisible());
+        QVERIFY(!pane.Scroll()->isVisible());
+        QVERIFY(pane.calls.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(pane.calls.size(), 1, 5000);
+        QCOMPARE(pane.calls.first(), QString("abc"));
+        QVERIFY(clock.elapsed() >= WSPane::kDebounceMs);
+        QVERIFY(pane.SearchRing()->isHidden());
+        QVERIFY(pane.Scroll()->isVisible());
+        QTest::qWait(300);
+        QCOMPARE(pane.calls.size(), 1);
+
+        // Closing shows everything again and restores the title.
+        pane.CloseButton()->click();
+        QCOMPARE(pane.calls, (QStringList{"abc", ""}));
+        QVERIFY(pane.Field()->text().isEmpty());
+        QVERIFY(pane.Title()->isVisible());
+        QVERIFY(pane.SearchBar()->isHidden());
+    }
+
+    void closingDuringDebounceCancelsSearch() {
+        SearchPane pane;
+        pane.show();
+        pane.SearchButton()->click();
+        QTest::keyClicks(pane.Field(), "X");
+        pane.CloseButton()->click();
+        QTest::qWait(WSPane::kDebounceMs + 300);
+        QCOMPARE(pane.calls, QStringList{""});
+        QVERIFY(pane.Scroll()->isVisible());
+    }
+};
+
+QX_TEST_MAIN(TestCommonWidgets)
+#include "tst_commonwidgets.moc"
