@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QString>
+
+// The reading rules shared by every course document: numbers, ids and texts with their
+// defaults, so a mistyped field can never throw or crash.
+class CourseJson {
+public:
+    // A whole number within the 32-bit signed range; anything else is 0.
+    static int Int(const QJsonValue& v);
+    // 24 hex digits (either case) as 12 bytes; anything else is empty.
+    static QByteArray Id(const QJsonValue& v);
+    // 12 bytes as 24 lower-case hex digits.
+    static QString Hex(const QByteArray& id);
+    static bool IsHex(const QString& text, int length);
+};

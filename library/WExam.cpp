@@ -1,0 +1,24 @@
+#include "WExam.h"
+
+#include "library/CourseJson.h"
+
+namespace {
+int Setting(const QJsonObject& entry, const char* key) {
+    return CourseJson::Int(entry.value("exam").toObject().value(key));
+}
+}  // namespace
+
+WExam::WExam(int number, const QJsonObject& entry, WSegment* segment, WExam* gate, bool passed)
+    : WContent(Exam, number, entry, segment, gate, Setting(entry, "time") * 60),
+      passed(passed),
+      prerequisite(Setting(entry, "preq") != 0),
+      online(Setting(entry, "online") != 0),
+      mark(Setting(entry, "mark")),
+      wait(Setting(entry, "wait")),
+      minutes(Setting(entry, "time")),
+      questions(entry.value("items").toArray()),
+      count(questions.size()) {}
+
+bool WExam::search(const QString& text) {
+    return text.isEmpty() || name.toLower().contains(text) || desc.toLower().contains(text);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDir>
+#include <QList>
+
+#include "library/WContent.h"
+
+class SCourse;
+
+// A video or audio item: what the player, the download and the media menu need of it.
+class WMedia : public WContent {
+    Q_OBJECT
+public:
+    struct Chapter {
+        QString name;
+        int start;  // seconds from the beginning
+    };
+
+    WMedia(int number, const QJsonObject& entry, WSegment* segment, WExam* gate, const QDir& folder,
+           SCourse* screen);
+
+    // Index 0 the normal file, 1 the low-complexity variant.
+    int Size(bool low) const { return size[low ? 1 : 0]; }
+    int Cdn(bool low) const { return cdn[low ? 1 : 0]; }
+    // The variant's file in the storage folder: <id hex>[L].dulk
+    QString FilePath(bool low) const;
+
+    bool search(const QString& text) override;
+
+    const bool audio;
+    const QString img;     // picture file name in the data folder
+    int size[2] = {0, 0};  // bytes of media data
+    int cdn[2] = {0, 0};   // content-server value of each file
+    QList<Chapter> chapters;
+    const QDir folder;
+    SCourse* const screen;
+};
