@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication::setApplicationName("Quorvex");
     QApplication::setApplicationVersion("5.3.3.33");
+    QGuiApplication::setDesktopFileName("quorvex");
     QApplication::setWindowIcon(QIcon(":/skin/icon"));
 
     // Disabled texts get no embossed shadow.
