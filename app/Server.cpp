@@ -1,0 +1,258 @@
+#include "Server.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QVariant>
+#include <QtEndian>
+
+#include "app/BuildSettings.h"
+#include "app/Log.h"
+#include "app/Store.h"
+#include "library/CourseJson.h"
+
+namespace {
+QByteArray Head(int kind) {
+    QByteArray body;
+    body.append(char(kind));
+    body.append(char(1));
+    return body;
+}
+
+bool IsWholeNumber(const QJsonValue& v) {
+    return v.isDouble() && v.toDouble() == double(qint64(v.toDouble()));
+}
+}  // namespace
+
+Server::Server(QObject* parent) : QObject(parent), network_(new QNetworkAccessManager(this)) {
+    network_->setTransferTimeout(kTransferTimeoutMs);
+}
+
+QString Server::BaseAddress() {
+    const BuildSettings& b = BuildSettings::Get();
+    return QString("https://%1/?p=%2&v=%3&u=%4").arg(b.app).arg(1).arg(kVersion).arg(b.publisher);
+}
+
+QUrl Server::Url(const QString& path) {
+    QString address = BaseAddress();
+    address.replace(address.indexOf('?'), 1, path + "?");
+    return QUrl(address, QUrl::TolerantMode);
+}
+
+bool Server::TrustCa(const QString& file) {
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(file, QSsl::Pem);
+    if (certificates.isEmpty())
+        return false;
+    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+    conf.addCaCertificates(certificates);
+    QSslConfiguration::setDefaultConfiguration(conf);
+    return true;
+}
+
+QByteArray Server::Identification() {
+    return Store::DeviceId();
+}
+
+QByteArray Server::ActivationRequest(const QString& code) {
+    return Head(10) + Identification() + code.toUtf8();
+}
+
+QByteArray Server::CourseRequest(const QByteArray& lid, const QByteArray& cid, qint64 sync) {
+    QByteArray stamp(8, '\0');
+    qToBigEndian<qint64>(sync, stamp.data());
+    return Head(11) + Identification() + lid + cid + stamp;
+}
+
+QByteArray Server::ExamRequest(const QByteArray& lid, const QByteArray& payload) {
+    return Head(50) + lid + payload;
+}
+
+QByteArray Server::Report(int kind, const QByteArray& lid, const QByteArray& cid, const QByteArray& payload) {
+    return Head(109 - kind) + Identification() + lid + cid + payload;
+}
+
+int Server::VersionNotice(const QByteArray& body) {
+    const QList<QByteArray> parts = body.trimmed().split('-');
+    if (parts.size() != 2)
+        return 0;
+    bool minOk = false, latestOk = false;
+    const int minimum = parts[0].toInt(&minOk);
+    const int latest = parts[1].toInt(&latestOk);
+    if (!minOk || !latestOk || latest <= kVersion)
+        return 0;
+    return minimum > kVersion ? 550 : 1;
+}
+
+Server::CourseAnswer Server::ReadCourse(const QByteArray& body) {
+    CourseAnswer answer;
+    const QJsonObject root = QJsonDocument::fromJson(body).object();
+    const QJsonObject crs = root.value("crs").toObject();
+    // Half a course is worse than the stored one: take it only when both documents are there.
+    if (crs.value("info").isObject() && crs.value("data").isArray()) {
+        answer.hasCourse = true;
+        answer.info = crs.value("info").toObject();
+        answer.data = crs.value("data").toArray();
+    }
+    if (IsWholeNumber(root.value("sync"))) {
+        answer.hasSync = true;
+        answer.sync = qint64(root.value("sync").toDouble());
+    }
+    const QJsonObject lcn = root.value("lcn").toObject();
+    answer.user = lcn.value("data").toObject();
+    const QString seg = lcn.value("seg").toString();
+    if (CourseJson::IsHex(seg, 32))
+        answer.seg = seg.toLower();
+    return answer;
+}
+
+Server::Package Server::ReadActivation(const QByteArray& body) {
+    Package p;
+    const QJsonObject root = QJsonDocument::fromJson(body).object();
+    const QString lid = root.value("lid").toString();
+    const QString seg = root.value("seg").toString();
+    const QJsonValue courses = root.value("crs");
+    if (!CourseJson::IsHex(lid, 24) || !CourseJson::IsHex(seg, 32) || !root.value("data").isObject() ||
+        !courses.isArray() || courses.toArray().isEmpty())
+        return {};
+    for (const QJsonValue& c : courses.toArray()) {
+        const QJsonObject course = c.toObject();
+        const QByteArray cid = CourseJson::Id(course.value("_id"));
+        if (cid.isEmpty() || !course.value("info").isObject())
+            return {};
+        p.courses.append({cid, course.value("info").toObject()});
+    }
+    p.lid = QByteArray::fromHex(lid.toLatin1());
+    p.seg = seg.toLower();
+    p.data = root.value("data").toObject();
+    return p;
+}
+
+int Server::ReadWait(QNetworkReply* reply) {
+    bool ok = false;
+    const int wait = reply->rawHeader("x-wait").trimmed().toInt(&ok);
+    return ok && wait > 0 ? wait : 0;
+}
+
+bool Server::SafePictureName(const QString& name) {
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\') &&
+           !name.contains(':') && !name.contains(QChar(0)) && !name.contains("..") &&
+           !QDir::isAbsolutePath(name);
+}
+
+QNetworkReply* Server::Get(const QString& path) {
+    return network_->get(QNetworkRequest(Url(path)));
+}
+
+QNetworkReply* Server::Post(const QByteArray& body) {
+    QNetworkRequest request(Url());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/octet-stream");
+    return network_->post(request, body);
+}
+
+void Server::CheckVersion(std::function<void(int)> notice) {
+    QNetworkReply* reply = Get("player/");
+    connect(reply, &QNetworkReply::finished, this, [reply, notice] {
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError)
+            return;
+        const int code = VersionNotice(reply->readAll());
+        if (code)
+            notice(code);
+    });
+}
+
+void Server::PostExam(const QByteArray& lid, const QByteArray& payload, std::function<void(int, int)> done) {
+    QNetworkReply* reply = Post(ExamRequest(lid, payload));
+    connect(reply, &QNetworkReply::finished, this, [reply, done] {
+        reply->deleteLater();
+        done(int(reply->error()), ReadWait(reply));
+    });
+}
+
+qint64 Server::Upload(int kind, const QByteArray& lid, const QByteArray& cid, const QByteArray& payload, bool defer) {
+    const QByteArray body = Report(kind, lid, cid, payload);
+    QSqlQuery insert;
+    insert.prepare("INSERT INTO uploads (body) VALUES (?)");
+    insert.addBindValue(body);
+    insert.exec();
+    const qint64 id = insert.lastInsertId().isValid() ? insert.lastInsertId().toLongLong() : -1;
+    if (!defer)
+        Send(id, body);
+    return id;
+}
+
+void Server::Send(qint64 id, const QByteArray& body) {
+    QNetworkReply* reply = Post(body);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, id] {
+        reply->deleteLater();
+        // HTTP error statuses arrive as network errors too: only a success removes the report.
+        if (reply->error() != QNetworkReply::NoError) {
+            qCInfo(lcNet) << "report kept for the next start:" << reply->error();
+            return;
+        }
+        QSqlQuery remove;
+        remove.prepare("DELETE FROM uploads WHERE id = ?");
+        remove.addBindValue(id);
+        remove.exec();
+        emit Delivered(id);
+    });
+}
+
+void Server::Replay() {
+    QSqlQuery rows;
+    if (!rows.exec("SELECT * FROM uploads"))
+        return;
+    const int idCol = rows.record().indexOf("id");
+    const int bodyCol = rows.record().indexOf("body");
+    while (rows.next())
+        Send(rows.value(idCol).toLongLong(), rows.value(bodyCol).toByteArray());
+}
+
+void Server::Image(const QString& folder, const QString& name, std::function<void()> done) {
+    auto finish = [done] {
+        if (done)
+            done();
+    };
+    if (name.isEmpty())
+        return finish();
+    if (!SafePictureName(name)) {
+        qCWarning(lcNet) << "picture name refused:" << name;
+        return finish();
+    }
+    const QString target = QDir(folder).filePath(name);
+    if (QFileInfo::exists(target))
+        return finish();
+    QNetworkReply* reply = Get("img/" + QString::fromLatin1(QUrl::toPercentEncoding(name)));
+    connect(reply, &QNetworkReply::finished, this, [reply, target, finish] {
+        reply->deleteLater();
+        if (reply->error() == QNetworkReply::NoError) {
+            // Written whole or not at all, so a cut reply never leaves half a picture.
+            QSaveFile file(target);
+            if (file.open(QIODevice::WriteOnly)) {
+                file.write(reply->readAll());
+                file.commit();
+            }
+        }
+        finish();
+    });
+}
+
+void Server::Images(const QString& folder, const QJsonArray& entries) {
+    for (const QJsonValue& v : entries) {
+        const QJsonObject entry = v.toObject();
+        if (entry.contains("items"))
+            Images(folder, entry.value("items").toArray());
+        if (entry.contains("img"))
+            Image(folder, entry.value("img").toString(), nullptr);
+        if (entry.contains("imgs"))
+            for (const QJsonValue& name : entry.value("imgs").toArray())
+                Image(folder, name.toString(), nullptr);
+    }
+}

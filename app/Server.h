@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QUrl>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The one place where requests to the publisher's application server are built and its
+// answers read, and the queue of reports that must reach it at least once (table uploads).
+// Main thread only: every request and reply runs on the main thread's network manager.
+class Server : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kVersion = 33;                // last component of the program version
+    static constexpr int kTransferTimeoutMs = 60000;   // a stalled reply becomes a network error
+
+    explicit Server(QObject* parent = nullptr);
+    QNetworkAccessManager* Network() const { return network_; }
+
+    // "https://" + application host + "/?p=1&v=33&u=" + publisher identifier.
+    static QString BaseAddress();
+    // The base address with path inserted before the query ("player/", "img/x.png").
+    static QUrl Url(const QString& path = QString());
+    // Trusts the CA certificates in file besides the system's, for every TLS connection of the
+    // process; false when the file holds none.
+    static bool TrustCa(const QString& file);
+
+    // Request bodies: kind byte, format byte 1, then the kind's fields.
+    static QByteArray Identification();
+    static QByteArray ActivationRequest(const QString& code);
+    static QByteArray CourseRequest(const QByteArray& lid, const QByteArray& cid, qint64 sync);
+    static QByteArray ExamRequest(const QByteArray& lid, const QByteArray& payload);
+    // kind -1 viewing report, -2 exam result.
+    static QByteArray Report(int kind, const QByteArray& lid, const QByteArray& cid, const QByteArray& payload);
+
+    // Answers. Nothing in an answer is trusted beyond what these return.
+    static int VersionNotice(const QByteArray& body);  // 0 nothing, 1 new version, 550 unsupported
+    struct CourseAnswer {
+        bool hasCourse = false;  // "crs" with an info object and a content array
+        QJsonObject info;
+        QJsonArray data;
+        bool hasSync = false;
+        qint64 sync = 0;
+        QJsonObject user;        // the package user document; empty when absent
+        QString seg;             // a valid package access segment, or empty
+    };
+    static CourseAnswer ReadCourse(const QByteArray& body);
+    struct Package {
+        QByteArray lid;
+        QString seg;
+        QJsonObject data;
+        QList<QPair<QByteArray, QJsonObject>> courses;  // course id, course info document
+    };
+    // Empty lid when the answer is not a well-formed package.
+    static Package ReadActivation(const QByteArray& body);
+    static int ReadWait(QNetworkReply* reply);
+    // A picture name from the server is a plain file name, nothing that reaches another folder.
+    static bool SafePictureName(const QString& name);
+
+    QNetworkReply* Get(const QString& path);
+    QNetworkReply* Post(const QByteArray& body);
+
+    // Asks for the newest version; notice(1 or 550) only when there is something to say.
+    void CheckVersion(std::function<void(int code)> notice);
+    // Exam start: done(network error code, 0 for none; seconds to wait).
+    void PostExam(const QByteArray& lid, const QByteArray& payload, std::function<void(int, int)> done);
+    // Stores the report, and sends it unless deferred. Returns the row id.
+    qint64 Upload(int kind, const QByteArray& lid, const QByteArray& cid, const QByteArray& payload, bool defer);
+    void Send(qint64 id, const QByteArray& body);
+    // Sends every stored report, each once.
+    void Replay();
+    // Fetches a picture into folder unless it is there; done() in every case.
+    void Image(const QString& folder, const QString& name, std::function<void()> done);
+    // Every picture named by the entries, nested "items" first.
+    void Images(const QString& folder, const QJsonArray& entries);
+
+signals:
+    // A report was delivered and its row deleted.
+    void Delivered(qint64 id);
+
+private:
+    QNetworkAccessManager* network_;
+};

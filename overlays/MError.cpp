@@ -1,0 +1,128 @@
+#include "MError.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/Shell.h"
+#include "platform/Platform.h"
+
+MError::MError(QWidget* parent) : QFrame(parent) {
+    red_ = QIcon(":/img/error.svg").pixmap(80, 80);
+    yellowPicture_ = QIcon(":/img/errory.svg").pixmap(80, 80);
+
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* box = new QWidget(this);
+    box->setMaximumSize(350, 210);
+    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    outer->addWidget(box);
+
+    auto* layout = new QVBoxLayout(box);
+    layout->setSpacing(15);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addStretch();
+    icon_ = new QLabel(box);
+    layout->addWidget(icon_, 0, Qt::AlignHCenter);
+    message_ = new QLabel(box);
+    message_->setWordWrap(true);
+    message_->setStyleSheet("font-size: 14px");
+    message_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(message_);
+
+    foot_ = new QWidget(box);
+    foot_->setObjectName("Foot");
+    foot_->setAttribute(Qt::WA_StyledBackground);
+    auto* footLayout = new QHBoxLayout(foot_);
+    footLayout->setContentsMargins(5, 0, 5, 0);
+    auto* btns = new QWidget(foot_);
+    btns->setObjectName("Btns");
+    btns->setAttribute(Qt::WA_StyledBackground);
+    btns->setCursor(Qt::PointingHandCursor);
+    auto* btnLayout = new QHBoxLayout(btns);
+    btnLayout->setContentsMargins(0, 0, 0, 0);
+    btnLayout->setSpacing(1);
+    redownload_ = new QPushButton(tr("Redownload"), btns);
+    retry_ = new QPushButton(tr("Retry"), btns);
+    exam_ = new QPushButton(tr("Go to Exam"), btns);
+    help_ = new QPushButton(btns);
+    for (QPushButton* b : {redownload_, retry_, exam_, help_})
+        btnLayout->addWidget(b);
+    footLayout->addWidget(btns);
+    layout->addWidget(foot_);
+    layout->addStretch();
+
+    connect(help_, &QPushButton::clicked, this,
+            [this] { Platform::Get().OpenUrl(QUrl(Shell::HelpUrl("/player/help/" + anchor_))); });
+    hide();
+}
+
+void MError::ShowMessage(const QString& text, int buttons) {
+    message_->setText(text);
+    retry_->setVisible(buttons & Retry);
+    redownload_->setVisible(buttons & Redownload);
+    exam_->setVisible(buttons & GoToExam);
+    help_->hide();
+    foot_->setVisible(buttons != 0);
+    show();
+    raise();
+}
+
+void MError::ShowHelp(const QString& text, const QString& anchor, int buttons, const QString& caption) {
+    ShowMessage(text, buttons | Foot);
+    help_->setText(caption);
+    help_->show();
+    anchor_ = anchor;
+}
+
+void MError::ShowUpdate(const QString& text) {
+    ShowHelp(text, QString("../#p%1").arg(1), 0, tr("App DL"));
+}
+
+void MError::Show(int code, int detail, const QString& text) {
+    if (code == 0) {
+        hide();
+        return;
+    }
+    yellow_ = code == 1;
+    icon_->setPixmap(yellow_ ? yellowPicture_ : red_);
+    switch (code) {
+    case 1:
+        return ShowUpdate(tr("App UpNew."));
+    case 3:
+        return ShowHelp(tr("App Net %1.").arg(detail), QString("errors#net%1").arg(detail), 0, tr("Net Help"));
+    case 4:
+        return ShowHelp(tr("App Aduio %1.").arg(detail), "settings#aud-err", 0, tr("Err Help"));
+    case 5:
+        return ShowMessage(tr("App Exam."), GoToExam);
+    case 11:
+        return ShowHelp(tr("File Open %1.").arg(detail), "errors#fopen", Retry, tr("Err Help"));
+    case 12:
+        return ShowHelp(tr("File Read %1.").arg(detail), "errors#fread", Retry, tr("Err Help"));
+    case 13:
+        return ShowHelp(tr("File Write %1.").arg(detail), "errors#fwrite", Retry, tr("Err Help"));
+    case 14:
+        return ShowHelp(tr("File Space %1 < %2.").arg(text).arg(detail), "errors#fspace", Retry, tr("Err Help"));
+    case 15:
+        return ShowHelp(tr("File Parse."), "errors#fparse", Retry | Redownload, tr("Err Help"));
+    case 550:
+        return ShowUpdate(tr("App UpReq."));
+    case 580:
+        return ShowMessage(tr("DL Unknown."), 0);
+    case 581:
+        return ShowUpdate(tr("DL UpReq."));
+    case 582:
+        return ShowMessage(tr("DL Incomplete."), 0);
+    default:
+        break;
+    }
+    if (code >= 600)
+        return ShowMessage(tr("App Play %1.").arg(QString("%1-%2").arg(code).arg(-qint64(detail))), Retry | Redownload);
+    if (!text.isEmpty())
+        return ShowMessage(text, 0);
+    ShowMessage(tr("Unknown Error %1-%2.").arg(code).arg(detail), 0);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QFrame>
+#include <QPixmap>
+
+class QLabel;
+class QPushButton;
+
+// The overlay the player area lays over the picture when something fails: an icon, the
+// message of the error code, and action buttons that may end with a help button.
+class MError : public QFrame {
+    Q_OBJECT
+public:
+    // Button set flags.
+    enum Buttons { Foot = 1, Retry = 4, Redownload = 8, GoToExam = 16 };
+
+    explicit MError(QWidget* parent = nullptr);
+
+    // Shows the overlay for an error code; 0 hides it.
+    void Show(int code, int detail, const QString& text);
+    void ShowMessage(const QString& text, int buttons);
+    void ShowHelp(const QString& text, const QString& anchor, int buttons, const QString& caption);
+    void ShowUpdate(const QString& text);
+
+    QLabel* Message() const { return message_; }
+    QLabel* Icon() const { return icon_; }
+    QWidget* FootBar() const { return foot_; }
+    QPushButton* RetryButton() const { return retry_; }
+    QPushButton* RedownloadButton() const { return redownload_; }
+    QPushButton* ExamButton() const { return exam_; }
+    QPushButton* HelpButton() const { return help_; }
+    QString Anchor() const { return anchor_; }
+    bool Yellow() const { return yellow_; }
+
+private:
+    QWidget* foot_;
+    QLabel* message_;
+    QLabel* icon_;
+    QPushButton* redownload_;
+    QPushButton* retry_;
+    QPushButton* exam_;
+    QPushButton* help_;
+    QString anchor_;
+    QPixmap red_;
+    QPixmap yellowPicture_;
+    bool yellow_ = false;
+};

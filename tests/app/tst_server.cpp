@@ -1,0 +1,151 @@
+#include <QJsonDocument>
+#include <QtEndian>
+
+#include "app/BuildSettings.h"
+#include "app/Server.h"
+#include "app/Store.h"
+#include "common/TestMain.h"
+
+namespace {
+const QByteArray kLid = QByteArray::fromHex("00112233445566778899aabb");
+const QByteArray kCid = QByteArray::fromHex("0123456789abcdef01234567");
+}
+
+class TestServer : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QCoreApplication::setApplicationName("Quorvex");
+        QVERIFY(Store::Open());
+        BuildSettings b = BuildSettings::Compiled();
+        b.app = "app.example.org:9443";
+        b.publisher = "5a17c0de00d1ce0000c0ffee";
+        BuildSettings::Set(b);
+    }
+    void cleanupTestCase() { Store::Close(); }
+
+    void addresses() {
+        QCOMPARE(Server::BaseAddress(), QString("https://app.example.org:9443/?p=1&v=33&u=5a17c0de00d1ce0000c0ffee"));
+        QCOMPARE(Server::Url("player/").toString(),
+                 QString("https://app.example.org:9443/player/?p=1&v=33&u=5a17c0de00d1ce0000c0ffee"));
+        QCOMPARE(Server::Url("img/a%20b.png").path(), QString("/img/a b.png"));
+        QCOMPARE(Server::Url().toString(), Server::BaseAddress());
+    }
+
+    void bodies() {
+        const QByteArray device = Store::DeviceId();
+        QCOMPARE(device.size(), 16);
+
+        const QByteArray course = Server::CourseRequest(kLid, kCid, 0x0102030405060708LL);
+        QCOMPARE(course.size(), 2 + 16 + 12 + 12 + 8);
+        QCOMPARE(course.left(2), QByteArray("\x0b\x01", 2));
+        QCOMPARE(course.mid(2, 16), device);
+        QCOMPARE(course.mid(18, 12), kLid);
+        QCOMPARE(course.mid(30, 12), kCid);
+        QCOMPARE(qFromBigEndian<qint64>(course.constData() + 42), 0x0102030405060708LL);
+
+        QCOMPARE(Server::ExamRequest(kLid, kCid), QByteArray("\x32\x01", 2) + kLid + kCid);
+
+        const QByteArray view = Server::Report(-1, kLid, kCid, "payload");
+        QCOMPARE(view, QByteArray("\x6e\x01", 2) + device + kLid + kCid + "payload");
+        QCOMPARE(Server::Report(-2, kLid, kCid, "r").left(1), QByteArray("\x6f"));
+
+        QCOMPARE(Server::ActivationRequest("AB-\u00e9"), QByteArray("\x0a\x01", 2) + device + QString("AB-\u00e9").toUtf8());
+    }
+
+    void versionNotice_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("code");
+        QTest::newRow("30-34 new") << QByteArray("30-34") << 1;
+        QTest::newRow("34-35 unsupported") << QByteArray("34-35") << 550;
+        QTest::newRow("30-33 current") << QByteArray("30-33") << 0;
+        QTest::newRow("33-33") << QByteArray("33-33") << 0;
+        QTest::newRow("three parts") << QByteArray("1-2-3") << 0;
+        QTest::newRow("garbage") << QByteArray("<html>oops</html>") << 0;
+        QTest::newRow("empty") << QByteArray() << 0;
+        QTest::newRow("not numbers") << QByteArray("a-b") << 0;
+        QTest::newRow("trailing newline") << QByteArray("30-34\n") << 1;
+    }
+    void versionNotice() {
+        QFETCH(QByteArray, body);
+        QFETCH(int, code);
+        QCOMPARE(Server::VersionNotice(body), code);
+    }
+
+    void courseAnswer() {
+        const QByteArray full = R"({"sync": 9007199254740000, "lcn": {"data": {"exams": ["a"]}, "seg": "0123456789ABCDEF0123456789abcdef"},
+                                   "crs": {"info": {"name": "N"}, "data": [{"type": "seg"}]}})";
+        Server::CourseAnswer a = Server::ReadCourse(full);
+        QVERIFY(a.hasCourse);
+        QCOMPARE(a.info.value("name").toString(), QString("N"));
+        QCOMPARE(a.data.size(), 1);
+        QVERIFY(a.hasSync);
+        QCOMPARE(a.sync, 9007199254740000LL);
+        QCOMPARE(a.user.value("exams").toArray().size(), 1);
+        QCOMPARE(a.seg, QString("0123456789abcdef0123456789abcdef"));
+
+        // Without "crs" the stored documents stay; the user document is still replaced.
+        a = Server::ReadCourse(R"({"sync": 5, "lcn": {"data": {"exams": []}}})");
+        QVERIFY(!a.hasCourse);
+        QCOMPARE(a.user, (QJsonObject{{"exams", QJsonArray()}}));
+        QVERIFY(a.seg.isEmpty());
+
+        // Wrong shapes: never half a course.
+        for (const char* body : {R"({"crs": {"info": [], "data": []}})", R"({"crs": {"info": {}, "data": {}}})",
+                                 R"({"crs": {"info": {}}})", "[1,2]", "not json", R"({"lcn": {"seg": "../../etc"}})"}) {
+            a = Server::ReadCourse(body);
+            QVERIFY2(!a.hasCourse, body);
+            QVERIFY(a.user.isEmpty());
+            QVERIFY(a.seg.isEmpty());
+        }
+        QVERIFY(!Server::ReadCourse(R"({"sync": 1.5})").hasSync);
+        QVERIFY(!Server::ReadCourse(R"({"sync": "7"})").hasSync);
+    }
+
+    void activationAnswer() {
+        const QByteArray good = R"({"lid": "00112233445566778899AABB", "seg": "0123456789abcdef0123456789abcdef",
+            "data": {"exams": []}, "crs": [{"_id": "0123456789abcdef01234567", "info": {"name": "One"}}]})";
+        Server::Package p = Server::ReadActivation(good);
+        QCOMPARE(p.lid, kLid);
+        QCOMPARE(p.seg, QString("0123456789abcdef0123456789abcdef"));
+        QCOMPARE(p.courses.size(), 1);
+        QCOMPARE(p.courses[0].first, kCid);
+        QCOMPARE(p.courses[0].second.value("name").toString(), QString("One"));
+
+        QJsonObject base = QJsonDocument::fromJson(good).object();
+        const QList<QPair<QString, QJsonValue>> broken = {
+            {"lid", "0011"}, {"lid", "zz112233445566778899aabb"}, {"seg", "0123"}, {"seg", QJsonValue(5)},
+            {"data", QJsonArray()}, {"crs", QJsonArray()}, {"crs", QJsonObject()},
+            {"crs", QJsonArray{QJsonObject{{"_id", "short"}, {"info", QJsonObject()}}}},
+            {"crs", QJsonArray{QJsonObject{{"_id", "0123456789abcdef01234567"}, {"info", "text"}}}},
+        };
+        for (const auto& [key, value] : broken) {
+            QJsonObject o = base;
+            o.insert(key, value);
+            QVERIFY2(Server::ReadActivation(QJsonDocument(o).toJson()).lid.isEmpty(), qPrintable(key));
+        }
+        QVERIFY(Server::ReadActivation("garbage").lid.isEmpty());
+    }
+
+    void pictureNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("safe");
+        QTest::newRow("plain") << "cover.png" << true;
+        QTest::newRow("spaces and unicode") << "\u062f\u0648\u0631\u0647 1.jpg" << true;
+        QTest::newRow("slash") << "a/b.png" << false;
+        QTest::newRow("backslash") << "a\\b.png" << false;
+        QTest::newRow("parent") << "../b.png" << false;
+        QTest::newRow("dots only") << ".." << false;
+        QTest::newRow("absolute") << "/etc/passwd" << false;
+        QTest::newRow("drive") << "C:evil.png" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void pictureNames() {
+        QFETCH(QString, name);
+        QFETCH(bool, safe);
+        QCOMPARE(Server::SafePictureName(name), safe);
+    }
+};
+
+QX_TEST_MAIN(TestServer)
+#include "tst_server.moc"

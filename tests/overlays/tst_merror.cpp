@@ -1,0 +1,109 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QTranslator>
+
+#include "app/Settings.h"
+#include "app/Shell.h"
+#include "app/Store.h"
+#include "common/RecordingPlatform.h"
+#include "common/TestMain.h"
+#include "overlays/MError.h"
+
+class TestMError : public QObject {
+    Q_OBJECT
+    QTranslator english_;
+
+    static QStringList Visible(MError& e) {
+        QStringList names;
+        if (e.RedownloadButton()->isVisibleTo(&e)) names << "Redownload";
+        if (e.RetryButton()->isVisibleTo(&e)) names << "Retry";
+        if (e.ExamButton()->isVisibleTo(&e)) names << "Go to Exam";
+        if (e.HelpButton()->isVisibleTo(&e)) names << e.HelpButton()->text();
+        return names;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(Shell::LoadCatalogue(english_, "English"));
+        QCoreApplication::installTranslator(&english_);
+        Shell::SetHelpBase("www.example.org/en");
+    }
+
+    void codes_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("detail");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("anchor");
+        QTest::newRow("new version") << 1 << 0 << "" << "A new version of the app is available."
+                                     << QStringList{"Download New Version"} << "../#p1";
+        QTest::newRow("network") << 3 << 99 << "" << "Network error 99 occurred while connecting to the server."
+                                 << QStringList{"Network Error Help"} << "errors#net99";
+        QTest::newRow("audio") << 4 << 7 << "" << "Error7 in playing audio." << QStringList{"Error Help"}
+                               << "settings#aud-err";
+        QTest::newRow("exam") << 5 << 0 << "" << "You have not passed the prerequisite test for this part."
+                              << QStringList{"Go to Exam"} << "";
+        QTest::newRow("open") << 11 << 2 << "" << "Error 2 occured while openning the file."
+                              << QStringList{"Retry", "Error Help"} << "errors#fopen";
+        QTest::newRow("space") << 14 << 350 << "D:" << "Free up at least 350 MB of space on drive D:."
+                               << QStringList{"Retry", "Error Help"} << "errors#fspace";
+        QTest::newRow("parse") << 15 << 0 << ""
+                               << "An error accured while processing the file, if it happens again, delete the file and download it again."
+                               << QStringList{"Redownload", "Retry", "Error Help"} << "errors#fparse";
+        QTest::newRow("unsupported") << 550 << 0 << ""
+                                     << "This version of the app is no longer supported, please download and instal the new version."
+                                     << QStringList{"Download New Version"} << "../#p1";
+        QTest::newRow("unknown file") << 580 << 0 << "" << "This file is not uploaded or removed from the server by the publisher."
+                                      << QStringList{} << "";
+        QTest::newRow("newer format") << 581 << 0 << "" << "This file requires a newer version of the app to be played."
+                                      << QStringList{"Download New Version"} << "../#p1";
+        QTest::newRow("play") << 640 << -2 << "" << "Error 640-2 occured while playing the file."
+                              << QStringList{"Redownload", "Retry"} << "";
+        QTest::newRow("unknown, no text") << 9 << 0 << "" << "Unknown error 9-0 occured." << QStringList{} << "";
+        QTest::newRow("unknown, text") << 590 << 0 << "Server busy" << "Server busy" << QStringList{} << "";
+        QTest::newRow("http status") << 404 << 0 << "" << "Unknown error 404-0 occured." << QStringList{} << "";
+    }
+    void codes() {
+        QFETCH(int, code);
+        QFETCH(int, detail);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, anchor);
+        auto* platform = new RecordingPlatform;
+        Platform::Install(platform);
+        QWidget area;
+        auto* e = new MError(&area);
+        area.resize(640, 360);
+        area.show();
+        e->Show(code, detail, text);
+        QVERIFY(e->isVisible());
+        QCOMPARE(e->Message()->text(), message);
+        QCOMPARE(Visible(*e), buttons);
+        QCOMPARE(e->FootBar()->isVisibleTo(e), !buttons.isEmpty());
+        QCOMPARE(e->Yellow(), code == 1);
+        if (!anchor.isEmpty()) {
+            QCOMPARE(e->Anchor(), anchor);
+            e->HelpButton()->click();
+            QCOMPARE(platform->urls, QStringList{"https://www.example.org/en/player/help/" + anchor});
+        }
+        e->Show(0, 0, QString());
+        QVERIFY(!e->isVisible());
+        Platform::Install(nullptr);
+    }
+
+    void laterCodeReplacesButtons() {
+        QWidget area;
+        auto* e = new MError(&area);
+        area.show();
+        e->Show(3, 1, QString());
+        QCOMPARE(Visible(*e), QStringList{"Network Error Help"});
+        e->Show(5, 0, QString());
+        QCOMPARE(Visible(*e), QStringList{"Go to Exam"});
+        QCOMPARE(e->Anchor(), QString("errors#net1"));  // kept while the help button is hidden
+    }
+};
+
+QX_TEST_MAIN(TestMError)
+#include "tst_merror.moc"
