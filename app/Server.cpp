@@ -12,6 +12,7 @@
 #include <QSslConfiguration>
 #include <QVariant>
 #include <QtEndian>
+#include <algorithm>
 
 #include "app/BuildSettings.h"
 #include "app/Log.h"
@@ -156,15 +157,11 @@ QNetworkReply* Server::Post(const QByteArray& body) {
     return network_->post(request, body);
 }
 
-void Server::CheckVersion(std::function<void(int)> notice) {
+void Server::CheckVersion(std::function<void(int)> done) {
     QNetworkReply* reply = Get("player/");
-    connect(reply, &QNetworkReply::finished, this, [reply, notice] {
+    connect(reply, &QNetworkReply::finished, this, [reply, done] {
         reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError)
-            return;
-        const int code = VersionNotice(reply->readAll());
-        if (code)
-            notice(code);
+        done(reply->error() == QNetworkReply::NoError ? VersionNotice(reply->readAll()) : 0);
     });
 }
 
@@ -189,19 +186,36 @@ qint64 Server::Upload(int kind, const QByteArray& lid, const QByteArray& cid, co
 }
 
 void Server::Send(qint64 id, const QByteArray& body) {
+    if (id >= 0 && queued_.contains(id))
+        return;
+    queued_.append(id);
+    outbox_.append({id, body});
+    if (!sending_)
+        SendNext();
+}
+
+void Server::SendNext() {
+    if (outbox_.isEmpty()) {
+        sending_ = false;
+        return;
+    }
+    sending_ = true;
+    const auto [id, body] = outbox_.takeFirst();
     QNetworkReply* reply = Post(body);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, id] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, id = id] {
         reply->deleteLater();
+        queued_.removeOne(id);
         // HTTP error statuses arrive as network errors too: only a success removes the report.
         if (reply->error() != QNetworkReply::NoError) {
             qCInfo(lcNet) << "report kept for the next start:" << reply->error();
-            return;
+        } else {
+            QSqlQuery remove;
+            remove.prepare("DELETE FROM uploads WHERE id = ?");
+            remove.addBindValue(id);
+            remove.exec();
+            emit Delivered(id);
         }
-        QSqlQuery remove;
-        remove.prepare("DELETE FROM uploads WHERE id = ?");
-        remove.addBindValue(id);
-        remove.exec();
-        emit Delivered(id);
+        SendNext();
     });
 }
 
@@ -211,8 +225,13 @@ void Server::Replay() {
         return;
     const int idCol = rows.record().indexOf("id");
     const int bodyCol = rows.record().indexOf("body");
+    // The id order is the order the reports were made.
+    QList<QPair<qint64, QByteArray>> stored;
     while (rows.next())
-        Send(rows.value(idCol).toLongLong(), rows.value(bodyCol).toByteArray());
+        stored.append({rows.value(idCol).toLongLong(), rows.value(bodyCol).toByteArray()});
+    std::sort(stored.begin(), stored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [id, body] : stored)
+        Send(id, body);
 }
 
 void Server::Image(const QString& folder, const QString& name, std::function<void()> done) {

@@ -66,14 +66,17 @@ public:
     QNetworkReply* Get(const QString& path);
     QNetworkReply* Post(const QByteArray& body);
 
-    // Asks for the newest version; notice(1 or 550) only when there is something to say.
-    void CheckVersion(std::function<void(int code)> notice);
+    // Asks for the newest version; done(1 or 550) when there is something to say, done(0)
+    // for anything else, including a network error.
+    void CheckVersion(std::function<void(int code)> done);
     // Exam start: done(network error code, 0 for none; seconds to wait).
     void PostExam(const QByteArray& lid, const QByteArray& payload, std::function<void(int, int)> done);
     // Stores the report, and sends it unless deferred. Returns the row id.
     qint64 Upload(int kind, const QByteArray& lid, const QByteArray& cid, const QByteArray& payload, bool defer);
+    // Queues one stored report; reports go out one at a time in the order queued, so the
+    // publisher receives them in the order they were made.
     void Send(qint64 id, const QByteArray& body);
-    // Sends every stored report, each once.
+    // Queues every stored report that is not queued yet.
     void Replay();
     // Fetches a picture into folder unless it is there; done() in every case.
     void Image(const QString& folder, const QString& name, std::function<void()> done);
@@ -85,5 +88,10 @@ signals:
     void Delivered(qint64 id);
 
 private:
+    void SendNext();
+
     QNetworkAccessManager* network_;
+    QList<QPair<qint64, QByteArray>> outbox_;  // reports waiting to be sent, oldest first
+    QList<qint64> queued_;                     // ids in the outbox or in flight
+    bool sending_ = false;
 };

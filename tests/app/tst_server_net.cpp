@@ -1,0 +1,305 @@
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QtEndian>
+#include <csignal>
+
+#include "app/BuildSettings.h"
+#include "app/Server.h"
+#include "app/Store.h"
+#include "common/StandInPublisher.h"
+#include "common/TestMain.h"
+
+namespace {
+int Rows() {
+    QSqlQuery q;
+    return q.exec("SELECT count(*) FROM uploads") && q.next() ? q.value(0).toInt() : -1;
+}
+
+// A viewing report payload: item id, then one range.
+QByteArray ViewPayload(const QByteArray& mid, qint16 start, qint16 end) {
+    QByteArray p = mid;
+    char range[4];
+    qToBigEndian<qint16>(start, range);
+    qToBigEndian<qint16>(end, range + 2);
+    return p + QByteArray(range, 4);
+}
+
+void PointAt(int appPort) {
+    BuildSettings b = BuildSettings::Compiled();
+    b.app = QString("app.localhost:%1").arg(appPort);
+    BuildSettings::Set(b);
+}
+
+// Waits until the server client has nothing in flight for the given time.
+void Settle(Server& server, int rowsWanted, int ms = 20000) {
+    QTRY_COMPARE_WITH_TIMEOUT(Rows(), rowsWanted, ms);
+    Q_UNUSED(server);
+}
+}  // namespace
+
+class TestServerNet : public QObject {
+    Q_OBJECT
+    std::unique_ptr<StandInPublisher> pub_;
+    QByteArray lid_, cid_, mid_;
+    QString code_;
+
+    QJsonArray Reports() { return pub_->Control("GET", "/reports").value("reports").toArray(); }
+
+    void Activate(Server& server) {
+        QNetworkReply* reply = server.Post(Server::ActivationRequest(code_));
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        QVERIFY(done.wait(20000));
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        const Server::Package p = Server::ReadActivation(reply->readAll());
+        reply->deleteLater();
+        QCOMPARE(p.lid, lid_);
+    }
+
+private slots:
+    void initTestCase() {
+        QCoreApplication::setApplicationName("Quorvex");
+        pub_ = std::make_unique<StandInPublisher>();
+        QVERIFY2(pub_->Ok(), qPrintable(pub_->Error()));
+        PointAt(pub_->AppPort());
+        QVERIFY(Store::Open());
+        const QJsonObject single = pub_->Codes().value("packages").toArray().first().toObject();
+        lid_ = QByteArray::fromHex(single.value("lid").toString().toLatin1());
+        code_ = single.value("code").toString();
+        cid_ = QByteArray::fromHex(single.value("courses").toArray().first().toObject().value("cid").toString().toLatin1());
+        mid_ = QByteArray::fromHex(pub_->Entry("colour/welcome").value("_id").toString().toLatin1());
+        QCOMPARE(lid_.size(), 12);
+        QCOMPARE(cid_.size(), 12);
+        QCOMPARE(mid_.size(), 12);
+    }
+    void cleanupTestCase() {
+        Store::Close();
+        pub_.reset();
+    }
+
+    // Runs before the stand-in's CA is trusted: an unknown CA fails like a network error.
+    void unknownCertificateAuthorityKeepsReports() {
+        Server server;
+        const qint64 id = server.Upload(-1, lid_, cid_, ViewPayload(mid_, 0, 2), false);
+        QVERIFY(id > 0);
+        QSignalSpy delivered(&server, &Server::Delivered);
+        QTest::qWait(1500);
+        QCOMPARE(delivered.count(), 0);
+        QCOMPARE(Rows(), 1);
+        QVERIFY(QSqlQuery().exec("DELETE FROM uploads"));
+        QVERIFY(Server::TrustCa(pub_->CaPath()));
+    }
+
+    void activation() {
+        Server server;
+        Activate(server);
+        QNetworkReply* reply = server.Post(Server::ActivationRequest("QX-WRONG-CODE"));
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        QVERIFY(done.wait(20000));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
+        reply->deleteLater();
+    }
+
+    void versionAnswers_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("code");
+        QTest::newRow("30-34") << "30-34" << 1;
+        QTest::newRow("34-35") << "34-35" << 550;
+        QTest::newRow("30-33") << "30-33" << 0;
+        QTest::newRow("1-2-3") << "1-2-3" << 0;
+        QTest::newRow("garbage") << "\x01\x02zz" << 0;
+    }
+    void versionAnswers() {
+        QFETCH(QString, answer);
+        QFETCH(int, code);
+        QVERIFY(!pub_->Control("POST", "/version", {{"answer", answer}}).contains("error"));
+        Server server;
+        int got = -1;
+        server.CheckVersion([&got](int c) { got = c; });
+        QTRY_VERIFY_WITH_TIMEOUT(got != -1, 20000);
+        QCOMPARE(got, code);
+    }
+
+    void offlineReportsArriveOnceInOrder() {
+        Server server;
+        Activate(server);
+        pub_->Control("POST", "/reset", {{"keep", QJsonArray{"activations"}}});
+        QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 110}, {"status", 503}, {"count", -1}}));
+        for (qint16 i = 0; i < 3; ++i)
+            server.Upload(-1, lid_, cid_, ViewPayload(mid_, i, qint16(i + 1)), false);
+        QTest::qWait(1500);
+        QCOMPARE(Rows(), 3);
+        QCOMPARE(Reports().size(), 0);
+
+        QVERIFY(pub_->ClearFaults());
+        Server next;  // the next start
+        next.Replay();
+        next.Replay();  // a second replay while the first runs sends nothing twice
+        Settle(next, 0);
+        QTest::qWait(300);
+        const QJsonArray reports = Reports();
+        QCOMPARE(reports.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(reports[i].toObject().value("ranges").toArray().first().toArray().first().toInt(), i);
+    }
+
+    void deferredReportWaitsForNextStart() {
+        pub_->Control("POST", "/reset", {{"keep", QJsonArray{"activations"}}});
+        Server server;
+        server.Upload(-1, lid_, cid_, ViewPayload(mid_, 4, 6), true);
+        QTest::qWait(500);
+        QCOMPARE(Rows(), 1);
+        QCOMPARE(Reports().size(), 0);
+        server.Replay();
+        Settle(server, 0);
+        QCOMPARE(Reports().size(), 1);
+    }
+
+    // The process is killed (not closed) between making reports and their delivery.
+    void killedProcessLosesNoReport() {
+        pub_->Control("POST", "/reset", {{"keep", QJsonArray{"activations"}}});
+        QVERIFY(pub_->AddFault({{"host", "app"}, {"stall", "accept"}, {"seconds", 30}, {"count", -1}}));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QX_REPORT_CHILD", QString::number(pub_->AppPort()));
+        env.insert("QX_CHILD_LID", lid_.toHex());
+        env.insert("QX_CHILD_CID", cid_.toHex());
+        env.insert("QX_CHILD_MID", mid_.toHex());
+        env.insert("QX_CHILD_CA", pub_->CaPath());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForReadyRead(30000));
+        QCOMPARE(child.readLine().trimmed(), QByteArray("made"));
+        ::kill(pid_t(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished(10000));
+        QVERIFY(pub_->ClearFaults());
+
+        QCOMPARE(Rows(), 2);  // both reports survived in the store
+        Server next;
+        next.Replay();
+        Settle(next, 0);
+        QTest::qWait(300);
+        const QJsonArray reports = Reports();
+        QCOMPARE(reports.size(), 2);
+        QCOMPARE(reports[0].toObject().value("ranges").toArray().first().toArray().first().toInt(), 10);
+        QCOMPARE(reports[1].toObject().value("ranges").toArray().first().toArray().first().toInt(), 20);
+    }
+
+    void stalledServerTimesOut() {
+        QVERIFY(pub_->AddFault({{"host", "app"}, {"stall", "accept"}, {"seconds", 20}}));
+        Server server;
+        server.Network()->setTransferTimeout(500);
+        server.Upload(-1, lid_, cid_, ViewPayload(mid_, 1, 2), false);
+        int got = -1;
+        server.CheckVersion([&got](int c) { got = c; });
+        QTRY_VERIFY_WITH_TIMEOUT(got != -1, 10000);
+        QTest::qWait(1500);
+        QCOMPARE(Rows(), 1);  // kept for the next start
+        QVERIFY(pub_->ClearFaults());
+        QVERIFY(QSqlQuery().exec("DELETE FROM uploads"));
+    }
+
+    void examWait_data() {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<int>("wait");
+        QTest::newRow("120") << QJsonValue(120) << 120;
+        QTest::newRow("none") << QJsonValue(QJsonValue::Null) << 0;
+        QTest::newRow("not a number") << QJsonValue("soon") << 0;
+    }
+    void examWait() {
+        QFETCH(QJsonValue, value);
+        QFETCH(int, wait);
+        pub_->Control("POST", "/x-wait", {{"value", value}});
+        Server server;
+        const QByteArray exam = QByteArray::fromHex(pub_->Entry("colour/final").value("_id").toString().toLatin1());
+        int error = -1, got = -1;
+        server.PostExam(lid_, exam, [&](int e, int w) { error = e; got = w; });
+        QTRY_VERIFY_WITH_TIMEOUT(error != -1, 20000);
+        QCOMPARE(error, 0);
+        QCOMPARE(got, wait);
+    }
+
+    void pictures() {
+        Server server;
+        const QString folder = TestEnv::Root() + "/course/data";
+        QVERIFY(QDir().mkpath(folder));
+        const int since = pub_->Log().isEmpty() ? 0 : pub_->Log().last().toObject().value("seq").toInt();
+        bool done = false;
+        server.Image(folder, "talk-cover.jpg", [&done] { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+        QVERIFY(QFileInfo(folder + "/talk-cover.jpg").size() > 100);
+
+        // Present pictures are not fetched again; hostile names are never asked for nor written.
+        for (const QString& name : {QString("talk-cover.jpg"), QString("../evil.png"), QString("a/b.png"),
+                                    QString("..\\evil.png"), QString("/etc/passwd"), QString("C:evil.png")}) {
+            done = false;
+            server.Image(folder, name, [&done] { done = true; });
+            QVERIFY(done);
+        }
+        done = false;
+        server.Image(folder, "no-such-picture.png", [&done] { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+        QVERIFY(!QFile::exists(folder + "/no-such-picture.png"));
+        QVERIFY(!QFile::exists(TestEnv::Root() + "/course/evil.png"));
+        int imgRequests = 0;
+        for (const QJsonValue& e : pub_->Log(since))
+            if (e.toObject().value("path").toString().startsWith("/img/"))
+                ++imgRequests;
+        QCOMPARE(imgRequests, 2);  // the first fetch and the missing picture
+    }
+
+    void imagesWalksNestedItemsFirst() {
+        Server server;
+        const QString folder = TestEnv::Root() + "/nested/data";
+        QVERIFY(QDir().mkpath(folder));
+        const QJsonArray entries{QJsonObject{{"img", "welcome.jpg"},
+                                             {"imgs", QJsonArray{"chart-1.png"}},
+                                             {"items", QJsonArray{QJsonObject{{"img", "talk-cover.jpg"}}}}}};
+        const QJsonArray log = pub_->Log();
+        const int since = log.isEmpty() ? 0 : log.last().toObject().value("seq").toInt();
+        server.Images(folder, entries);
+        QTRY_COMPARE_WITH_TIMEOUT(pub_->Log(since).size(), 3, 20000);
+        QStringList order;
+        for (const QJsonValue& e : pub_->Log(since))
+            order << e.toObject().value("path").toString();
+        QCOMPARE(order.first(), QString("/img/talk-cover.jpg"));
+    }
+};
+
+namespace {
+// The child of killedProcessLosesNoReport: makes two reports against a stalled server, says
+// so, and waits to be killed.
+int ReportChild() {
+    QCoreApplication::setApplicationName("Quorvex");
+    PointAt(qEnvironmentVariableIntValue("QX_REPORT_CHILD"));
+    Server::TrustCa(qEnvironmentVariable("QX_CHILD_CA"));
+    if (!Store::Open())
+        return 2;
+    Server server;
+    const QByteArray lid = QByteArray::fromHex(qgetenv("QX_CHILD_LID"));
+    const QByteArray cid = QByteArray::fromHex(qgetenv("QX_CHILD_CID"));
+    const QByteArray mid = QByteArray::fromHex(qgetenv("QX_CHILD_MID"));
+    server.Upload(-1, lid, cid, ViewPayload(mid, 10, 11), false);
+    server.Upload(-1, lid, cid, ViewPayload(mid, 20, 21), false);
+    printf("made\n");
+    fflush(stdout);
+    return QCoreApplication::exec();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet("QX_REPORT_CHILD")) {
+        // Same HOME and data folder as the parent, which set them before starting it.
+        QApplication app(argc, argv);
+        return ReportChild();
+    }
+    TestEnv::Isolate();
+    QApplication app(argc, argv);
+    InitResources();
+    TestServerNet test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_server_net.moc"
