@@ -66,12 +66,14 @@ WDialog* WDialog::SetMessage(const QString& text, bool open) {
     return this;
 }
 
-WDialog* WDialog::AddButton(const QString& text, std::function<void()> action) {
+WDialog* WDialog::AddButton(const QString& text, std::function<void()> action, bool closes) {
     auto* button = new QPushButton(text, this);
     buttons_->addWidget(button);
-    connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
-        deleteLater();
-        close();
+    connect(button, &QPushButton::clicked, this, [this, action = std::move(action), closes] {
+        if (closes) {
+            deleteLater();
+            close();
+        }
         if (action)
             action();
     });

@@ -19,7 +19,9 @@ public:
     WDialog* SetTitle(const QString& text);
     WDialog* SetContent(QWidget* widget);
     WDialog* SetMessage(const QString& text, bool open);
-    WDialog* AddButton(const QString& text, std::function<void()> action = {});
+    // A click closes the dialog (deleting it afterwards) and then runs the action; with
+    // closes false it only runs the action, for dialogs that report back in place.
+    WDialog* AddButton(const QString& text, std::function<void()> action = {}, bool closes = true);
 
     QWidget* Content() const { return content_; }
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+#include "app/Server.h"
+
+class QLabel;
+class QLineEdit;
+class WDialog;
+
+// What the "Add Course" dialog shows: the activation code the publisher's site gave the buyer,
+// and what became of it. A good code adds the package's courses to the library.
+class WAddCourse : public QWidget {
+    Q_OBJECT
+public:
+    WAddCourse(Server* server, QWidget* parent = nullptr);
+
+    // Opens the dialog over parent; added() runs once the courses are in the library.
+    static WDialog* Open(QWidget* parent, Server* server, std::function<void()> added);
+
+    // Stores a checked package and its courses in one transaction; nothing on failure.
+    static bool Store(const Server::Package& package);
+    // Documents folder + "/Quorvex/" + the package id in hex.
+    static QString DefaultFolder(const QByteArray& lid);
+
+    void Submit();
+    QLineEdit* Code() const { return code_; }
+    QLabel* Status() const { return status_; }
+    bool Busy() const { return busy_; }
+
+signals:
+    void Added();
+
+private:
+    void Finish(const QString& message);
+
+    Server* server_;
+    QLineEdit* code_;
+    QLabel* status_;
+    bool busy_ = false;
+};

@@ -1,0 +1,145 @@
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+#include "app/BuildSettings.h"
+#include "app/Server.h"
+#include "app/Store.h"
+#include "common/StandInPublisher.h"
+#include "common/TestMain.h"
+#include "library/CourseJson.h"
+#include "library/WAddCourse.h"
+
+namespace {
+int Count(const QString& sql) {
+    QSqlQuery q;
+    return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+}
+}  // namespace
+
+class TestAddCourse : public QObject {
+    Q_OBJECT
+    std::unique_ptr<StandInPublisher> pub_;
+    std::unique_ptr<Server> server_;
+    int run_ = 0;
+
+    QJsonObject Package(int index) { return pub_->Codes().value("packages").toArray().at(index).toObject(); }
+
+    // Types the code and waits for the dialog's verdict; returns the status text.
+    void Submit(WAddCourse& add, const QString& code, bool expectAdded, QString* status = nullptr) {
+        QSignalSpy added(&add, &WAddCourse::Added);
+        add.Code()->setText(code);
+        add.Submit();
+        QTRY_VERIFY_WITH_TIMEOUT(!add.Busy(), 20000);
+        QCOMPARE(added.count(), expectAdded ? 1 : 0);
+        if (status)
+            *status = add.Status()->isVisibleTo(&add) ? add.Status()->text() : QString();
+    }
+
+private slots:
+    void initTestCase() {
+        QCoreApplication::setApplicationName("Quorvex");
+        pub_ = std::make_unique<StandInPublisher>();
+        QVERIFY2(pub_->Ok(), qPrintable(pub_->Error()));
+        BuildSettings b = BuildSettings::Compiled();
+        b.app = QString("app.localhost:%1").arg(pub_->AppPort());
+        BuildSettings::Set(b);
+        QVERIFY(Server::TrustCa(pub_->CaPath()));
+    }
+    void init() {
+        qputenv("XDG_DATA_HOME", QString("%1/data%2").arg(TestEnv::Root()).arg(++run_).toUtf8());
+        QVERIFY(Store::Open());
+        server_ = std::make_unique<Server>();
+        pub_->ClearFaults();
+    }
+    void cleanup() {
+        server_.reset();
+        Store::Close();
+    }
+
+    void goodCodeAddsEveryCourse_data() {
+        QTest::addColumn<int>("package");
+        QTest::newRow("one course") << 0;
+        QTest::newRow("three courses") << 1;
+    }
+    void goodCodeAddsEveryCourse() {
+        QFETCH(int, package);
+        const QJsonObject p = Package(package);
+        WAddCourse add(server_.get());
+        QString status;
+        Submit(add, "  " + p.value("code").toString() + " ", true, &status);
+        QCOMPARE(status, QString());
+
+        const QByteArray lid = QByteArray::fromHex(p.value("lid").toString().toLatin1());
+        QSqlQuery pk;
+        pk.prepare("SELECT seg, data FROM packages WHERE lid = ?");
+        pk.addBindValue(lid);
+        QVERIFY(pk.exec() && pk.next());
+        QCOMPARE(pk.value(0).toString(), p.value("seg").toString());
+        QVERIFY(QJsonDocument::fromJson(pk.value(1).toByteArray()).isObject());
+
+        const QJsonArray courses = p.value("courses").toArray();
+        QCOMPARE(Count("SELECT count(*) FROM courses"), courses.size());
+        const QString folder = WAddCourse::DefaultFolder(lid);
+        QVERIFY(folder.endsWith("/Documents/Quorvex/" + p.value("lid").toString()));
+        for (const QJsonValue& c : courses) {
+            const QString cid = c.toObject().value("cid").toString();
+            QSqlQuery row;
+            row.prepare("SELECT info, path, last, data FROM courses WHERE lid = ? AND cid = ?");
+            row.addBindValue(lid);
+            row.addBindValue(QByteArray::fromHex(cid.toLatin1()));
+            QVERIFY(row.exec() && row.next());
+            QCOMPARE(QJsonDocument::fromJson(row.value(0).toByteArray()).object().value("name").toString(),
+                     c.toObject().value("name").toString());
+            QCOMPARE(row.value(1).toString(), courses.size() == 1 ? folder + "/" : folder + "/" + cid + "/");
+            QVERIFY(row.value(2).toLongLong() > 0);
+            QVERIFY(row.value(3).isNull());  // the content comes with the first opening
+        }
+    }
+
+    void addingAgainKeepsChosenFolder() {
+        const QJsonObject p = Package(0);
+        WAddCourse add(server_.get());
+        Submit(add, p.value("code").toString(), true);
+        QVERIFY(QSqlQuery().exec("UPDATE courses SET path = '/media/chosen/'"));
+        Submit(add, p.value("code").toString(), true);
+        QCOMPARE(Count("SELECT count(*) FROM courses WHERE path = '/media/chosen/'"), 1);
+    }
+
+    void refusedCodesStoreNothing_data() {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong code") << QJsonObject() << "QX-0000-0000-0000" << "Add Wrong.";
+        QTest::newRow("server error") << QJsonObject{{"host", "app"}, {"kind", 10}, {"status", 503}} << "" << "Add Net 403.";
+        QTest::newRow("malformed answer") << QJsonObject{{"host", "app"}, {"kind", 10}, {"status", 200}} << "" << "Add Bad.";
+    }
+    void refusedCodesStoreNothing() {
+        QFETCH(QJsonObject, fault);
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        if (!fault.isEmpty())
+            QVERIFY(pub_->AddFault(fault));
+        WAddCourse add(server_.get());
+        QString status;
+        Submit(add, code.isEmpty() ? Package(0).value("code").toString() : code, false, &status);
+        QCOMPARE(status, message);
+        QCOMPARE(Count("SELECT count(*) FROM packages"), 0);
+        QCOMPARE(Count("SELECT count(*) FROM courses"), 0);
+        QVERIFY(add.Code()->isEnabled());
+    }
+
+    void storeIsAllOrNothing() {
+        Server::Package p;
+        p.lid = QByteArray::fromHex("00112233445566778899aabb");
+        p.seg = "0123456789abcdef0123456789abcdef";
+        p.courses = {{QByteArray::fromHex("0123456789abcdef01234567"), QJsonObject{{"name", "A"}}}};
+        QVERIFY(QSqlQuery().exec("DROP TABLE courses"));
+        QVERIFY(!WAddCourse::Store(p));
+        QCOMPARE(Count("SELECT count(*) FROM packages"), 0);
+    }
+};
+
+QX_TEST_MAIN(TestAddCourse)
+#include "tst_addcourse.moc"
