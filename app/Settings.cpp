@@ -12,14 +12,14 @@ int ToInt(const QVariant& v) {
 }
 }  // namespace
 
-Settings::Settings() {
+Settings::Settings() : previous_(current) {
     current = this;
     Load();
 }
 
 Settings::~Settings() {
     if (current == this)
-        current = nullptr;
+        current = previous_;
 }
 
 Settings& Settings::Get() {

@@ -53,5 +53,6 @@ public:
 
 private:
     void Defaults();
+    Settings* previous_;  // the record that was current before this one (tests nest them)
     QSqlQuery writer_;
 };

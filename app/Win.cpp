@@ -1,34 +1,403 @@
 #include "Win.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QPainter>
+#include <QSizeGrip>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QSvgRenderer>
+#include <QWindow>
+#include <QtEndian>
+#include <cmath>
 
+#include "app/BuildSettings.h"
+#include "app/Log.h"
+#include "app/Server.h"
 #include "app/Settings.h"
 #include "app/Store.h"
 #include "app/WDialog.h"
+#include "library/CourseJson.h"
+#include "library/SCourses.h"
+#include "library/WExam.h"
+#include "library/WMedia.h"
+#include "library/WSide.h"
+#include "library/WText.h"
+#include "overlays/MError.h"
+#include "overlays/MLoad.h"
 
-Win::Win(QWidget* parent) : QWidget(parent) {
+namespace {
+constexpr int kWide = 650;        // wider than this, the sidebar stands beside the player
+constexpr int kSideWidth = 350;
+constexpr int kGrip = 16;
+constexpr int kRateMax = 35;      // rate steps 0..35: 0.5x to 4.0x
+constexpr int kGainMax = 100;
+
+// Nothing plays until the decoder's side is installed.
+class IdleEngine : public Win::Engine {
+public:
+    void Play(WMedia*) override {}
+    void Stop(bool) override {}
+    bool SetPlaying(int) override { return false; }
+    void Seek(int, int) override {}
+    void SetRate(double) override {}
+    void SetGain(double) override {}
+    void SetSize(int, int) override {}
+    void SetCourse(const QDir&, const QString&) override {}
+    int Pending() const override { return 0; }
+};
+
+QHash<QString, QPixmap>& Icons() {
+    static QHash<QString, QPixmap> icons;
+    return icons;
+}
+
+QFont& Measure() {
+    static QFont font;
+    return font;
+}
+
+QPixmap Render(const QString& file, int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QSvgRenderer(file).render(&painter);
+    return pixmap;
+}
+
+qint16 Unit(int seconds) {
+    return qint16(qBound<long>(-32768, std::lround(seconds / 5.0), 32767));
+}
+}  // namespace
+
+Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<IdleEngine>()) {
+    hide();
+    setAttribute(Qt::WA_DontCreateNativeAncestors);
+    setWindowModality(Qt::NonModal);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setWindowTitle(QCoreApplication::applicationName());
-    setMinimumSize(400, 300);
+    setFocusPolicy(Qt::ClickFocus);
+    // Only the sidebar follows the interface direction; the player never mirrors.
+    setLayoutDirection(Qt::LeftToRight);
+    setMinimumSize(352, 198);
+    resize(900, 600);
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
+    MakeMeasureFont();
+
+    grid_ = new QGridLayout(this);
+    grid_->setSpacing(1);
+    grid_->setContentsMargins(1, 1, 1, 1);
     main_ = new QWidget(this);
-    main_->setObjectName("WMain");
-    side_ = new QWidget(this);
-    side_->setObjectName("WSide");
-    side_->setAttribute(Qt::WA_StyledBackground);
-    side_->setStyleSheet("#WSide {background: #110022}");
-    side_->setFixedWidth(340);
-    grid->addWidget(main_, 0, 0);
-    grid->addWidget(side_, 0, 1);
-
-    resize(1000, 600);
+    main_->setObjectName("main");
+    main_->setAttribute(Qt::WA_Hover);
+    main_->setMouseTracking(true);
+    main_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    grid_->addWidget(main_, 0, 0);
+    cover_ = new QLabel(main_);
+    cover_->setAlignment(Qt::AlignCenter);
+    cover_->hide();
+    load_ = new MLoad(main_);
+    error_ = new MError(main_);
+    connect(error_->RetryButton(), &QPushButton::clicked, this, [this] {
+        if (WMedia* media = media_)
+            OpenItem(media);
+    });
+    connect(error_->RedownloadButton(), &QPushButton::clicked, this, [this] {
+        if (WMedia* media = media_) {
+            DeleteFiles(media);
+            OpenItem(media);
+        }
+    });
+    connect(error_->ExamButton(), &QPushButton::clicked, this, [this] {
+        if (WExam* exam = exam_)
+            OpenItem(exam);
+    });
+    // Narrow, the player and the sidebar share the height.
+    grid_->setRowStretch(0, 1);
+    grid_->setRowStretch(1, 1);
+    side_ = new WSide(this, this);
+    Layout();
+    grip_ = new QSizeGrip(this);
+    grip_->setFixedSize(kGrip, kGrip);
+    grip_->move(width() - kGrip, height() - kGrip);
     show();
+
+    setCursor(Qt::WaitCursor);
+    QApplication::processEvents();
+
+    FillIcons();
+    side_->Build();
+
+    qRegisterMetaType<WMedia*>("WMedia*");
+
+    const qreal ratio = devicePixelRatioF();
+    engine_->SetSize(qRound(main_->width() * ratio), qRound(main_->height() * ratio));
+    main_->installEventFilter(this);
+
+    Settings& s = Settings::Get();
+    s.pgain = qBound(0, int(s.pgain), kGainMax);
+    engine_->SetGain(s.pgain / 100.0);
+    Rate(qBound(0, int(s.prate), kRateMax));
+
+    // Reports made before a crash or while offline go out first, then the version check.
+    server_ = new Server(this);
+    connect(this, &Win::ViewingReported, this,
+            [this](const QByteArray& report, bool deferred) { server_->Upload(-1, lid_, cid_, report, deferred); });
+    server_->Replay();
+    server_->CheckVersion([this](int code) {
+        if (!code)
+            return;
+        AreaShowError(code, 0, QString());
+        if (code == 550) {
+            side_->hide();
+            sideOpen_ = false;
+            AreaSidebarIcons();
+        }
+    });
+
+    Platform& platform = Platform::Get();
+    connect(&platform, &Platform::PlayPausePressed, this, [this] {
+        if (Play(-1)) {
+            activateWindow();
+            raise();
+        }
+    });
+    platform.ClaimPlayPauseKey(this);
+
+    timer_ = startTimer(1000, Qt::CoarseTimer);
+    setCursor(Qt::ArrowCursor);
+}
+
+Win::~Win() {
+    Platform& platform = Platform::Get();
+    platform.ReleasePlayPauseKey();
+    platform.SetAwake(Platform::Awake::Nothing);
+}
+
+Win* Win::Of(const QWidget* widget) {
+    return widget ? qobject_cast<Win*>(widget->window()) : nullptr;
+}
+
+void Win::FillIcons() {
+    QHash<QString, QPixmap>& icons = Icons();
+    if (!icons.isEmpty())
+        return;
+    for (const char* kind : {"vid", "aud", "exm", "txt", "dls"})
+        icons.insert(kind, Render(QString(":/img/%1.svg").arg(kind), 13));
+    icons.insert("uw", Render(":/img/arrow.svg", 15));
+    icons.insert("ub", Render(":/img/arrow_b.svg", 15));
+    const QTransform turn = QTransform().rotate(180);
+    icons.insert("dw", icons.value("uw").transformed(turn));
+    icons.insert("db", icons.value("ub").transformed(turn));
+}
+
+QPixmap Win::Icon(const QString& key) {
+    return Icons().value(key);
+}
+
+void Win::MakeMeasureFont() {
+    QFont font("qxfont");
+    font.setPointSize(100);
+    const qreal average = QFontMetricsF(font).averageCharWidth();
+    if (average > 0)
+        font.setPointSize(int(std::floor(78.0 / average * 100)));
+    Measure() = font;
+}
+
+const QFont& Win::MeasureFont() {
+    return Measure();
+}
+
+QString Win::Elide(const QString& text) {
+    return QFontMetrics(Measure()).elidedText(text, Qt::ElideRight, 2300);
+}
+
+Platform::Awake Win::AwakeFor(bool playing, const WMedia* media) {
+    if (!playing || !media)
+        return Platform::Awake::Nothing;
+    return media->audio ? Platform::Awake::System : Platform::Awake::SystemAndDisplay;
+}
+
+QByteArray Win::ViewingReport(const QByteArray& id, const QList<QPair<qint16, qint16>>& ranges) {
+    QByteArray report = id;
+    for (const auto& [from, to] : ranges) {
+        char be[4];
+        qToBigEndian<qint16>(from, be);
+        qToBigEndian<qint16>(to, be + 2);
+        report.append(be, 4);
+    }
+    return report;
+}
+
+WContent* Win::ActiveItem() const {
+    return active_;
+}
+
+WMedia* Win::CurrentMedia() const {
+    return media_;
+}
+
+WExam* Win::CurrentExam() const {
+    return exam_;
+}
+
+void Win::SetEngine(std::unique_ptr<Engine> engine) {
+    engine_ = engine ? std::move(engine) : std::make_unique<IdleEngine>();
+}
+
+void Win::Layout() {
+    const int state = width() > kWide ? 0 : 1;
+    if (state == layoutState_)
+        return;
+    layoutState_ = state;
+    AreaSidebarIcons();
+    side_->setMaximumWidth(state == 0 ? kSideWidth : QWIDGETSIZE_MAX);
+    grid_->removeWidget(side_);
+    if (state == 0)
+        grid_->addWidget(side_, 0, 1);
+    else
+        grid_->addWidget(side_, 1, 0);
+}
+
+// ---- Course ----
+
+void Win::Course(const QByteArray& lid, const QByteArray& cid, bool) {
+    if (busy_ || ExamRunning())
+        return;
+    busy_ = true;
+    setCursor(Qt::WaitCursor);
+    side_->setEnabled(false);
+    AreaLoading(0, QString());
+    QApplication::processEvents();
+
+    QSqlQuery q;
+    q.prepare("SELECT c.info, c.data, c.path, c.sync, p.data, p.seg FROM courses c "
+              "LEFT JOIN packages p ON p.lid = c.lid WHERE c.lid = ? AND c.cid = ?");
+    q.addBindValue(lid);
+    q.addBindValue(cid);
+    if (!q.exec()) {
+        DbError(q.lastError());
+        Finish(0, 0, QString());
+        busy_ = false;
+        return;
+    }
+    if (!q.next()) {
+        Finish(0, 0, QString());
+        busy_ = false;
+        return;
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    // The player lets go of the old tree's items before the new tree replaces them.
+    CloseItem(false, false);
+    lid_ = lid;
+    cid_ = cid;
+    const QJsonObject info = QJsonDocument::fromJson(q.value(0).toByteArray()).object();
+    const QJsonArray data = QJsonDocument::fromJson(q.value(1).toByteArray()).array();
+    const QString path = q.value(2).toString();
+    const qint64 sync = q.value(3).toLongLong();  // empty for a migrated course: 0
+    user_ = QJsonDocument::fromJson(q.value(4).toByteArray()).object();
+    seg_ = q.value(5).toString();
+
+    QNetworkReply* reply = server_->Post(Server::CourseRequest(lid, cid, sync));
+    connect(reply, &QNetworkReply::finished, this, [=] {
+        reply->deleteLater();
+        Answer(reply, now, sync, info, data, path);
+    });
+}
+
+void Win::Answer(QNetworkReply* reply, qint64 now, qint64 storedSync, const QJsonObject& storedInfo,
+                 const QJsonArray& storedData, const QString& path) {
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 300) {
+        Finish(status, 0, QString());
+        return;
+    }
+    QJsonObject info = storedInfo;
+    QJsonArray data = storedData;
+    folder_ = QDir(path);
+    if (!path.isEmpty())
+        folder_.mkpath("data");
+
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::NoError) {
+        const Server::CourseAnswer answer = Server::ReadCourse(reply->readAll());
+        if (answer.hasCourse) {
+            info = answer.info;
+            data = answer.data;
+            QSqlQuery update;
+            update.prepare("UPDATE courses SET info=?, data=?, sync=? WHERE lid = ? AND cid = ?");
+            update.addBindValue(QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact)));
+            update.addBindValue(QJsonDocument(data).toJson(QJsonDocument::Compact));
+            update.addBindValue(answer.hasSync ? answer.sync : storedSync);
+            update.addBindValue(lid_);
+            update.addBindValue(cid_);
+            if (!update.exec() && DbError(update.lastError())) {
+                Finish(0, 0, QString());
+                busy_ = false;
+                return;
+            }
+        }
+        // The package user document comes with every answer; a course migrated from the
+        // older store gets its package row (and access segment) here.
+        user_ = answer.user;
+        if (!answer.seg.isEmpty())
+            seg_ = answer.seg;
+        QSqlQuery package;
+        package.prepare("INSERT OR IGNORE INTO packages (lid) VALUES (?)");
+        package.addBindValue(lid_);
+        package.exec();
+        package.prepare("UPDATE packages SET data = ?, seg = ? WHERE lid = ?");
+        package.addBindValue(QString::fromUtf8(QJsonDocument(user_).toJson(QJsonDocument::Compact)));
+        package.addBindValue(seg_);
+        package.addBindValue(lid_);
+        package.exec();
+    }
+
+    engine_->SetCourse(folder_, BuildSettings::Get().content + "/" + CourseJson::Hex(lid_) + "/" + seg_ + "/" +
+                                    CourseJson::Hex(cid_) + "/");
+    QApplication::processEvents();
+    courseName_ = info.value("name").toString();
+    side_->ShowCourse(folder_, info, data, user_);
+    Finish(0, 0, QString());
+    // Opened from the stored documents: say why they may be old.
+    if (error != QNetworkReply::NoError)
+        AreaShowError(3, int(error), QString());
+
+    const QDir pictures(folder_.filePath("data"));
+    server_->Image(pictures.path(), info.value("img").toString(),
+                   [this, picture = info.value("img").toString(), pictures] { AreaSetCourse(picture, pictures); });
+    server_->Images(pictures.path(), data);
+
+    QSqlQuery last;
+    last.prepare("UPDATE courses SET last = ? WHERE lid = ? AND cid = ?");
+    last.addBindValue(now);
+    last.addBindValue(lid_);
+    last.addBindValue(cid_);
+    last.exec();
+}
+
+QNetworkAccessManager* Win::Network() const {
+    return server_->Network();
+}
+
+void Win::Finish(int code, int systemCode, const QString& text) {
+    QApplication::processEvents();
+    if (code) {
+        AreaShowError(code, systemCode, text);
+        busy_ = false;
+    }
+    setCursor(Qt::ArrowCursor);
+    side_->setEnabled(true);
+    QApplication::processEvents();
 }
 
 bool Win::DbError(const QSqlError& error) {
@@ -40,11 +409,367 @@ bool Win::DbError(const QSqlError& error) {
     return true;
 }
 
+void Win::CloseCourse(int code, int systemCode, const QString& text) {
+    if (!busy_ || (code == 0 && ExamRunning()))
+        return;
+    CloseItem(true, false);
+    busy_ = false;
+    QApplication::processEvents();
+    if (code)
+        AreaShowError(code, systemCode, text);
+    else
+        ShowIdle();
+    side_->show();
+    sideOpen_ = true;
+    AreaSidebarIcons();
+    side_->ShowCourses();
+}
+
+// ---- Playback ----
+
+void Win::Rate(int v) {
+    Settings& s = Settings::Get();
+    s.prate = v;
+    engine_->SetRate((v + 5) / 10.0);
+    // The rate control's label (player controls) shows QString::asprintf("%01.1fx", rate).
+    if (!s.pratea && v > 5) {
+        (new WDialog(this))
+            ->AddButton(tr("Understand"),
+                        [] {
+                            Settings& settings = Settings::Get();
+                            settings.pratea = true;
+                            settings.StoreInt("pratea", 1);
+                        })
+            ->SetMessage(tr("Rate Computation."), true);
+    }
+}
+
+void Win::StepRate(int delta) {
+    const int v = qBound(0, Settings::Get().prate + delta, kRateMax);
+    if (v != Settings::Get().prate)
+        Rate(v);
+}
+
+void Win::StepGain(int delta) {
+    Settings& s = Settings::Get();
+    const int v = qBound(0, s.pgain + delta, kGainMax);
+    if (v == s.pgain)
+        return;
+    s.pgain = v;
+    engine_->SetGain(v / 100.0);
+}
+
+bool Win::Play(int request) {
+    AreaChrome(true);
+    playing_ = engine_->SetPlaying(request);
+    Platform& platform = Platform::Get();
+    platform.SetAwake(AwakeFor(playing_, media_));
+    platform.SetPlaybackStatus(playing_  ? Platform::PlaybackStatus::Playing
+                               : active_ ? Platform::PlaybackStatus::Paused
+                                         : Platform::PlaybackStatus::Stopped);
+    return playing_;
+}
+
+void Win::OnStarted(WMedia*, int, int) {}
+
+void Win::OnPlaying(int seconds, bool jumped) {
+    if (seconds < 0) {
+        Play(seconds == -1 ? 1 : 0);
+        side_->show();
+        sideOpen_ = true;
+        AreaSidebarIcons();
+        return;
+    }
+    if (jumped) {
+        AddRange();
+        rangeStart_ = seconds;
+    }
+    position_ = seconds;
+}
+
+void Win::OnDownloading(int) {}
+
+void Win::OnLoading(double progress, const QString& text) {
+    AreaLoading(progress, text);
+}
+
+void Win::OnError(int code, int systemCode, const QString& text) {
+    CloseItem(false, false);
+    side_->show();
+    sideOpen_ = true;
+    AreaSidebarIcons();
+    AreaShowError(code, systemCode, text);
+}
+
+void Win::AddRange() {
+    if (position_ - rangeStart_ > 5)
+        ranges_.append({Unit(rangeStart_), Unit(position_)});
+}
+
+void Win::OpenItem(WContent* item) {
+    if (!item || item == active_ || engine_->Pending() > 1 || ExamRunning())
+        return;
+    CloseItem(false, false);
+    AreaLoading(0, QString());
+    if (item->gate && !item->gate->passed) {
+        exam_ = item->gate;
+        AreaShowError(5, 0, QString());
+        return;
+    }
+    exam_ = item->gate;
+    active_ = item;
+    item->SetActive(true);
+    switch (item->kind) {
+    case WContent::Media: {
+        auto* media = static_cast<WMedia*>(item);
+        emit DownloadsPaused(true, media->id);
+        media_ = media;
+        engine_->Play(media);
+        break;
+    }
+    case WContent::Text:
+        // The player area shows the article.
+        break;
+    case WContent::Exam:
+        exam_ = static_cast<WExam*>(item);
+        // The player area runs the exam.
+        break;
+    }
+}
+
+void Win::CloseItem(bool keepView, bool deferReport) {
+    Play(0);
+    if (active_) {
+        active_->SetActive(false);
+        if (active_->kind == WContent::Media) {
+            auto* media = static_cast<WMedia*>(active_.data());
+            QSqlQuery q;
+            q.prepare("REPLACE INTO metas (id, key, num) VALUES (?, 0, ?)");
+            q.addBindValue(media->id);
+            q.addBindValue(position_);
+            q.exec();
+            AddRange();
+            rangeStart_ = 0;
+            position_ = 0;
+            if (!ranges_.isEmpty()) {
+                emit ViewingReported(ViewingReport(media->id, ranges_), deferReport);
+                ranges_.clear();
+            }
+            engine_->Stop(deferReport);
+            emit DownloadsPaused(false, QByteArray());
+        }
+    }
+    Q_UNUSED(keepView)  // the player area keeps or clears its view
+    active_ = nullptr;
+    exam_ = nullptr;
+}
+
+void Win::AddDownload(WMedia* media, bool low) {
+    if (media)
+        emit DownloadAdded(lid_, cid_, media->id, low, media->Size(low), media->name);
+}
+
+void Win::DeleteFiles(WMedia* media) {
+    if (!media)
+        return;
+    if (media == media_)
+        CloseItem(false, false);
+    QFile::remove(media->FilePath(false));
+    QFile::remove(media->FilePath(true));
+}
+
+bool Win::ExamRunning() {
+    if (!exam_ || !exam_->running)
+        return false;
+    (new WDialog(this))->AddButton(tr("Close"))->SetMessage(tr("Exam Active."), true);
+    return true;
+}
+
+void Win::ShowIdle() {}
+
+void Win::ClearError() {
+    error_->Show(0, 0, QString());
+}
+
+void Win::Pin() {
+    pinned_ = !pinned_;
+    Platform::Get().SetTopmost(this, pinned_);
+}
+
+void Win::ToggleSidebar() {
+    sideOpen_ = !side_->isVisible();
+    side_->setVisible(sideOpen_);
+    AreaSidebarIcons();
+}
+
+void Win::Seek(int delta) {
+    engine_->Seek(position_ + delta, delta < 0 ? 1 : 16);
+}
+
+void Win::ToggleFullScreen() {
+    if (isFullScreen())
+        showNormal();
+    else
+        showFullScreen();
+}
+
+// ---- Player area ----
+
+void Win::AreaChrome(bool) {}
+void Win::AreaSidebarIcons() {}
+void Win::AreaLoading(double progress, const QString& text) {
+    error_->Show(0, 0, QString());
+    load_->SetProgress(progress, text);
+}
+
+void Win::AreaShowError(int code, int systemCode, const QString& text) {
+    qCDebug(lcUi) << "player error" << code << systemCode;
+    load_->Close();
+    error_->Show(code, systemCode, text);
+}
+
+void Win::AreaSetCourse(const QString& picture, const QDir& data) {
+    const QPixmap cover(picture.isEmpty() ? QString() : data.filePath(picture));
+    cover_->setPixmap(cover.isNull() ? QPixmap()
+                                     : cover.scaled(main_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    cover_->setVisible(!cover.isNull());
+    cover_->lower();
+}
+
+// ---- Events ----
+
+void Win::keyPressEvent(QKeyEvent* event) {
+    AreaChrome(true);
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_MediaPlay:
+        Play(-1);
+        break;
+    case Qt::Key_BracketLeft:
+        StepRate(-1);
+        break;
+    case Qt::Key_BracketRight:
+        StepRate(1);
+        break;
+    case Qt::Key_Escape:
+        if (isFullScreen())
+            showNormal();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        ToggleFullScreen();
+        break;
+    case Qt::Key_Left:
+        Seek(-10);
+        break;
+    case Qt::Key_Right:
+        Seek(10);
+        break;
+    case Qt::Key_Up:
+        StepGain(1);
+        break;
+    case Qt::Key_Down:
+        StepGain(-1);
+        break;
+    default:
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void Win::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::BackButton)
+        Seek(-10);
+    else if (event->button() == Qt::ForwardButton)
+        Seek(10);
+    else
+        event->ignore();
+}
+
+bool Win::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != main_)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        dragging_ = e->button() == Qt::LeftButton && !isFullScreen();
+        if (dragging_)
+            dragOrigin_ = e->globalPos();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        dragging_ = false;
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
+            ToggleFullScreen();
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            Play(-1);
+        return true;
+    case QEvent::MouseMove:
+        if (dragging_) {
+            const QPoint global = static_cast<QMouseEvent*>(event)->globalPos();
+            move(pos() + global - dragOrigin_);
+            dragOrigin_ = global;
+        }
+        return true;
+    case QEvent::Wheel:
+        StepGain(static_cast<QWheelEvent*>(event)->angleDelta().y() > 0 ? 1 : -1);
+        return true;
+    case QEvent::HoverMove:
+        AreaChrome(true);
+        return true;
+    case QEvent::Resize: {
+        const QSize size = static_cast<QResizeEvent*>(event)->size();
+        for (QWidget* overlay : {static_cast<QWidget*>(cover_), static_cast<QWidget*>(load_),
+                                 static_cast<QWidget*>(error_)})
+            overlay->setGeometry(QRect(QPoint(0, 0), size));
+        const qreal ratio = devicePixelRatioF();
+        engine_->SetSize(qRound(size.width() * ratio), qRound(size.height() * ratio));
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void Win::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != timer_)
+        return QWidget::timerEvent(event);
+    setAttribute(Qt::WA_Mapped);
+    if (playing_)
+        AreaChrome(false);
+}
+
+void Win::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange) {
+        if (Settings::Get().ppause)
+            Play(isActiveWindow() ? 1 : 0);
+    } else if (event->type() == QEvent::WindowStateChange) {
+        AreaChrome(true);
+    }
+    QWidget::changeEvent(event);
+}
+
+void Win::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!grip_)
+        return;
+    Layout();
+    grip_->move(width() - kGrip, height() - kGrip);
+}
+
 void Win::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (ExamRunning())
+        return;
     hide();
+    QApplication::processEvents();
+    CloseItem(true, true);
     Settings& s = Settings::Get();
     s.StoreInt("prate", s.prate);
     s.StoreInt("pgain", s.pgain);
-    event->accept();
     QCoreApplication::quit();
 }

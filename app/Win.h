@@ -1,23 +1,199 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QPixmap>
+#include <QPoint>
+#include <QPointer>
 #include <QWidget>
+#include <memory>
 
+#include "platform/Platform.h"
+
+class MError;
+class MLoad;
+class QGridLayout;
+class QLabel;
+class QNetworkAccessManager;
+class QNetworkReply;
+class Server;
+class QSizeGrip;
 class QSqlError;
+class WContent;
+class WExam;
+class WMedia;
+class WSide;
 
-// The program's only top-level window: the player area beside (or above) the sidebar.
+// The program's only top-level window: the player area beside (or above) the sidebar. It
+// owns the decoder, knows the open course and the active item, turns keys, mouse gestures
+// and window events into player actions, and runs the orderly close.
 class Win : public QWidget {
     Q_OBJECT
 public:
-    explicit Win(QWidget* parent = nullptr);
+    // What the window asks of the decoder. The decoder's side implements it; until it is
+    // installed nothing plays.
+    class Engine {
+    public:
+        virtual ~Engine() = default;
+        virtual void Play(WMedia* item) = 0;
+        virtual void Stop(bool final) = 0;
+        virtual bool SetPlaying(int state) = 0;  // -1 toggle, 0 pause, 1 play; the new state
+        virtual void Seek(int second, int hint) = 0;
+        virtual void SetRate(double rate) = 0;
+        virtual void SetGain(double gain) = 0;
+        virtual void SetSize(int width, int height) = 0;
+        virtual void SetCourse(const QDir& folder, const QString& prefix) = 0;
+        virtual int Pending() const = 0;  // Play requests queued or running
+    };
 
+    explicit Win(QWidget* parent = nullptr);
+    ~Win() override;
+
+    // The main window that holds a widget, if any.
+    static Win* Of(const QWidget* widget);
+
+    // The shared pictures of the library rows; an unknown key gives an empty picture.
+    static void FillIcons();
+    static QPixmap Icon(const QString& key);
+    // The font whose average character is about 78 pixels wide; names are elided with it.
+    static void MakeMeasureFont();
+    static const QFont& MeasureFont();
+    // text cut at the right end to 2300 pixels of the measuring font.
+    static QString Elide(const QString& text);
+
+    // What a state of the player asks of the machine: a playing video keeps the display and
+    // the system up, playing audio only the system; anything else lets the machine sleep.
+    static Platform::Awake AwakeFor(bool playing, const WMedia* media);
+    // A viewing report: the 12-byte media id, then each range as two big-endian int16.
+    static QByteArray ViewingReport(const QByteArray& id, const QList<QPair<qint16, qint16>>& ranges);
+
+    // Opens a course of the library: asks the server for its current documents, stores them,
+    // and opens it; from the stored documents when the server cannot be reached.
+    void Course(const QByteArray& lid, const QByteArray& cid, bool flag);
     // Opens the database error dialog unless the error is "no error"; true when it did,
     // and the caller abandons its operation.
     bool DbError(const QSqlError& error);
+    // Applies a playback rate step: the rate is (v + 5) / 10.
+    void Rate(int v);
+    // Steps of the rate and volume controls (delta added to the current value).
+    void StepRate(int delta);
+    void StepGain(int delta);
+
+    // 1 play, 0 pause, -1 toggle; returns the new playing state.
+    bool Play(int request);
+    void OpenItem(WContent* item);
+    void CloseItem(bool keepView, bool deferReport);
+    void CloseCourse(int code, int systemCode, const QString& text);
+    void AddDownload(WMedia* media, bool low);
+    void DeleteFiles(WMedia* media);
+    // Shows the "exam is not over" notice and returns true while an exam is under way.
+    bool ExamRunning();
+    void ShowIdle();
+    void ClearError();
+    void Pin();
+    void ToggleSidebar();
+
+    // The decoder's reports.
+    void OnStarted(WMedia* item, int width, int height);
+    void OnPlaying(int seconds, bool jumped);
+    void OnDownloading(int seconds);
+    void OnLoading(double progress, const QString& text);
+    void OnError(int code, int systemCode, const QString& text);
+
+    // Replaces the decoder's side (the decoder installs itself; tests install a stand-in).
+    void SetEngine(std::unique_ptr<Engine> engine);
+    Engine& CurrentEngine() const { return *engine_; }
+
+    WSide* Side() const { return side_; }
+    QWidget* Main() const { return main_; }
+    QSizeGrip* Grip() const { return grip_; }
+    QGridLayout* Grid() const { return grid_; }
+    QNetworkAccessManager* Network() const;
+    Server* Client() const { return server_; }
+    MError* ErrorOverlay() const { return error_; }
+    MLoad* LoadOverlay() const { return load_; }
+    QLabel* Cover() const { return cover_; }
+    WContent* ActiveItem() const;
+    WMedia* CurrentMedia() const;
+    WExam* CurrentExam() const;
+    bool Pinned() const { return pinned_; }
+    bool Playing() const { return playing_; }
+    bool CourseBusy() const { return busy_; }
+    int Position() const { return position_; }
+    int LayoutState() const { return layoutState_; }
+    const QList<QPair<qint16, qint16>>& Ranges() const { return ranges_; }
+    const QDir& Folder() const { return folder_; }
+    QByteArray PackageId() const { return lid_; }
+    QByteArray CourseId() const { return cid_; }
+    const QJsonObject& UserDocument() const { return user_; }
+    QString CourseName() const { return courseName_; }
+
+signals:
+    // Seams to the server client's pending reports and the download manager, which
+    // connect here.
+    void ViewingReported(const QByteArray& report, bool deferred);
+    void DownloadAdded(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid, bool low, int size,
+                       const QString& name);
+    void DownloadsPaused(bool paused, const QByteArray& mid);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QWidget* main_;
-    QWidget* side_;
+    void Layout();
+    void Seek(int delta);
+    void AddRange();
+    void ToggleFullScreen();
+    void Finish(int code, int systemCode, const QString& text);
+    // The course data answer: stores what it brings and opens the course.
+    void Answer(QNetworkReply* reply, qint64 now, qint64 storedSync, const QJsonObject& storedInfo,
+                const QJsonArray& storedData, const QString& path);
+
+    // The player area's operations; the player area fills them in.
+    void AreaChrome(bool reset);
+    void AreaSidebarIcons();
+    void AreaLoading(double progress, const QString& text);
+    void AreaShowError(int code, int systemCode, const QString& text);
+    void AreaSetCourse(const QString& picture, const QDir& data);
+
+    bool pinned_ = false;
+    bool dragging_ = false;
+    bool busy_ = false;
+    bool playing_ = false;
+    int position_ = 0;
+    int rangeStart_ = 0;
+    int layoutState_ = -1;
+    QString courseName_;
+    QPoint dragOrigin_;
+    QDir folder_;
+    Server* server_ = nullptr;
+    // The player area's overlays until the player area has its own.
+    MError* error_ = nullptr;
+    MLoad* load_ = nullptr;
+    QLabel* cover_ = nullptr;
+    QByteArray lid_, cid_;
+    QString seg_;
+    QJsonObject user_;
+    std::unique_ptr<Engine> engine_;
+    // Rows of the course tree, which is replaced on every opening: guarded, never dangling.
+    QPointer<WContent> active_;
+    QPointer<WMedia> media_;
+    QPointer<WExam> exam_;
+    QWidget* main_ = nullptr;
+    WSide* side_ = nullptr;
+    QSizeGrip* grip_ = nullptr;
+    QGridLayout* grid_ = nullptr;
+    QList<QPair<qint16, qint16>> ranges_;  // finished stretches of viewing, in units of 5 s
+    int timer_ = 0;
+    bool sideOpen_ = true;
 };

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QPalette>
@@ -8,6 +9,7 @@
 
 #include "app/BuildSettings.h"
 #include "app/Resources.h"
+#include "app/Server.h"
 #include "app/Settings.h"
 #include "app/Shell.h"
 #include "app/Store.h"
@@ -50,6 +52,10 @@ int main(int argc, char** argv) {
     Shell::LoadCatalogue(*translator, settings.plang);
     QApplication::installTranslator(translator.get());
     settings.rtl = Shell::RightToLeft();
+
+    // The demo build trusts the stand-in publisher's own CA besides the system's.
+    if (!build.extraCa.isEmpty() && QFile::exists(build.extraCa))
+        Server::TrustCa(build.extraCa);
 
     auto win = std::make_unique<Win>();
     const int result = app->exec();

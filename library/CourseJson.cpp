@@ -13,6 +13,11 @@ int CourseJson::Int(const QJsonValue& v) {
     return int(d);
 }
 
+int CourseJson::Seconds(int minutes) {
+    const qint64 s = qint64(minutes) * 60;
+    return int(qBound<qint64>(std::numeric_limits<int>::min(), s, std::numeric_limits<int>::max()));
+}
+
 bool CourseJson::IsHex(const QString& text, int length) {
     if (text.size() != length)
         return false;

@@ -10,6 +10,8 @@ class CourseJson {
 public:
     // A whole number within the 32-bit signed range; anything else is 0.
     static int Int(const QJsonValue& v);
+    // Minutes as seconds, held at the int range so a huge value cannot overflow.
+    static int Seconds(int minutes);
     // 24 hex digits (either case) as 12 bytes; anything else is empty.
     static QByteArray Id(const QJsonValue& v);
     // 12 bytes as 24 lower-case hex digits.

@@ -1,7 +1,19 @@
 #include "WContent.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+#include <QVBoxLayout>
+
+#include "app/BuildSettings.h"
+#include "app/Settings.h"
+#include "app/Win.h"
 #include "library/CourseJson.h"
 #include "library/WExam.h"
+#include "library/WSegHead.h"
+#include "library/WSegment.h"
 
 WContent::WContent(Kind kind, int number, const QJsonObject& entry, WSegment* segment, WExam* gate, int duration)
     : WSearch(entry.value("name").toString(), entry.value("desc").toString()),
@@ -11,8 +23,107 @@ WContent::WContent(Kind kind, int number, const QJsonObject& entry, WSegment* se
       number(number),
       duration(duration),
       segment(segment),
-      gate(gate) {}
+      gate(gate) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(15, 6, 15, 6);
+    layout->setSpacing(0);
+
+    auto* header = new QWidget(this);
+    header->setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    nameLabel_ = new QLabel(Win::Elide(DirectionMark() + QString::number(number) + ". " + name), header);
+    nameLabel_->setObjectName("name");
+    nameLabel_->setToolTip(name);
+    row->addWidget(nameLabel_);
+    row->addStretch();
+    if (duration > 0) {
+        timeLabel_ = new QLabel(TimeText(duration), header);
+        timeLabel_->setObjectName("time");
+        timeLabel_->setContentsMargins(4, 3, 4, 0);
+        row->addWidget(timeLabel_);
+    }
+    iconLabel_ = new QLabel(header);
+    iconLabel_->setPixmap(Win::Icon(type));
+    row->addWidget(iconLabel_);
+    layout->addWidget(header);
+
+    if (HasVisibleText(desc)) {
+        descLabel = MakeDescLabel(DirectionMark() + desc, this);
+        descLabel->setContentsMargins(0, 5, 0, 0);
+        descLabel->hide();
+        layout->addWidget(descLabel);
+    }
+}
 
 bool WContent::Unlocked() const {
     return !gate || gate->passed;
+}
+
+void WContent::SetActive(bool on) {
+    active_ = on;
+    const BuildSettings& b = BuildSettings::Get();
+    setStyleSheet(on ? "WContent {background: " + b.highlight + "} #name {font-weight: bold} #desc, #time, #name {color: " +
+                           b.highlightText + "}"
+                     : QString());
+    if (descLabel)
+        descLabel->setVisible(on);
+    if (segment) {
+        segment->Head()->SetCollapsible(!on);
+        segment->holdsActive = on;
+        if (on)
+            segment->SetExpanded(true);
+    }
+}
+
+bool WContent::search(const QString& text) {
+    const bool visible = Matches(text);
+    setVisible(visible);
+    return visible;
+}
+
+QString WContent::TimeText(int seconds) {
+    const QString text = QString("%1:%2:%3")
+                             .arg(seconds / 3600)
+                             .arg(seconds / 60 % 60, 2, 10, QChar('0'))
+                             .arg(seconds % 60, 2, 10, QChar('0'));
+    static const QRegularExpression lead("^0:0?");
+    return QString(text).remove(lead);
+}
+
+bool WContent::HasVisibleText(const QString& html) {
+    if (html.isEmpty())
+        return false;
+    const QString plain = QTextDocumentFragment::fromHtml(html).toPlainText();
+    for (const QChar c : plain)
+        if (!c.isSpace())
+            return true;
+    return false;
+}
+
+QLabel* WContent::MakeDescLabel(const QString& html, QWidget* parent) {
+    auto* label = new QLabel(
+        "<style>a {color: " + BuildSettings::Get().link + "}</style><div style='line-height: 1.1;'>" + html + "</div>",
+        parent);
+    label->setObjectName("desc");
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
+    label->setOpenExternalLinks(true);
+    return label;
+}
+
+QString WContent::DirectionMark() {
+    return Settings::Get().rtl ? QString(QChar(0x200F)) : QString(QChar(0x200E));
+}
+
+void WContent::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        Open();
+    event->accept();
+}
+
+void WContent::Open() {
+    if (Win* win = Win::Of(this))
+        win->OpenItem(this);
 }

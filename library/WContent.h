@@ -9,7 +9,8 @@ class QLabel;
 class WExam;
 class WSegment;
 
-// Base of the three item rows: media, text and exam.
+// Base of the three item rows: media, text and exam. A row shows its number, name, time
+// and icon; its description appears while it is the active item.
 class WContent : public WSearch {
     Q_OBJECT
 public:
@@ -20,6 +21,25 @@ public:
     // The row can be opened: it has no gating exam, or that exam is passed.
     bool Unlocked() const;
 
+    // Highlights the row, shows its description and keeps its segment unfolded.
+    void SetActive(bool active);
+    bool Active() const { return active_; }
+
+    bool search(const QString& text) override;
+
+    QLabel* NameLabel() const { return nameLabel_; }
+    QLabel* TimeLabel() const { return timeLabel_; }
+    QLabel* IconLabel() const { return iconLabel_; }
+
+    // "h:mm:ss" without a leading "0:" and a leading zero of the minutes: 7 s read 0:07.
+    static QString TimeText(int seconds);
+    // The description says something once its markup and white space are gone.
+    static bool HasVisibleText(const QString& html);
+    // A description label whose links open in the desktop browser.
+    static QLabel* MakeDescLabel(const QString& html, QWidget* parent);
+    // U+200E or U+200F for the interface direction.
+    static QString DirectionMark();
+
     const QByteArray id;      // 12 bytes; empty when "_id" was not 24 hex digits
     const QString type;       // "vid", "aud", "txt", "dls" or "exm"
     const Kind kind;
@@ -28,4 +48,15 @@ public:
     WSegment* const segment;  // none before the first segment
     WExam* const gate;        // the prerequisite exam before this item, if any
     QLabel* descLabel = nullptr;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // Asks the main window to open this row.
+    void Open();
+
+private:
+    QLabel* nameLabel_;
+    QLabel* timeLabel_ = nullptr;
+    QLabel* iconLabel_;
+    bool active_ = false;
 };

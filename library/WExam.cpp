@@ -9,7 +9,7 @@ int Setting(const QJsonObject& entry, const char* key) {
 }  // namespace
 
 WExam::WExam(int number, const QJsonObject& entry, WSegment* segment, WExam* gate, bool passed)
-    : WContent(Exam, number, entry, segment, gate, Setting(entry, "time") * 60),
+    : WContent(Exam, number, entry, segment, gate, CourseJson::Seconds(Setting(entry, "time"))),
       passed(passed),
       prerequisite(Setting(entry, "preq") != 0),
       online(Setting(entry, "online") != 0),
@@ -18,7 +18,3 @@ WExam::WExam(int number, const QJsonObject& entry, WSegment* segment, WExam* gat
       minutes(Setting(entry, "time")),
       questions(entry.value("items").toArray()),
       count(questions.size()) {}
-
-bool WExam::search(const QString& text) {
-    return text.isEmpty() || name.toLower().contains(text) || desc.toLower().contains(text);
-}

@@ -10,8 +10,6 @@ class WExam : public WContent {
 public:
     WExam(int number, const QJsonObject& entry, WSegment* segment, WExam* gate, bool passed);
 
-    bool search(const QString& text) override;
-
     bool passed;
     const bool prerequisite;  // items after it are locked until it is passed
     const bool online;

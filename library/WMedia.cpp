@@ -1,6 +1,16 @@
 #include "WMedia.h"
 
+#include <QFileInfo>
+#include <QGestureEvent>
 #include <QJsonArray>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include "app/Settings.h"
+#include "app/WDialog.h"
+#include "app/Win.h"
+#include "library/WAction.h"
 
 #include "library/CourseJson.h"
 
@@ -11,6 +21,7 @@ WMedia::WMedia(int number, const QJsonObject& entry, WSegment* segment, WExam* g
       img(entry.value("img").toString()),
       folder(folder),
       screen(screen) {
+    grabGesture(Qt::TapAndHoldGesture);
     const QJsonArray sizes = entry.value("size").toArray();
     const QJsonArray cdns = entry.value("cdn").toArray();
     for (int i = 0; i < 2; ++i) {
@@ -27,6 +38,69 @@ QString WMedia::FilePath(bool low) const {
     return folder.filePath(CourseJson::Hex(id) + (low ? "L.dulk" : ".dulk"));
 }
 
-bool WMedia::search(const QString& text) {
-    return text.isEmpty() || name.toLower().contains(text) || desc.toLower().contains(text);
+bool WMedia::MenuVariant() const {
+    return Settings::Get().vlow && size[1] != 0;
+}
+
+QList<QAction*> WMedia::MenuActions(QWidget* menu) {
+    const bool low = MenuVariant();
+    const QFileInfo file(FilePath(low));
+    QList<QAction*> actions;
+    if ((file.exists() ? file.size() : 0) < Size(low)) {
+        auto* add = new WAction(tr("Add to Download List"), menu);
+        connect(add, &QAction::triggered, this, [this, low] {
+            if (Win* win = Win::Of(this))
+                win->AddDownload(this, low);
+        });
+        actions.append(add);
+    }
+    if (file.exists()) {
+        auto* del = new WAction(tr("Delete File"), menu);
+        connect(del, &QAction::triggered, this, &WMedia::ConfirmDelete);
+        actions.append(del);
+    }
+    return actions;
+}
+
+void WMedia::Menu(const QPoint& pos) {
+    QMenu menu(this);
+    menu.addActions(MenuActions(&menu));
+    if (!menu.isEmpty())
+        menu.exec(pos);
+}
+
+void WMedia::ConfirmDelete() {
+    QPointer<WMedia> self(this);
+    (new WDialog(Win::Of(this)))
+        ->AddButton(tr("Cancel"))
+        ->AddButton(tr("Delete File"),
+                    [self] {
+                        if (self)
+                            if (Win* win = Win::Of(self))
+                                win->DeleteFiles(self);
+                    })
+        ->SetMessage(tr("Delete %1 File?").arg(name.toHtmlEscaped()), true);
+}
+
+void WMedia::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (!isEnabled())
+        return;
+    if (event->button() == Qt::LeftButton)
+        Open();
+    else if (event->button() == Qt::RightButton)
+        Menu(event->globalPos());
+}
+
+bool WMedia::event(QEvent* event) {
+    if (event->type() == QEvent::Gesture && isEnabled()) {
+        auto* gesture = static_cast<QGestureEvent*>(event);
+        if (auto* hold = static_cast<QTapAndHoldGesture*>(gesture->gesture(Qt::TapAndHoldGesture))) {
+            gesture->accept(hold);
+            if (hold->state() == Qt::GestureStarted)
+                Menu(hold->position().toPoint());
+            return true;
+        }
+    }
+    return WContent::event(event);
 }

@@ -24,8 +24,14 @@ public:
     int Cdn(bool low) const { return cdn[low ? 1 : 0]; }
     // The variant's file in the storage folder: <id hex>[L].dulk
     QString FilePath(bool low) const;
+    // The variant the menu offers: the low-complexity one when it is preferred and exists.
+    bool MenuVariant() const;
 
-    bool search(const QString& text) override;
+    // The row's context menu at a global position: add the variant to the download list
+    // while its file is short, delete the files while it exists.
+    void Menu(const QPoint& pos);
+    // The entries Menu() would show, without running it.
+    QList<QAction*> MenuActions(QWidget* menu);
 
     const bool audio;
     const QString img;     // picture file name in the data folder
@@ -34,4 +40,11 @@ public:
     QList<Chapter> chapters;
     const QDir folder;
     SCourse* const screen;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void ConfirmDelete();
 };

@@ -10,8 +10,6 @@ class WText : public WContent {
 public:
     WText(int number, const QJsonObject& entry, WSegment* segment, WExam* gate, const QDir& folder);
 
-    bool search(const QString& text) override;
-
     // The article with every "/img" turned into the data folder's path.
     const QString html;
 };

@@ -8,24 +8,15 @@
 #include <QVBoxLayout>
 
 #include "app/Shell.h"
+#include "overlays/OverlayBox.h"
 #include "platform/Platform.h"
 
 MError::MError(QWidget* parent) : QFrame(parent) {
     red_ = QIcon(":/img/error.svg").pixmap(80, 80);
     yellowPicture_ = QIcon(":/img/errory.svg").pixmap(80, 80);
 
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* box = new QWidget(this);
-    box->setMaximumSize(350, 210);
-    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    outer->addWidget(box);
-
-    auto* layout = new QVBoxLayout(box);
-    layout->setSpacing(15);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addStretch();
+    QVBoxLayout* layout = OverlayBox::Make(this);
+    QWidget* box = layout->parentWidget();
     icon_ = new QLabel(box);
     layout->addWidget(icon_, 0, Qt::AlignHCenter);
     message_ = new QLabel(box);

@@ -9,21 +9,12 @@
 #include "app/BuildSettings.h"
 #include "app/Shell.h"
 #include "overlays/WLoad.h"
+#include "overlays/OverlayBox.h"
 #include "platform/Platform.h"
 
 MLoad::MLoad(QWidget* parent) : QFrame(parent) {
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* box = new QWidget(this);
-    box->setMaximumSize(350, 210);
-    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    outer->addWidget(box);
-
-    auto* layout = new QVBoxLayout(box);
-    layout->setSpacing(15);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addStretch();
+    QVBoxLayout* layout = OverlayBox::Make(this);
+    QWidget* box = layout->parentWidget();
     ring_ = new WLoad(box, 80, 9, 14, QColor(BuildSettings::Get().accent));
     layout->addWidget(ring_, 0, Qt::AlignCenter);
     message_ = new QLabel(box);

@@ -486,4 +486,43 @@
         <translation>إلغاء</translation>
     </message>
 </context>
+<context>
+    <name>WAddCourse</name>
+    <message>
+        <source>Add Course</source>
+        <translation>إضافة دورة</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>إضافة</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Activation Code</source>
+        <translation>رمز التفعيل من موقع الناشر</translation>
+    </message>
+    <message>
+        <source>Add Checking.</source>
+        <translation>جارٍ التحقق من الرمز…</translation>
+    </message>
+    <message>
+        <source>Add Wrong.</source>
+        <translation>هذا الرمز غير صالح. تحقق منه وحاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Add Net %1.</source>
+        <translation>حدث خطأ في الشبكة %1 أثناء الاتصال بالخادم.</translation>
+    </message>
+    <message>
+        <source>Add Bad.</source>
+        <translation>أرسل الخادم ردًا لا يمكن للبرنامج استخدامه. يرجى المحاولة لاحقًا.</translation>
+    </message>
+    <message>
+        <source>Add Store.</source>
+        <translation>تعذر حفظ الدورات. يرجى المحاولة مرة أخرى.</translation>
+    </message>
+</context>
 </TS>

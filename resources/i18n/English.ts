@@ -474,4 +474,43 @@
         <translation>Cancel</translation>
     </message>
 </context>
+<context>
+    <name>WAddCourse</name>
+    <message>
+        <source>Add Course</source>
+        <translation>Add Course</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Activation Code</source>
+        <translation>Activation code from the publisher&apos;s site</translation>
+    </message>
+    <message>
+        <source>Add Checking.</source>
+        <translation>Checking the code…</translation>
+    </message>
+    <message>
+        <source>Add Wrong.</source>
+        <translation>This code is not valid. Check it and try again.</translation>
+    </message>
+    <message>
+        <source>Add Net %1.</source>
+        <translation>Network error %1 occurred while connecting to the server.</translation>
+    </message>
+    <message>
+        <source>Add Bad.</source>
+        <translation>The server sent an answer the program cannot use. Please try again later.</translation>
+    </message>
+    <message>
+        <source>Add Store.</source>
+        <translation>The courses could not be saved. Please try again.</translation>
+    </message>
+</context>
 </TS>

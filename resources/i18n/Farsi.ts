@@ -490,4 +490,43 @@
         <translation>انصراف</translation>
     </message>
 </context>
+<context>
+    <name>WAddCourse</name>
+    <message>
+        <source>Add Course</source>
+        <translation>افزودن دوره</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>افزودن</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>انصراف</translation>
+    </message>
+    <message>
+        <source>Activation Code</source>
+        <translation>کد فعال‌سازی از سایت ناشر</translation>
+    </message>
+    <message>
+        <source>Add Checking.</source>
+        <translation>در حال بررسی کد…</translation>
+    </message>
+    <message>
+        <source>Add Wrong.</source>
+        <translation>این کد معتبر نیست. آن را بررسی کنید و دوباره تلاش کنید.</translation>
+    </message>
+    <message>
+        <source>Add Net %1.</source>
+        <translation>هنگام اتصال به سرور خطای شبکه %1 رخ داد.</translation>
+    </message>
+    <message>
+        <source>Add Bad.</source>
+        <translation>پاسخ سرور قابل استفاده نیست. لطفا بعدا دوباره تلاش کنید.</translation>
+    </message>
+    <message>
+        <source>Add Store.</source>
+        <translation>دوره‌ها ذخیره نشدند. لطفا دوباره تلاش کنید.</translation>
+    </message>
+</context>
 </TS>

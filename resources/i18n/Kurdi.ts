@@ -490,4 +490,43 @@
         <translation>پاشگەزبوونەوە</translation>
     </message>
 </context>
+<context>
+    <name>WAddCourse</name>
+    <message>
+        <source>Add Course</source>
+        <translation>زیادکردنی خول</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>زیادکردن</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>هەڵوەشاندنەوە</translation>
+    </message>
+    <message>
+        <source>Activation Code</source>
+        <translation>کۆدی چالاککردن لە ماڵپەڕی بڵاوکەرەوە</translation>
+    </message>
+    <message>
+        <source>Add Checking.</source>
+        <translation>کۆدەکە دەپشکنرێت…</translation>
+    </message>
+    <message>
+        <source>Add Wrong.</source>
+        <translation>ئەم کۆدە دروست نییە. بیپشکنە و دووبارە هەوڵ بدەرەوە.</translation>
+    </message>
+    <message>
+        <source>Add Net %1.</source>
+        <translation>هەڵەی تۆڕ %1 ڕوویدا لە کاتی پەیوەندیکردن بە ڕاژەکارەوە.</translation>
+    </message>
+    <message>
+        <source>Add Bad.</source>
+        <translation>وەڵامی ڕاژەکار بەکارنایەت. تکایە دواتر هەوڵ بدەرەوە.</translation>
+    </message>
+    <message>
+        <source>Add Store.</source>
+        <translation>خولەکان پاشەکەوت نەکران. تکایە دووبارە هەوڵ بدەرەوە.</translation>
+    </message>
+</context>
 </TS>

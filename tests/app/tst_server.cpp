@@ -15,7 +15,6 @@ class TestServer : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        QCoreApplication::setApplicationName("Quorvex");
         QVERIFY(Store::Open());
         BuildSettings b = BuildSettings::Compiled();
         b.app = "app.example.org:9443";

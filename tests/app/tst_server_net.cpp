@@ -61,7 +61,6 @@ class TestServerNet : public QObject {
 
 private slots:
     void initTestCase() {
-        QCoreApplication::setApplicationName("Quorvex");
         pub_ = std::make_unique<StandInPublisher>();
         QVERIFY2(pub_->Ok(), qPrintable(pub_->Error()));
         PointAt(pub_->AppPort());
@@ -298,6 +297,7 @@ int main(int argc, char** argv) {
     }
     TestEnv::Isolate();
     QApplication app(argc, argv);
+    QApplication::setApplicationName("Quorvex");
     InitResources();
     TestServerNet test;
     return QTest::qExec(&test, argc, argv);

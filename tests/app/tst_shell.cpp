@@ -41,12 +41,10 @@ QPushButton* Button(WDialog* dialog, const QString& text) {
 
 class TestShell : public QObject {
     Q_OBJECT
-    int run_ = 0;
 
 private slots:
-    void initTestCase() { QCoreApplication::setApplicationName("Quorvex"); }
     void init() {
-        qputenv("XDG_DATA_HOME", QString("%1/data%2").arg(TestEnv::Root()).arg(++run_).toUtf8());
+        TestEnv::FreshDataFolder();
         QVERIFY(Store::Open());
     }
     void cleanup() { Store::Close(); }

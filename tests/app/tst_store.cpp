@@ -43,14 +43,12 @@ const QString kCid2 = "fedcba9876543210fedcba98";
 
 class TestStore : public QObject {
     Q_OBJECT
-    int run_ = 0;
 
 private slots:
-    void initTestCase() { QCoreApplication::setApplicationName("Quorvex"); }
 
     // Every case starts on a data folder of its own.
     void init() {
-        qputenv("XDG_DATA_HOME", QString("%1/data%2").arg(TestEnv::Root()).arg(++run_).toUtf8());
+        TestEnv::FreshDataFolder();
     }
     void cleanup() { Store::Close(); }
 
@@ -172,7 +170,7 @@ private slots:
         QFETCH(QString, kind);
         if (kind == "blocked") {
             // A file where the data folder's parent should be: no one, not even root, can make it.
-            const QString base = TestEnv::Root() + QString("/blocked%1").arg(run_);
+            const QString base = TestEnv::FreshDataFolder() + "-blocked";
             QFile f(base);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.close();

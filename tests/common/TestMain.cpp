@@ -27,3 +27,10 @@ QString TestEnv::Isolate() {
 QString TestEnv::Root() {
     return root ? root->path() : QString();
 }
+
+QString TestEnv::FreshDataFolder() {
+    static int run = 0;
+    const QString folder = QString("%1/data%2").arg(Root()).arg(++run);
+    qputenv("XDG_DATA_HOME", folder.toUtf8());
+    return folder;
+}

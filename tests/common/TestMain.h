@@ -12,12 +12,15 @@ namespace TestEnv {
 QString Isolate();
 // The temporary folder Isolate() made.
 QString Root();
+// Points the data folder (and so the store) at a new empty folder under Root().
+QString FreshDataFolder();
 }
 
 #define QX_TEST_MAIN(TestClass)                                  \
     int main(int argc, char** argv) {                            \
         TestEnv::Isolate();                                      \
         QApplication app(argc, argv);                            \
+        QApplication::setApplicationName("Quorvex");             \
         InitResources();                                         \
         TestClass test;                                          \
         return QTest::qExec(&test, argc, argv);                  \

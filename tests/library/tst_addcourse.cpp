@@ -22,7 +22,6 @@ class TestAddCourse : public QObject {
     Q_OBJECT
     std::unique_ptr<StandInPublisher> pub_;
     std::unique_ptr<Server> server_;
-    int run_ = 0;
 
     QJsonObject Package(int index) { return pub_->Codes().value("packages").toArray().at(index).toObject(); }
 
@@ -39,7 +38,6 @@ class TestAddCourse : public QObject {
 
 private slots:
     void initTestCase() {
-        QCoreApplication::setApplicationName("Quorvex");
         pub_ = std::make_unique<StandInPublisher>();
         QVERIFY2(pub_->Ok(), qPrintable(pub_->Error()));
         BuildSettings b = BuildSettings::Compiled();
@@ -48,7 +46,7 @@ private slots:
         QVERIFY(Server::TrustCa(pub_->CaPath()));
     }
     void init() {
-        qputenv("XDG_DATA_HOME", QString("%1/data%2").arg(TestEnv::Root()).arg(++run_).toUtf8());
+        TestEnv::FreshDataFolder();
         QVERIFY(Store::Open());
         server_ = std::make_unique<Server>();
         pub_->ClearFaults();

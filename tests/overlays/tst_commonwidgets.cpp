@@ -28,7 +28,6 @@ class TestCommonWidgets : public QObject {
 
 private slots:
     void initTestCase() {
-        QCoreApplication::setApplicationName("Quorvex");
         QVERIFY(Store::Open());
         settings_ = std::make_unique<Settings>();
     }

@@ -5,7 +5,11 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QListWidget>
+#include <QSqlQuery>
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <functional>
@@ -18,6 +22,11 @@
 #include "app/Store.h"
 #include "app/StyleSheet.h"
 #include "app/WDialog.h"
+#include "app/Win.h"
+#include "library/SCourse.h"
+#include "library/WContent.h"
+#include "library/WSegment.h"
+#include "library/WSide.h"
 #include "overlays/BButton.h"
 #include "overlays/WSPane.h"
 
@@ -25,7 +34,85 @@ namespace {
 struct Scene {
     QString name;
     std::function<QWidget*()> make;  // a top-level widget, not shown yet
+    QSize wide{520, 420};
+    QSize narrow{340, 420};
 };
+
+const char* const kLid = "5a17c0de00d1ce0000c0ffee";
+const char* const kSeg = "0123456789abcdef0123456789abcdef";
+
+QString Id(int n) {
+    return QString("%1").arg(n, 24, 16, QChar('0'));
+}
+
+QJsonObject Item(const QString& type, int n, const QString& name, int time, const QString& desc = QString()) {
+    QJsonObject e{{"_id", Id(n)}, {"type", type}, {"name", name}, {"stat", 1}, {"time", time}, {"desc", desc}};
+    if (type == "vid" || type == "aud")
+        e.insert("cdn", QJsonArray{1, 1});
+    if (type == "exm")
+        e.insert("exam", QJsonObject{{"time", 20}, {"preq", 1}});
+    return e;
+}
+
+// A small library: four courses, the first with segments, items and descriptions.
+void FillLibrary() {
+    const QJsonArray content{
+        Item("vid", 1, "Welcome and course map", 185000),
+        QJsonObject{{"type", "seg"}, {"name", "Getting started"}, {"stat", 1},
+                    {"desc", "Set up the tools and meet the <a href='https://example.org'>examples</a>."}},
+        Item("vid", 2, "Installing the toolchain", 734000,
+             "We install the compiler and check it with a first program. <b>Ten minutes.</b>"),
+        Item("aud", 3, "Interview: why we build", 2712000),
+        Item("txt", 4, "Reading: the project layout", 7),
+        Item("exm", 5, "Checkpoint quiz", 0),
+        QJsonObject{{"type", "seg"}, {"name", "Going further with a segment title that is far too long to fit"},
+                    {"stat", 1}},
+        Item("vid", 6, "Profiling a slow build", 3723000),
+        Item("dls", 7, "Downloads and slides", 3),
+    };
+    const QList<QPair<QString, QString>> courses{
+        {"Practical C++ for desktop programs", "Build a real desktop player step by step, <b>from zero</b>."},
+        {QString::fromUtf8("\u0622\u0645\u0648\u0632\u0634 \u0637\u0631\u0627\u062d\u06cc \u0631\u0627\u0628\u0637 \u06a9\u0627\u0631\u0628\u0631\u06cc"),
+         QString::fromUtf8("\u062f\u0648\u0631\u0647 \u06a9\u0627\u0645\u0644 \u0628\u0627 \u0645\u062b\u0627\u0644\u200c\u0647\u0627\u06cc \u0639\u0645\u0644\u06cc")},
+        {"Sound design basics", "Recording, editing and mixing for video."},
+        {"A course with a remarkably long name that the list has to elide", "Short description."},
+    };
+    QSqlQuery q;
+    q.prepare("REPLACE INTO packages (lid, seg, data) VALUES (?, ?, ?)");
+    q.addBindValue(QByteArray::fromHex(kLid));
+    q.addBindValue(QString(kSeg));
+    q.addBindValue(QString("{}"));
+    q.exec();
+    for (int i = 0; i < courses.size(); ++i) {
+        q.prepare("REPLACE INTO courses (lid, cid, info, data, path, last) VALUES (?, ?, ?, ?, ?, ?)");
+        q.addBindValue(QByteArray::fromHex(kLid));
+        q.addBindValue(QByteArray::fromHex(Id(100 + i).toLatin1()));
+        q.addBindValue(QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"name", courses[i].first}, {"desc", courses[i].second}}).toJson(QJsonDocument::Compact)));
+        q.addBindValue(i == 0 ? QJsonDocument(content).toJson(QJsonDocument::Compact) : QByteArray("[]"));
+        q.addBindValue(QDir::temp().filePath("qxshots-course"));
+        q.addBindValue(1000 - i);
+        q.exec();
+    }
+}
+
+QWidget* CourseList() {
+    return new Win;
+}
+
+QWidget* OpenCourse() {
+    auto* win = new Win;
+    win->Course(QByteArray::fromHex(kLid), QByteArray::fromHex(Id(100).toLatin1()), false);
+    SCourse* screen = win->Side()->Course();
+    for (WSearch* row : screen->Rows())
+        if (auto* seg = qobject_cast<WSegment*>(row))
+            seg->SetExpanded(true);
+    if (screen->Items().size() > 1)
+        win->OpenItem(screen->Items()[1]);
+    // Courses keep their order across the pictures.
+    QSqlQuery("UPDATE courses SET last = 1000 WHERE last > 1000").exec();
+    return win;
+}
 
 QWidget* LanguageChooser() {
     auto* d = new WDialog;
@@ -81,13 +168,15 @@ int main(int argc, char** argv) {
     if (!Store::Open())
         return 1;
     Settings settings;
+    FillLibrary();
 
     const QList<Scene> scenes = {
         {"language-chooser", LanguageChooser},
         {"dialog-two-buttons", TwoButtonDialog},
         {"search-pane", SearchPane},
+        {"course-list", CourseList, QSize(900, 600), QSize(600, 760)},
+        {"course-open", OpenCourse, QSize(900, 600), QSize(600, 760)},
     };
-    const QList<QPair<QString, QSize>> sizes = {{"wide", QSize(520, 420)}, {"narrow", QSize(340, 420)}};
     int written = 0;
     for (const QString& language : {QString("English"), QString("Farsi")}) {
         QTranslator translator;
@@ -95,7 +184,7 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&translator);
         settings.rtl = Shell::RightToLeft();
         for (const Scene& scene : scenes) {
-            for (const auto& [label, size] : sizes) {
+            for (const auto& [label, size] : QList<QPair<QString, QSize>>{{"wide", scene.wide}, {"narrow", scene.narrow}}) {
                 std::unique_ptr<QWidget> w(scene.make());
                 if (qobject_cast<WDialog*>(w.get()))
                     w->setFixedWidth(size.width());

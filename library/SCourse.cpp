@@ -1,0 +1,79 @@
+#include "SCourse.h"
+
+#include <QLabel>
+#include <QSet>
+#include <QVBoxLayout>
+
+#include "app/Win.h"
+#include "library/CourseJson.h"
+#include "library/WExam.h"
+#include "library/WMedia.h"
+#include "library/WSegment.h"
+#include "library/WText.h"
+
+SCourse::SCourse(QWidget* parent) : WSPane(parent) {}
+
+void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArray& content, const QJsonObject& user) {
+    ClearSearch();
+    const QString courseName = info.value("name").toString();
+    Title()->setText(Win::Elide(courseName));
+    Title()->setToolTip(courseName);
+
+    // The old rows go with the old content widget; nothing may keep pointers to them.
+    rows_.clear();
+    items_.clear();
+    auto* root = new QWidget;
+    layout_ = new QVBoxLayout(root);
+    layout_->setSpacing(0);
+    layout_->setContentsMargins(0, 0, 0, 10);
+
+    QSet<QString> passed;
+    for (const QJsonValue& exam : user.value("exams").toArray())
+        passed.insert(exam.toString());
+
+    WSegment* segment = nullptr;
+    WExam* gate = nullptr;
+    int counter = 0;
+    for (const QJsonValue& value : content) {
+        const QJsonObject entry = value.toObject();
+        const QString type = entry.value("type").toString();
+        const bool media = type == "vid" || type == "aud";
+        if (CourseJson::Int(entry.value("stat")) == 0 || (media && entry.value("cdn").toArray().isEmpty()))
+            continue;
+        if (type == "seg") {
+            segment = new WSegment(entry);
+            layout_->addWidget(segment);
+            rows_.append(segment);
+            continue;
+        }
+        ++counter;
+        WContent* item = nullptr;
+        if (media) {
+            item = new WMedia(counter, entry, segment, gate, folder, this);
+        } else if (type == "txt" || type == "dls") {
+            item = new WText(counter, entry, segment, gate, folder);
+        } else if (type == "exm") {
+            auto* exam = new WExam(counter, entry, segment, gate, passed.contains(entry.value("_id").toString()));
+            item = exam;
+            if (exam->prerequisite)
+                gate = exam;
+        } else {
+            continue;  // the number stays used, so the list shows a gap
+        }
+        items_.append(item);
+        if (segment) {
+            segment->Add(item);
+        } else {
+            layout_->addWidget(item);
+            rows_.append(item);
+        }
+    }
+    layout_->addStretch();
+    SetContent(root);
+    show();
+}
+
+void SCourse::search(const QString& text) {
+    for (WSearch* row : rows_)
+        row->search(text);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+
+#include "overlays/WSPane.h"
+
+class QVBoxLayout;
+class WContent;
+class WSearch;
+class WSegment;
+
+// The open course: its title in the head, then its segments and items.
+class SCourse : public WSPane {
+    Q_OBJECT
+public:
+    explicit SCourse(QWidget* parent = nullptr);
+
+    // Replaces the tree with one built from the course's documents and shows the screen.
+    void Build(const QDir& folder, const QJsonObject& info, const QJsonArray& content, const QJsonObject& user);
+
+    void search(const QString& text) override;
+
+    // The top-level rows in order: segments and the items before the first segment.
+    QList<WSearch*> Rows() const { return rows_; }
+    // Every item built, in number order.
+    QList<WContent*> Items() const { return items_; }
+    QVBoxLayout* Layout() const { return layout_; }
+
+private:
+    QVBoxLayout* layout_ = nullptr;
+    QList<WSearch*> rows_;
+    QList<WContent*> items_;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+
+#include "overlays/WSPane.h"
+
+class BButton;
+class WCourse;
+class Win;
+
+// The library: every course in the store, the most recently opened first.
+class SCourses : public WSPane {
+    Q_OBJECT
+public:
+    explicit SCourses(Win* win, QWidget* parent = nullptr);
+
+    // Rebuilds the rows from the store and shows the screen; true when there is a row.
+    bool Load();
+    // Disables and hides the screen while a course opens.
+    void Leave();
+
+    void search(const QString& text) override;
+
+    QList<WCourse*> Rows() const { return rows_; }
+    BButton* DownloadsButton() const { return downloads_; }
+    BButton* SettingsButton() const { return settings_; }
+    BButton* AddButton() const { return add_; }
+
+signals:
+    // A course left the library; the sidebar shows the list again.
+    void Changed();
+
+private:
+    Win* const win_;
+    BButton* downloads_;
+    BButton* settings_;
+    BButton* add_;
+    QList<WCourse*> rows_;
+};

@@ -1,0 +1,211 @@
+#include "WCourse.h"
+
+#include <QDir>
+#include <QGestureEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/Shell.h"
+#include "app/WDialog.h"
+#include "app/Win.h"
+#include "library/CourseJson.h"
+#include "library/SCourses.h"
+#include "library/WAction.h"
+#include "library/WContent.h"
+#include "platform/Platform.h"
+
+namespace {
+// A picture name from a course document is used only as a plain file name inside the
+// data folder, never as a path that could reach elsewhere.
+bool PlainFileName(const QString& name) {
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\') &&
+           !name.contains(QChar(0));
+}
+
+void CollectPictures(const QJsonArray& entries, QStringList& names) {
+    for (const QJsonValue& v : entries) {
+        const QJsonObject entry = v.toObject();
+        CollectPictures(entry.value("items").toArray(), names);
+        names.append(entry.value("img").toString());
+        for (const QJsonValue& img : entry.value("imgs").toArray())
+            names.append(img.toString());
+    }
+}
+}  // namespace
+
+WCourse::WCourse(Win* win, SCourses* screen, const QByteArray& lid, const QByteArray& cid, const QString& seg,
+                 const QString& path, const QByteArray& info, const QByteArray& data)
+    : lid(lid), cid(cid), seg(seg), path(path), win_(win), screen_(screen), info_(info), data_(data) {
+    setObjectName("course");
+    grabGesture(Qt::TapAndHoldGesture);
+    const QJsonObject doc = QJsonDocument::fromJson(info).object();
+    name = doc.value("name").toString();
+    desc = doc.value("desc").toString();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(5);
+    nameLabel_ = new QLabel(Win::Elide(WContent::DirectionMark() + name), this);
+    nameLabel_->setObjectName("name");
+    nameLabel_->setCursor(Qt::PointingHandCursor);
+    nameLabel_->setToolTip(name);
+    layout->addWidget(nameLabel_);
+    descLabel_ = new QLabel("<div style='line-height: 1.1;'>" + WContent::DirectionMark() + desc + "</div>", this);
+    descLabel_->setObjectName("desc");
+    descLabel_->setTextFormat(Qt::RichText);
+    descLabel_->setContentsMargins(0, 0, 0, 0);
+    descLabel_->setWordWrap(true);
+    descLabel_->setOpenExternalLinks(true);
+    descLabel_->setTextInteractionFlags(Qt::NoTextInteraction);
+    layout->addWidget(descLabel_);
+}
+
+QString WCourse::SupportUrl() const {
+    return Shell::HelpUrl("/" + CourseJson::Hex(lid) + "/" + CourseJson::Hex(cid));
+}
+
+QString WCourse::DownloadUrl() const {
+    if (!CourseJson::IsHex(seg, 32))
+        return QString();
+    return Shell::HelpUrl("/" + CourseJson::Hex(lid) + "/" + seg.toLower() + "/#" + CourseJson::Hex(cid));
+}
+
+QList<QAction*> WCourse::MenuActions(QObject* menu) {
+    QList<QAction*> actions;
+    auto add = [&](const QString& text, std::function<void()> f) {
+        auto* action = new WAction(text, menu);
+        connect(action, &QAction::triggered, this, f);
+        actions.append(action);
+        return action;
+    };
+    add(tr("Support Page"), [this] { Platform::Get().OpenUrl(QUrl(SupportUrl())); });
+    // Without its access segment the package has no download page to go to.
+    add(tr("Download Page"), [this] { Platform::Get().OpenUrl(QUrl(DownloadUrl())); })
+        ->setEnabled(!DownloadUrl().isEmpty());
+    add(tr("Show Storage Location"), [this] { ShowLocation(); });
+    add(tr("Change Storage Location"), [this] { ChangeLocation(); });
+    add(tr("Delete Files"), [this] { DeleteFiles(); });
+    add(tr("Delete Course"), [this] { DeleteCourse(); });
+    return actions;
+}
+
+void WCourse::Menu(const QPoint& pos) {
+    QMenu menu(this);
+    menu.addActions(MenuActions(&menu));
+    menu.exec(pos);
+}
+
+void WCourse::ShowLocation() {
+    if (Platform::Get().OpenFolder(path))
+        return;
+    const QString text = path;
+    (new WDialog(win_ ? static_cast<QWidget*>(win_) : this))
+        ->AddButton(tr("Copy"), [text] { Platform::Get().SetClipboardText(text); })
+        ->SetMessage(text.toHtmlEscaped(), true);
+}
+
+void WCourse::ChangeLocation() {
+    const QString chosen = Platform::Get().ChooseFolder(win_, tr("Choose New Location"), path);
+    if (chosen.isEmpty())
+        return;
+    path = chosen;
+    QSqlQuery q;
+    q.prepare("UPDATE courses SET path = ? WHERE lid = ? AND cid = ?");
+    q.addBindValue(path);
+    q.addBindValue(lid);
+    q.addBindValue(cid);
+    q.exec();  // a failure is not reported; the row keeps the new path until the list is rebuilt
+}
+
+void WCourse::DeleteFiles() {
+    const QString folder = path;
+    const QJsonArray content = QJsonDocument::fromJson(data_).array();
+    const QByteArray info = info_;
+    (new WDialog(win_ ? static_cast<QWidget*>(win_) : this))
+        ->AddButton(tr("Cancel"))
+        ->AddButton(tr("Delete Files"), [folder, content, info] { RemoveFiles(folder, content, info); })
+        ->SetMessage(tr("Delete %1 Files?").arg(name.toHtmlEscaped()), true);
+}
+
+void WCourse::RemoveFiles(const QString& path, const QJsonArray& content, const QByteArray& info) {
+    if (path.isEmpty())
+        return;
+    QDir dir(path);
+    if (!dir.exists())
+        return;
+    for (const QJsonValue& v : content) {
+        const QByteArray id = CourseJson::Id(v.toObject().value("_id"));
+        if (id.isEmpty())
+            continue;
+        const QString hex = CourseJson::Hex(id);
+        dir.remove(hex + ".dulk");
+        dir.remove(hex + "L.dulk");
+    }
+    QStringList pictures;
+    CollectPictures(content, pictures);
+    pictures.append(QJsonDocument::fromJson(info).object().value("img").toString());
+    QDir data(dir.filePath("data"));
+    if (data.exists()) {
+        for (const QString& picture : pictures)
+            if (PlainFileName(picture))
+                data.remove(picture);
+        dir.rmdir("data");  // only once empty
+    }
+    dir.rmdir(dir.absolutePath());  // only once empty
+}
+
+void WCourse::DeleteCourse() {
+    const QByteArray l = lid, c = cid;
+    Win* win = win_;
+    QPointer<SCourses> screen = screen_;
+    (new WDialog(win_ ? static_cast<QWidget*>(win_) : this))
+        ->AddButton(tr("Cancel"))
+        ->AddButton(tr("Delete Course"),
+                    [l, c, win, screen] {
+                        QSqlQuery q;
+                        q.prepare("DELETE FROM courses WHERE lid=? AND cid=?");
+                        q.addBindValue(l);
+                        q.addBindValue(c);
+                        if (!q.exec() && win && win->DbError(q.lastError()))
+                            return;
+                        // After the menu's handler has returned, since the list replaces this row.
+                        QTimer::singleShot(1, screen, [screen] {
+                            if (screen)
+                                emit screen->Changed();
+                        });
+                    })
+        ->SetMessage(tr("Delete %1 Course?").arg(name.toHtmlEscaped()), true);
+}
+
+void WCourse::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (!isEnabled())
+        return;
+    if (event->button() == Qt::LeftButton) {
+        if (win_)
+            win_->Course(lid, cid, false);
+    } else if (event->button() == Qt::RightButton) {
+        Menu(event->globalPos());
+    }
+}
+
+bool WCourse::event(QEvent* event) {
+    if (event->type() == QEvent::Gesture && isEnabled()) {
+        auto* gesture = static_cast<QGestureEvent*>(event);
+        if (auto* hold = static_cast<QTapAndHoldGesture*>(gesture->gesture(Qt::TapAndHoldGesture))) {
+            gesture->accept(hold);
+            if (hold->state() == Qt::GestureStarted)
+                Menu(hold->position().toPoint());
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}

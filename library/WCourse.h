@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class SCourses;
+class Win;
+
+// One course of the library: its name and description; a click opens it, the menu
+// reaches its web pages and its files.
+class WCourse : public QWidget {
+    Q_OBJECT
+public:
+    // seg: the package access segment; info and data: the stored course documents as text.
+    WCourse(Win* win, SCourses* screen, const QByteArray& lid, const QByteArray& cid, const QString& seg,
+            const QString& path, const QByteArray& info, const QByteArray& data);
+
+    // The context menu at a global position.
+    void Menu(const QPoint& pos);
+    // The six entries Menu() shows, parented to menu.
+    QList<QAction*> MenuActions(QObject* menu);
+
+    // Removes what the course put into its storage folder: the media files named by its
+    // item ids, the pictures it names in the data folder, and both folders once empty.
+    // Anything else the user keeps there stays.
+    static void RemoveFiles(const QString& path, const QJsonArray& content, const QByteArray& info);
+
+    QString SupportUrl() const;
+    QString DownloadUrl() const;  // empty while the package's access segment is unknown
+
+    const QByteArray lid, cid;
+    const QString seg;
+    QString path;
+    QString name, desc;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void ShowLocation();
+    void ChangeLocation();
+    void DeleteFiles();
+    void DeleteCourse();
+
+    Win* const win_;
+    SCourses* const screen_;
+    const QByteArray info_, data_;
+    QLabel* nameLabel_;
+    QLabel* descLabel_;
+};

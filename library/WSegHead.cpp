@@ -1,0 +1,49 @@
+#include "WSegHead.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "app/BuildSettings.h"
+#include "app/Win.h"
+#include "library/WSegment.h"
+
+WSegHead::WSegHead(WSegment* segment) : QWidget(segment), segment_(segment) {
+    setObjectName("head");
+    setCursor(Qt::PointingHandCursor);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(15, 15, 15, 0);
+    layout->setSpacing(0);
+    name_ = new QLabel(Win::Elide(segment->name), this);
+    name_->setObjectName("name");
+    name_->setToolTip(segment->name);
+    layout->addWidget(name_);
+    layout->addStretch();
+    arrow_ = new QLabel(this);
+    opacity_ = new QGraphicsOpacityEffect(arrow_);
+    opacity_->setOpacity(1.0);
+    arrow_->setGraphicsEffect(opacity_);
+    layout->addWidget(arrow_);
+    SetExpanded(false);
+}
+
+void WSegHead::SetExpanded(bool expanded) {
+    arrow_->setPixmap(Win::Icon((expanded ? "d" : "u") + BuildSettings::Get().iconVariant));
+}
+
+void WSegHead::SetCollapsible(bool collapsible) {
+    collapsible_ = collapsible;
+    // 0.999 rather than 1.0 keeps the effect from switching itself off and re-rendering.
+    opacity_->setOpacity(collapsible ? 0.999 : 0.3);
+}
+
+double WSegHead::ArrowOpacity() const {
+    return opacity_->opacity();
+}
+
+void WSegHead::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && collapsible_)
+        segment_->SetExpanded(!segment_->expanded);
+    event->accept();
+}

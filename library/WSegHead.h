@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QGraphicsOpacityEffect;
+class QLabel;
+class WSegment;
+
+// A segment's heading: its name and the arrow; a left click folds or unfolds the segment.
+class WSegHead : public QWidget {
+    Q_OBJECT
+public:
+    explicit WSegHead(WSegment* segment);
+
+    // Sets the arrow picture only.
+    void SetExpanded(bool expanded);
+    // While its segment holds the active item the heading ignores clicks and dims its arrow.
+    void SetCollapsible(bool collapsible);
+
+    bool Collapsible() const { return collapsible_; }
+    QLabel* Name() const { return name_; }
+    QLabel* Arrow() const { return arrow_; }
+    double ArrowOpacity() const;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    WSegment* const segment_;
+    QLabel* name_;
+    QLabel* arrow_;
+    QGraphicsOpacityEffect* opacity_;
+    bool collapsible_ = true;
+};

@@ -1,0 +1,48 @@
+#include "WSegment.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "library/WContent.h"
+#include "library/WSegHead.h"
+
+WSegment::WSegment(const QJsonObject& entry)
+    : WSearch(entry.value("name").toString(), entry.value("desc").toString()) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    head_ = new WSegHead(this);
+    layout->addWidget(head_);
+    container_ = new QWidget(this);
+    containerLayout_ = new QVBoxLayout(container_);
+    containerLayout_->setContentsMargins(0, 7, 0, 7);
+    containerLayout_->setSpacing(0);
+    if (WContent::HasVisibleText(desc)) {
+        descLabel_ = WContent::MakeDescLabel(desc, container_);
+        descLabel_->setContentsMargins(15, 0, 15, 7);
+        containerLayout_->addWidget(descLabel_);
+    }
+    layout->addWidget(container_);
+    container_->hide();
+}
+
+void WSegment::Add(WContent* item) {
+    item->setParent(container_);
+    containerLayout_->addWidget(item);
+    items_.append(item);
+}
+
+void WSegment::SetExpanded(bool on) {
+    expanded = on;
+    container_->setVisible(on);
+    head_->SetExpanded(on);
+}
+
+bool WSegment::search(const QString& text) {
+    bool any = false;
+    for (WContent* item : items_)
+        any = item->search(text) || any;
+    const bool visible = any || Matches(text);
+    setVisible(visible);
+    return visible;
+}

@@ -1,0 +1,88 @@
+#include "WSide.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/Settings.h"
+#include "app/Win.h"
+#include "library/SCourse.h"
+#include "library/SCourses.h"
+#include "overlays/BButton.h"
+
+WSide::WSide(Win* win, QWidget* parent) : QFrame(parent), win_(win) {
+    setObjectName("side");
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    setFixedWidth(350);
+    setLayoutDirection(Settings::Get().rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    courses_ = new SCourses(win, this);
+    courses_->hide();
+    layout_->addWidget(courses_);
+    ShowCourses();
+}
+
+void WSide::Build() {
+    downloads_ = new WPane(this);
+    downloads_->Title()->setText(QCoreApplication::translate("SDownloads", "Download List"));
+    layout_->addWidget(downloads_);
+    settings_ = new WPane(this);
+    settings_->Title()->setText(QCoreApplication::translate("SSettings", "Settings"));
+    layout_->addWidget(settings_);
+    course_ = new SCourse(this);
+    layout_->addWidget(course_);
+    for (QWidget* screen : {static_cast<QWidget*>(downloads_), static_cast<QWidget*>(settings_),
+                            static_cast<QWidget*>(course_)})
+        screen->hide();
+
+    connect(courses_->DownloadsButton(), &QPushButton::clicked, this, &WSide::ShowDownloads);
+    connect(courses_->SettingsButton(), &QPushButton::clicked, this, &WSide::ShowSettings);
+    connect(courses_, &SCourses::Changed, this, &WSide::ShowCourses);
+    connect(downloads_->Back(), &QPushButton::clicked, this, &WSide::ShowCourses);
+    connect(settings_->Back(), &QPushButton::clicked, this, &WSide::ShowCourses);
+    connect(course_->Back(), &QPushButton::clicked, this, [this] {
+        if (win_)
+            win_->CloseCourse(0, 0, QString());
+        else
+            ShowCourses();
+    });
+}
+
+void WSide::ShowCourses() {
+    for (QWidget* screen : {static_cast<QWidget*>(course_), static_cast<QWidget*>(settings_),
+                            static_cast<QWidget*>(downloads_)})
+        if (screen)
+            screen->hide();
+    courses_->hide();
+    courses_->Load();
+}
+
+void WSide::ShowDownloads() {
+    if (win_)
+        win_->ClearError();
+    courses_->hide();
+    if (downloads_)
+        downloads_->show();
+}
+
+void WSide::ShowSettings() {
+    if (win_)
+        win_->ClearError();
+    courses_->hide();
+    if (downloads_)
+        downloads_->hide();
+    if (settings_)
+        settings_->show();
+}
+
+void WSide::ShowCourse(const QDir& folder, const QJsonObject& info, const QJsonArray& content,
+                       const QJsonObject& user) {
+    courses_->Leave();
+    if (settings_)
+        settings_->hide();
+    if (course_)
+        course_->Build(folder, info, content, user);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDir>
+#include <QFrame>
+#include <QJsonArray>
+#include <QJsonObject>
+
+class QVBoxLayout;
+class SCourse;
+class SCourses;
+class WPane;
+class Win;
+
+// The panel beside the player: shows one library screen at a time.
+class WSide : public QFrame {
+    Q_OBJECT
+public:
+    // Creates the course list and shows it.
+    explicit WSide(Win* win, QWidget* parent = nullptr);
+    // Second stage, right after construction: the download list, settings and course screens.
+    void Build();
+
+    void ShowCourses();
+    void ShowDownloads();
+    void ShowSettings();
+    void ShowCourse(const QDir& folder, const QJsonObject& info, const QJsonArray& content, const QJsonObject& user);
+
+    SCourses* Courses() const { return courses_; }
+    SCourse* Course() const { return course_; }
+    WPane* Downloads() const { return downloads_; }
+    WPane* SettingsPane() const { return settings_; }
+
+private:
+    Win* const win_;
+    QVBoxLayout* layout_;
+    SCourses* courses_;
+    // The download list and the settings screen are plain panes until their screens exist.
+    WPane* downloads_ = nullptr;
+    WPane* settings_ = nullptr;
+    SCourse* course_ = nullptr;
+};

@@ -1,0 +1,247 @@
+#include <QJsonDocument>
+#include <QLabel>
+#include <QNetworkReply>
+#include <QSqlQuery>
+
+#include "app/BuildSettings.h"
+#include "app/Server.h"
+#include "app/Settings.h"
+#include "app/Store.h"
+#include "app/Win.h"
+#include "common/RecordingPlatform.h"
+#include "common/StandInPublisher.h"
+#include "common/TestMain.h"
+#include "library/CourseJson.h"
+#include "library/SCourse.h"
+#include "library/WAddCourse.h"
+#include "library/WMedia.h"
+#include "library/WSide.h"
+#include "overlays/MError.h"
+
+namespace {
+QJsonObject StoredDoc(const QString& sql, const QByteArray& key) {
+    QSqlQuery q;
+    q.prepare(sql);
+    q.addBindValue(key);
+    return q.exec() && q.next() ? QJsonDocument::fromJson(q.value(0).toByteArray()).object() : QJsonObject();
+}
+}  // namespace
+
+// Opening a course against the stand-in publisher: what is stored, what is shown, what is sent.
+class TestCourseSync : public QObject {
+    Q_OBJECT
+    std::unique_ptr<StandInPublisher> pub_;
+    std::unique_ptr<Settings> settings_;
+    std::unique_ptr<Win> win_;
+    QByteArray lid_, cid_;
+
+    QVariant Column(const QString& column) {
+        QSqlQuery q;
+        q.prepare("SELECT " + column + " FROM courses WHERE lid = ? AND cid = ?");
+        q.addBindValue(lid_);
+        q.addBindValue(cid_);
+        return q.exec() && q.next() ? q.value(0) : QVariant();
+    }
+    int Requests(int kind, int since) {
+        int n = 0;
+        for (const QJsonValue& e : pub_->Log(since))
+            if (e.toObject().value("kind").toInt() == kind)
+                ++n;
+        return n;
+    }
+    int LastSeq() {
+        const QJsonArray log = pub_->Log();
+        return log.isEmpty() ? 0 : log.last().toObject().value("seq").toInt();
+    }
+    void Activate() {
+        Server server;
+        QNetworkReply* reply = server.Post(Server::ActivationRequest(
+            pub_->Codes().value("packages").toArray().first().toObject().value("code").toString()));
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        QVERIFY(done.wait(20000));
+        QVERIFY(WAddCourse::Store(Server::ReadActivation(reply->readAll())));
+        reply->deleteLater();
+    }
+    void NewWin() {
+        win_.reset();
+        win_ = std::make_unique<Win>();
+    }
+    void Open() {
+        win_->Course(lid_, cid_, false);
+        QTRY_VERIFY_WITH_TIMEOUT(!win_->Side()->isEnabled() || win_->Side()->Course(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(win_->Side()->isEnabled(), 20000);
+    }
+    bool CourseShown() { return win_->Side()->Course() && win_->Side()->Course()->isVisible(); }
+
+private slots:
+    void initTestCase() {
+        pub_ = std::make_unique<StandInPublisher>();
+        QVERIFY2(pub_->Ok(), qPrintable(pub_->Error()));
+        BuildSettings b = BuildSettings::Compiled();
+        b.app = QString("app.localhost:%1").arg(pub_->AppPort());
+        b.content = pub_->ContentDomain();
+        BuildSettings::Set(b);
+        QVERIFY(Server::TrustCa(pub_->CaPath()));
+        const QJsonObject single = pub_->Codes().value("packages").toArray().first().toObject();
+        lid_ = QByteArray::fromHex(single.value("lid").toString().toLatin1());
+        cid_ = QByteArray::fromHex(single.value("courses").toArray().first().toObject().value("cid").toString().toLatin1());
+    }
+    void init() {
+        TestEnv::FreshDataFolder();
+        QVERIFY(Store::Open());
+        settings_ = std::make_unique<Settings>();
+        Platform::Install(new RecordingPlatform);
+        pub_->Reset();
+        Activate();
+        NewWin();
+    }
+    void cleanup() {
+        win_.reset();
+        Platform::Install(nullptr);
+        settings_.reset();
+        Store::Close();
+    }
+
+    void firstOpeningStoresTheDocuments() {
+        Open();
+        QVERIFY(CourseShown());
+        QVERIFY(win_->CourseBusy());
+        QCOMPARE(win_->CourseName(), QString("Colour and Light"));
+        const QJsonArray data = QJsonDocument::fromJson(Column("data").toByteArray()).array();
+        QVERIFY(data.size() > 5);
+        QVERIFY(Column("sync").toLongLong() > 0);
+        QVERIFY(Column("last").toLongLong() > 0);
+        QVERIFY(!win_->Side()->Course()->Items().isEmpty());
+        // The cover picture arrives and the player area shows it; item pictures follow.
+        const QString dataFolder = Column("path").toString() + "data/";
+        const QString cover = StoredDoc("SELECT info FROM courses WHERE lid = ?", lid_).value("img").toString();
+        QVERIFY(!cover.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dataFolder + cover), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(win_->Cover()->isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dataFolder + "talk-cover.jpg"), 20000);
+    }
+
+    void currentStampKeepsDocumentsButReplacesUserDocument() {
+        Open();
+        const QByteArray data = Column("data").toByteArray();
+        const qint64 sync = Column("sync").toLongLong();
+        win_->CloseCourse(0, 0, QString());
+        // Something the server does not know of: the answer's user document wins.
+        QSqlQuery edit;
+        edit.prepare("UPDATE packages SET data = '{\"exams\":[\"local\"]}' WHERE lid = ?");
+        edit.addBindValue(lid_);
+        QVERIFY(edit.exec());
+        QVERIFY(QSqlQuery().exec("UPDATE courses SET data = '[{\"type\":\"vid\"}]'"));
+        Open();
+        QVERIFY(CourseShown());
+        QCOMPARE(Column("data").toByteArray(), QByteArray("[{\"type\":\"vid\"}]"));  // no "crs": kept
+        QCOMPARE(Column("sync").toLongLong(), sync);
+        QCOMPARE(StoredDoc("SELECT data FROM packages WHERE lid = ?", lid_), (QJsonObject{{"exams", QJsonArray()}}));
+        Q_UNUSED(data);
+    }
+
+    void changedCourseIsReplaced() {
+        Open();
+        const qint64 sync = Column("sync").toLongLong();
+        win_->CloseCourse(0, 0, QString());
+        const QJsonObject changed = pub_->Control("POST", "/course-changed", {{"cid", QString(cid_.toHex())}});
+        QVERIFY(changed.value("sync").toDouble() > sync);
+        Open();
+        QCOMPARE(Column("sync").toLongLong(), qint64(changed.value("sync").toDouble()));
+    }
+
+    void migratedCourseSendsZeroAndIsFilled() {
+        QVERIFY(QSqlQuery().exec("DELETE FROM packages"));
+        QVERIFY(QSqlQuery().exec("UPDATE courses SET data = NULL, sync = NULL, last = NULL"));
+        Open();
+        QVERIFY(CourseShown());
+        QVERIFY(QJsonDocument::fromJson(Column("data").toByteArray()).array().size() > 5);
+        QSqlQuery seg;
+        seg.prepare("SELECT seg FROM packages WHERE lid = ?");
+        seg.addBindValue(lid_);
+        QVERIFY(seg.exec() && seg.next());
+        QCOMPARE(seg.value(0).toString(), pub_->Codes().value("packages").toArray().first().toObject().value("seg").toString());
+    }
+
+    void secondOpeningWhileBusyDoesNothing() {
+        // Headers then silence: the client cannot retry it as a dropped connection.
+        QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 11}, {"stall", "headers"}, {"seconds", 1}}));
+        const int since = LastSeq();
+        win_->Course(lid_, cid_, false);
+        win_->Course(lid_, cid_, false);
+        QVERIFY(!win_->Side()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(win_->Side()->isEnabled(), 20000);
+        QTest::qWait(200);
+        QCOMPARE(Requests(11, since), 1);
+    }
+
+    void errorStatusShowsItsCode() {
+        QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 11}, {"status", 500}}));
+        Open();
+        QVERIFY(!win_->CourseBusy());
+        QVERIFY(!CourseShown());
+        QVERIFY(win_->ErrorOverlay()->isVisible());
+        QCOMPARE(win_->ErrorOverlay()->Message()->text(), QString("Unknown Error 500-0."));
+    }
+
+    void unreachableServerOpensStoredCourse() {
+        Open();
+        win_->CloseCourse(0, 0, QString());
+        const qint64 sync = Column("sync").toLongLong();
+        QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 11}, {"stall", "accept"}, {"seconds", 5}}));
+        win_->Network()->setTransferTimeout(300);
+        Open();
+        QVERIFY(CourseShown());
+        QCOMPARE(Column("sync").toLongLong(), sync);
+        QVERIFY(win_->ErrorOverlay()->isVisible());
+        QVERIFY(win_->ErrorOverlay()->Message()->text().startsWith("App Net "));
+    }
+
+    void closeDefersTheLastViewingReport() {
+        Open();
+        auto* media = qobject_cast<WMedia*>(win_->Side()->Course()->Items().first());
+        QVERIFY(media);
+        const QString mid = CourseJson::Hex(media->id);
+        win_->OpenItem(media);
+        win_->OnPlaying(0, false);
+        for (int s = 1; s <= 40; ++s)
+            win_->OnPlaying(s, false);
+        const int since = LastSeq();
+        win_->close();
+        // The close ends the event loop; a test goes on, so let the application run again.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        QSqlQuery rows("SELECT count(*) FROM uploads");
+        QVERIFY(rows.next());
+        QCOMPARE(rows.value(0).toInt(), 1);
+        QTest::qWait(500);
+        QCOMPARE(Requests(110, since), 0);
+
+        NewWin();  // the next start sends it
+        QTRY_COMPARE_WITH_TIMEOUT(Requests(110, since), 1, 20000);
+        const QJsonArray reports = pub_->Control("GET", "/reports").value("reports").toArray();
+        QCOMPARE(reports.last().toObject().value("mid").toString(), mid);
+    }
+
+    void versionNotices_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("sidebar");
+        QTest::newRow("new") << "30-34" << true << true;
+        QTest::newRow("unsupported") << "34-35" << true << false;
+        QTest::newRow("current") << "30-33" << false << true;
+    }
+    void versionNotices() {
+        QFETCH(QString, answer);
+        QFETCH(bool, shown);
+        QFETCH(bool, sidebar);
+        pub_->Control("POST", "/version", {{"answer", answer}});
+        NewWin();
+        QTest::qWait(1500);
+        QCOMPARE(win_->ErrorOverlay()->isVisible(), shown);
+        QCOMPARE(win_->Side()->isVisible(), sidebar);
+    }
+};
+
+QX_TEST_MAIN(TestCourseSync)
+#include "tst_course_sync.moc"

@@ -1,0 +1,448 @@
+#include <QAction>
+#include <QGridLayout>
+#include <QNetworkAccessManager>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSizeGrip>
+
+#include "app/BuildSettings.h"
+#include "common/RecordingPlatform.h"
+#include "library/LibraryFixture.h"
+#include "library/SCourse.h"
+#include "library/SCourses.h"
+#include "library/WCourse.h"
+#include "library/WExam.h"
+#include "library/WMedia.h"
+#include "library/WSegHead.h"
+#include "library/WSegment.h"
+#include "library/WSide.h"
+#include "overlays/BButton.h"
+
+using namespace Lib;
+
+namespace {
+// Records what the window asks of the decoder; plays as the decoder does once a run is open.
+struct FakeEngine : Win::Engine {
+    QStringList calls;
+    bool running = false;
+    bool playing = false;
+    int pending = 0;
+    double rate = 0, gain = 0;
+    QString prefix;
+
+    void Play(WMedia* item) override {
+        calls << "play " + item->name;
+        running = true;
+    }
+    void Stop(bool final) override {
+        calls << QString("stop %1").arg(final);
+        running = playing = false;
+    }
+    bool SetPlaying(int state) override {
+        if (!running)
+            return false;
+        playing = state == -1 ? !playing : state == 1;
+        return playing;
+    }
+    void Seek(int second, int hint) override { calls << QString("seek %1 %2").arg(second).arg(hint); }
+    void SetRate(double r) override { rate = r; }
+    void SetGain(double g) override { gain = g; }
+    void SetSize(int, int) override {}
+    void SetCourse(const QDir&, const QString& p) override { prefix = p; }
+    int Pending() const override { return pending; }
+};
+
+const QString kLid = "00112233445566778899aabb";
+const QString kCid = "ccccccccccccccccccccc001";
+const QString kSeg = "0123456789abcdef0123456789abcdef";
+
+void Key(QWidget* w, int key, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+}
+
+QString Stored(const QString& key) {
+    QSqlQuery q;
+    q.prepare("SELECT val FROM configs WHERE key = ?");
+    q.addBindValue(key);
+    return q.exec() && q.next() ? QString::fromUtf8(q.value(0).toByteArray()) : QString();
+}
+
+void Release(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), w->mapToGlobal(QPoint(2, 2)), button,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+}  // namespace
+
+class TestWin : public QObject {
+    Q_OBJECT
+    int run_ = 0;
+    std::unique_ptr<Store_> store_;
+    RecordingPlatform* platform_ = nullptr;
+    std::unique_ptr<Win> win_;
+    FakeEngine* engine_ = nullptr;
+    QTemporaryDir docs_;
+
+    // seg A [vid1, aud2, exm3 (prerequisite)], seg B [txt4]
+    void OpenCourse(const QJsonObject& user = {}) {
+        AddCourse(kLid, kCid, {{"name", "Course"}},
+                  {QJsonObject{{"type", "seg"}, {"name", "A"}, {"stat", 1}}, Entry("vid", 1), Entry("aud", 2),
+                   Prereq(3), QJsonObject{{"type", "seg"}, {"name", "B"}, {"stat", 1}}, Entry("txt", 4)},
+                  docs_.path() + "/course/", 5, kSeg, user);
+        win_->Course(QByteArray::fromHex(kLid.toLatin1()), QByteArray::fromHex(kCid.toLatin1()), false);
+        // No server answers here: the course opens from the stored documents.
+        QTRY_VERIFY_WITH_TIMEOUT(win_->Side()->Course() && win_->Side()->Course()->isVisible(), 10000);
+    }
+    WContent* Item(int i) { return win_->Side()->Course()->Items().value(i); }
+
+private slots:
+    void initTestCase() {
+        QCoreApplication::setApplicationName("Quorvex");
+        // A port nothing listens on: every request fails at once as a network error.
+        BuildSettings b = BuildSettings::Compiled();
+        b.app = "127.0.0.1:1";
+        BuildSettings::Set(b);
+    }
+    void init() {
+        store_ = std::make_unique<Store_>(++run_);
+        QVERIFY(store_->opened);
+        platform_ = new RecordingPlatform;
+        Platform::Install(platform_);
+        win_ = std::make_unique<Win>();
+        auto engine = std::make_unique<FakeEngine>();
+        engine_ = engine.get();
+        win_->SetEngine(std::move(engine));
+    }
+    void cleanup() {
+        win_.reset();
+        Platform::Install(nullptr);
+        store_.reset();
+    }
+
+    void construction() {
+        QVERIFY(win_->isVisible());
+        QVERIFY(win_->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(win_->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(win_->minimumSize(), QSize(352, 198));
+        QCOMPARE(win_->size(), QSize(900, 600));
+        QVERIFY(platform_->keyClaimed);
+        QCOMPARE(win_->Network()->transferTimeout(), 60000);
+        QCOMPARE(win_->Side()->Courses()->isVisible(), true);
+        QVERIFY(!Win::Icon("vid").isNull() && !Win::Icon("db").isNull() && Win::Icon("nope").isNull());
+        QCOMPARE(Win::Icon("vid").size(), QSize(13, 13));
+        QCOMPARE(Win::Icon("dw").size(), QSize(15, 15));
+        const double average = QFontMetricsF(Win::MeasureFont()).averageCharWidth();
+        QVERIFY2(average > 70 && average < 86, qPrintable(QString::number(average)));
+    }
+
+    void layout_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("maxWidth");
+        QTest::newRow("651 wide") << 651 << 0 << 1 << 350;
+        QTest::newRow("650 narrow") << 650 << 1 << 0 << QWIDGETSIZE_MAX;
+        QTest::newRow("900 wide") << 900 << 0 << 1 << 350;
+    }
+    void layout() {
+        QFETCH(int, width);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, maxWidth);
+        win_->resize(width, 500);
+        QApplication::processEvents();
+        const int index = win_->Grid()->indexOf(win_->Side());
+        int r, c, rs, cs;
+        win_->Grid()->getItemPosition(index, &r, &c, &rs, &cs);
+        QCOMPARE(r, row);
+        QCOMPARE(c, column);
+        QCOMPARE(win_->Side()->maximumWidth(), maxWidth);
+        QCOMPARE(win_->Grip()->pos(), QPoint(width - 16, 500 - 16));
+    }
+
+    // A video keeps the display and the system awake; audio the system only; paused, ended or
+    // nothing open lets the machine sleep.
+    void keepAwake() {
+        using A = Platform::Awake;
+        win_->Play(1);
+        QCOMPARE(platform_->CurrentAwake(), A::Nothing);
+        OpenCourse();
+        win_->OpenItem(Item(0));
+        QVERIFY(win_->Play(1));
+        QCOMPARE(platform_->CurrentAwake(), A::SystemAndDisplay);
+        QVERIFY(!win_->Play(-1));
+        QCOMPARE(platform_->CurrentAwake(), A::Nothing);
+        win_->OnPlaying(-1, false);  // a run opens: play
+        QCOMPARE(platform_->CurrentAwake(), A::SystemAndDisplay);
+        win_->OnPlaying(-2, false);  // the end
+        QCOMPARE(platform_->CurrentAwake(), A::Nothing);
+        win_->OpenItem(Item(1));
+        win_->Play(1);
+        QCOMPARE(platform_->CurrentAwake(), A::System);
+        win_->CloseItem(false, false);
+        QCOMPARE(platform_->CurrentAwake(), A::Nothing);
+    }
+
+    void rateNotice() {
+        win_->Rate(5);
+        QCOMPARE(engine_->rate, 1.0);
+        QVERIFY(!OpenDialog(win_.get()));
+        win_->Rate(6);
+        QCOMPARE(engine_->rate, 1.1);
+        WDialog* notice = OpenDialog(win_.get());
+        QVERIFY(notice);
+        QCOMPARE(MessageText(notice), QString("<div>Rate Computation.</div>"));
+        notice->close();
+        win_->StepRate(1);
+        QCOMPARE(store_->settings->prate.load(), 7);
+        notice = OpenDialog(win_.get());
+        QVERIFY(notice);
+        Button(notice, "Understand")->click();
+        QVERIFY(store_->settings->pratea);
+        QCOMPARE(Stored("pratea"), QString("1"));
+        win_->Rate(8);
+        QVERIFY(!OpenDialog(win_.get()));
+    }
+
+    void viewingRanges_data() {
+        QTest::addColumn<QList<int>>("reports");  // seconds; negative = jumped to -s
+        QTest::addColumn<QByteArray>("ranges");
+        QTest::newRow("jump to 12, play to 40") << QList<int>{-12, 13, 40} << QByteArray::fromHex("00020008");
+        QTest::newRow("5 seconds are too short") << QList<int>{-12, 17} << QByteArray();
+        QTest::newRow("two stretches") << QList<int>{0, 30, -100, 130} << QByteArray::fromHex("000000060014001a");
+    }
+    void viewingRanges() {
+        QFETCH(QList<int>, reports);
+        QFETCH(QByteArray, ranges);
+        OpenCourse();
+        auto* media = qobject_cast<WMedia*>(Item(0));
+        win_->OpenItem(media);
+        QSignalSpy reported(win_.get(), &Win::ViewingReported);
+        for (int r : reports)
+            win_->OnPlaying(qAbs(r), r < 0);
+        const int last = qAbs(reports.last());
+        win_->CloseItem(false, false);
+        if (ranges.isEmpty()) {
+            QCOMPARE(reported.size(), 0);
+        } else {
+            QCOMPARE(reported.size(), 1);
+            QCOMPARE(reported[0][0].toByteArray(), media->id + ranges);
+            QCOMPARE(reported[0][1].toBool(), false);
+        }
+        QSqlQuery q;
+        q.prepare("SELECT num FROM metas WHERE id=? AND key=0");
+        q.addBindValue(media->id);
+        QVERIFY(q.exec() && q.next());
+        QCOMPARE(q.value(0).toInt(), last);
+        QCOMPARE(win_->Position(), 0);
+        QVERIFY(win_->Ranges().isEmpty());
+        QCOMPARE(engine_->calls.last(), QString("stop 0"));
+    }
+
+    void keys() {
+        win_->OnPlaying(100, false);
+        Key(win_.get(), Qt::Key_Escape);
+        QVERIFY(!win_->isFullScreen());
+        Key(win_.get(), Qt::Key_Return);
+        QVERIFY(win_->isFullScreen());
+        Key(win_.get(), Qt::Key_Escape);
+        QVERIFY(!win_->isFullScreen());
+        Key(win_.get(), Qt::Key_Enter);
+        QVERIFY(win_->isFullScreen());
+        Key(win_.get(), Qt::Key_Enter);
+        QVERIFY(!win_->isFullScreen());
+
+        Key(win_.get(), Qt::Key_Left);
+        Key(win_.get(), Qt::Key_Right);
+        QCOMPARE(engine_->calls, QStringList({"seek 90 1", "seek 110 16"}));
+        Key(win_.get(), Qt::Key_BracketLeft, "[");
+        QCOMPARE(store_->settings->prate.load(), 4);
+        QCOMPARE(engine_->rate, 0.9);
+        Key(win_.get(), Qt::Key_BracketRight, "]");
+        QCOMPARE(store_->settings->prate.load(), 5);
+        Key(win_.get(), Qt::Key_Up);
+        QCOMPARE(store_->settings->pgain.load(), 51);
+        QCOMPARE(engine_->gain, 0.51);
+        Key(win_.get(), Qt::Key_Down);
+        Key(win_.get(), Qt::Key_Down);
+        QCOMPARE(store_->settings->pgain.load(), 49);
+
+        QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+        QApplication::sendEvent(win_.get(), &other);
+        QVERIFY(!other.isAccepted());
+
+        // Back and forward mouse buttons seek like the arrow keys.
+        engine_->calls.clear();
+        Release(win_.get(), Qt::BackButton);
+        Release(win_.get(), Qt::ForwardButton);
+        QCOMPARE(engine_->calls, QStringList({"seek 90 1", "seek 110 16"}));
+    }
+
+    void playerAreaGestures() {
+        OpenCourse();
+        win_->OpenItem(Item(0));
+        QWidget* area = win_->Main();
+        QTest::mouseDClick(area, Qt::LeftButton);
+        QVERIFY(win_->Playing());
+        QWheelEvent up(QPointF(5, 5), QPointF(area->mapToGlobal(QPoint(5, 5))), {}, QPoint(0, 120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area, &up);
+        QCOMPARE(store_->settings->pgain.load(), 51);
+        QTest::mouseClick(area, Qt::MiddleButton);
+        QVERIFY(win_->isFullScreen());
+        QTest::mouseClick(area, Qt::MiddleButton);
+        QVERIFY(!win_->isFullScreen());
+    }
+
+    void playPauseKeyAndPin() {
+        OpenCourse();
+        win_->OpenItem(Item(0));
+        emit platform_->PlayPausePressed();
+        QVERIFY(win_->Playing());
+        emit platform_->PlayPausePressed();
+        QVERIFY(!win_->Playing());
+        win_->Pin();
+        QVERIFY(win_->Pinned() && platform_->topmost);
+        win_->Pin();
+        QVERIFY(!win_->Pinned() && !platform_->topmost);
+    }
+
+    void openingACourse() {
+        OpenCourse();
+        QVERIFY(win_->CourseBusy());
+        QCOMPARE(win_->CourseName(), QString("Course"));
+        QVERIFY(win_->Side()->Course()->isVisible());
+        QVERIFY(win_->Side()->Courses()->isHidden());
+        QVERIFY(win_->Side()->isEnabled());
+        QCOMPARE(engine_->prefix, "localhost:8802/" + kLid + "/" + kSeg + "/" + kCid + "/");
+        QVERIFY(QDir(docs_.path() + "/course/data").exists());
+        QSqlQuery q("SELECT last FROM courses");
+        QVERIFY(q.next() && q.value(0).toLongLong() > 5);
+        // A second opening while one is open does nothing.
+        win_->Course(QByteArray::fromHex(kLid.toLatin1()), QByteArray::fromHex(kCid.toLatin1()), false);
+        QVERIFY(win_->Side()->Course()->isVisible());
+
+        win_->CloseCourse(0, 0, QString());
+        QVERIFY(!win_->CourseBusy());
+        QVERIFY(win_->Side()->Courses()->isVisible());
+        QCOMPARE(win_->Side()->Courses()->Rows().size(), 1);
+    }
+
+    void rowClicksAndTheGatingExam() {
+        OpenCourse();
+        auto* seg = qobject_cast<WSegment*>(win_->Side()->Course()->Rows()[0]);
+        Release(Item(0));
+        QCOMPARE(win_->ActiveItem(), Item(0));
+        QCOMPARE(win_->CurrentMedia(), Item(0));
+        QVERIFY(Item(0)->Active() && seg->expanded && !seg->Head()->Collapsible());
+        QCOMPARE(engine_->calls.last(), "play vid1");
+
+        // The text after the prerequisite exam is locked until the exam is passed.
+        auto* exam = qobject_cast<WExam*>(Item(2));
+        Release(Item(3));
+        QVERIFY(!win_->ActiveItem());
+        QCOMPARE(win_->CurrentExam(), exam);
+        QVERIFY(!Item(0)->Active() && seg->Head()->Collapsible());
+        exam->passed = true;
+        Release(Item(3));
+        QCOMPARE(win_->ActiveItem(), Item(3));
+
+        // More than one start pending in the player: ignored.
+        engine_->pending = 2;
+        Release(Item(1));
+        QCOMPARE(win_->ActiveItem(), Item(3));
+    }
+
+    void passedExamFromTheUserDocument() {
+        OpenCourse({{"exams", QJsonArray{Hex(3)}}});
+        win_->OpenItem(Item(3));
+        QCOMPARE(win_->ActiveItem(), Item(3));
+    }
+
+    void examUnderWayHoldsEverything() {
+        OpenCourse();
+        auto* exam = qobject_cast<WExam*>(Item(2));
+        win_->OpenItem(exam);
+        QCOMPARE(win_->CurrentExam(), exam);
+        exam->running = true;
+
+        win_->OpenItem(Item(0));
+        QCOMPARE(win_->ActiveItem(), exam);
+        QVERIFY(OpenDialog(win_.get()));
+        QCOMPARE(MessageText(OpenDialog(win_.get())), QString("<div>Exam Active.</div>"));
+        Button(OpenDialog(win_.get()), "Close")->click();
+        QApplication::processEvents();
+
+        win_->Side()->Course()->Back()->click();
+        QVERIFY(win_->Side()->Course()->isVisible());
+        QVERIFY(win_->CourseBusy());
+        Button(OpenDialog(win_.get()), "Close")->click();
+
+        QVERIFY(!win_->close());
+        QVERIFY(win_->isVisible());
+        QVERIFY(OpenDialog(win_.get()));
+    }
+
+    void orderlyClose() {
+        OpenCourse();
+        auto* media = qobject_cast<WMedia*>(Item(0));
+        win_->OpenItem(media);
+        win_->OnPlaying(0, true);
+        win_->OnPlaying(60, false);
+        store_->settings->prate = 9;
+        store_->settings->pgain = 70;
+        QSignalSpy reported(win_.get(), &Win::ViewingReported);
+        win_->close();
+        QVERIFY(!win_->isVisible());
+        QCOMPARE(reported.size(), 1);
+        QCOMPARE(reported[0][1].toBool(), true);
+        QCOMPARE(engine_->calls.last(), QString("stop 1"));
+        QCOMPARE(Stored("prate"), QString("9"));
+        QCOMPARE(Stored("pgain"), QString("70"));
+    }
+
+    void decoderErrorClosesTheItem() {
+        OpenCourse();
+        win_->OpenItem(Item(0));
+        win_->ToggleSidebar();
+        QVERIFY(win_->Side()->isHidden());
+        win_->OnError(7, 2, "boom");
+        QVERIFY(!win_->ActiveItem());
+        QVERIFY(!win_->Side()->isHidden());
+    }
+
+    void mediaFilesAndDownloads() {
+        OpenCourse();
+        auto* media = qobject_cast<WMedia*>(Item(0));
+        WriteFile(media->FilePath(false), 1000);
+        WriteFile(media->FilePath(true), 10);
+        WriteFile(docs_.path() + "/course/other.dulk", 10);
+        win_->OpenItem(media);
+        QSignalSpy added(win_.get(), &Win::DownloadAdded);
+        win_->AddDownload(media, true);
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(added[0][2].toByteArray(), media->id);
+        QCOMPARE(added[0][3].toBool(), true);
+        QCOMPARE(added[0][4].toInt(), 0);
+
+        const QList<QAction*> actions = media->MenuActions(nullptr);
+        QCOMPARE(actions.size(), 1);
+        actions[0]->trigger();
+        Button(OpenDialog(win_.get()), "Delete File")->click();
+        QVERIFY(!win_->ActiveItem());
+        QVERIFY(!QFile::exists(media->FilePath(false)));
+        QVERIFY(!QFile::exists(media->FilePath(true)));
+        QVERIFY(QFile::exists(docs_.path() + "/course/other.dulk"));
+        qDeleteAll(actions);
+    }
+
+    void viewingReportPayload() {
+        const QByteArray id = QByteArray::fromHex(Hex(1).toLatin1());
+        QCOMPARE(Win::ViewingReport(id, {{2, 8}, {-1, 300}}), id + QByteArray::fromHex("00020008ffff012c"));
+    }
+};
+
+QX_TEST_MAIN(TestWin)
+#include "tst_win.moc"

@@ -1,0 +1,243 @@
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "LibraryFixture.h"
+#include "library/SCourse.h"
+#include "library/WExam.h"
+#include "library/WMedia.h"
+#include "library/WSegHead.h"
+#include "library/WSegment.h"
+
+using namespace Lib;
+
+namespace {
+void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), w->mapToGlobal(QPoint(2, 2)), button, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+QStringList Texts(const QList<QAction*>& actions) {
+    QStringList texts;
+    for (QAction* a : actions)
+        texts << a->text();
+    return texts;
+}
+}  // namespace
+
+class TestSCourse : public QObject {
+    Q_OBJECT
+    int run_ = 0;
+    std::unique_ptr<Store_> store_;
+    QTemporaryDir folder_;
+
+    // seg A [vid1 (desc), txt2], seg B with desc [exm3 "Final"], and a long-named vid4 on top before them.
+    QJsonArray Course() {
+        return {Entry("vid", 4, {{"name", QString(60, 'w')}, {"time", 65000}}),
+                QJsonObject{{"type", "seg"}, {"name", "Alpha part"}, {"stat", 1}},
+                Entry("vid", 1, {{"desc", "<p>watch <a href='https://x'>this</a></p>"}, {"time", 7000}}),
+                Entry("txt", 2, {{"desc", "<p> </p><br/>"}}),
+                QJsonObject{{"type", "seg"}, {"name", "Beta"}, {"stat", 1}, {"desc", "about beta"}},
+                Entry("exm", 3, {{"name", "Final"}})};
+    }
+
+private slots:
+    void initTestCase() {
+        QCoreApplication::setApplicationName("Quorvex");
+        Win::MakeMeasureFont();
+        Win::FillIcons();
+    }
+    void init() { store_ = std::make_unique<Store_>(++run_); QVERIFY(store_->opened); }
+    void cleanup() { store_.reset(); }
+
+    void timeText_data() {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("7 s") << 7 << "0:07";
+        QTest::newRow("65 s") << 65 << "1:05";
+        QTest::newRow("5 min 7 s") << 307 << "5:07";
+        QTest::newRow("10 min") << 600 << "10:00";
+        QTest::newRow("45 min") << 2700 << "45:00";
+        QTest::newRow("1 h") << 3600 << "1:00:00";
+        QTest::newRow("1:02:03") << 3723 << "1:02:03";
+        QTest::newRow("11 h") << 39600 << "11:00:00";
+    }
+    void timeText() {
+        QFETCH(int, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(WContent::TimeText(seconds), text);
+    }
+
+    void rowLayout() {
+        SCourse screen;
+        screen.Build(QDir(folder_.path()), {{"name", "My course"}}, Course(), {});
+        QCOMPARE(screen.Title()->text(), QString("My course"));
+        const QList<WContent*> items = screen.Items();
+        QCOMPARE(items.size(), 4);
+
+        WContent* longRow = items[0];
+        const QString mark(QChar(0x200E));
+        QVERIFY(longRow->NameLabel()->text().startsWith(mark + "1. www"));
+        QVERIFY(longRow->NameLabel()->text().endsWith(QChar(0x2026)));
+        QCOMPARE(longRow->NameLabel()->toolTip(), QString(60, 'w'));
+        QCOMPARE(longRow->TimeLabel()->text(), QString("1:05"));
+
+        WContent* vid = items[1];
+        QCOMPARE(vid->NameLabel()->text(), mark + "2. vid1");
+        QVERIFY(vid->descLabel && vid->descLabel->isHidden());
+        QVERIFY(vid->descLabel->text().contains(mark + "<p>watch"));
+        QVERIFY(vid->descLabel->openExternalLinks());
+
+        // No duration: the name, the stretch and the icon only. Markup without text: no description.
+        WContent* txt = items[2];
+        QVERIFY(!txt->TimeLabel());
+        QVERIFY(!txt->descLabel);
+        auto* row = txt->NameLabel()->parentWidget()->layout();
+        QCOMPARE(row->count(), 3);
+        QVERIFY(row->itemAt(1)->spacerItem());
+        QCOMPARE(row->itemAt(2)->widget(), txt->IconLabel());
+        QVERIFY(!txt->IconLabel()->pixmap(Qt::ReturnByValue).isNull());
+
+        auto* beta = qobject_cast<WSegment*>(screen.Rows()[2]);
+        QVERIFY(beta && beta->DescLabel());
+        QVERIFY(!qobject_cast<WSegment*>(screen.Rows()[1])->DescLabel());
+    }
+
+    void rightToLeftMark() {
+        store_->settings->rtl = true;
+        SCourse screen;
+        screen.Build(QDir(folder_.path()), {}, Course(), {});
+        QVERIFY(screen.Items()[1]->NameLabel()->text().startsWith(QChar(0x200F)));
+    }
+
+    void segmentsFoldAndTheActiveOneStaysOpen() {
+        SCourse screen;
+        screen.Build(QDir(folder_.path()), {}, Course(), {});
+        auto* alpha = qobject_cast<WSegment*>(screen.Rows()[1]);
+        QVERIFY(!alpha->expanded && alpha->Container()->isHidden());
+        QCOMPARE(alpha->Head()->Arrow()->pixmap(Qt::ReturnByValue).toImage(), Win::Icon("uw").toImage());
+
+        Click(alpha->Head());
+        QVERIFY(alpha->expanded && !alpha->Container()->isHidden());
+        QCOMPARE(alpha->Head()->Arrow()->pixmap(Qt::ReturnByValue).toImage(), Win::Icon("dw").toImage());
+        Click(alpha->Head(), Qt::RightButton);
+        QVERIFY(alpha->expanded);
+        Click(alpha->Head());
+        QVERIFY(!alpha->expanded);
+
+        // Activating an item of a folded segment unfolds it and locks the heading.
+        WContent* vid = screen.Items()[1];
+        vid->SetActive(true);
+        QVERIFY(alpha->expanded && alpha->holdsActive && !alpha->Head()->Collapsible());
+        QCOMPARE(alpha->Head()->ArrowOpacity(), 0.3);
+        QVERIFY(!vid->descLabel->isHidden());
+        QVERIFY(vid->styleSheet().contains("WContent {background: #223333}"));
+        Click(alpha->Head());
+        QVERIFY(alpha->expanded);
+
+        vid->SetActive(false);
+        QVERIFY(!alpha->holdsActive && alpha->Head()->Collapsible() && alpha->expanded);
+        QVERIFY(qAbs(alpha->Head()->ArrowOpacity() - 0.999) < 1e-9);
+        QVERIFY(vid->descLabel->isHidden());
+        QVERIFY(vid->styleSheet().isEmpty());
+        Click(alpha->Head());
+        QVERIFY(!alpha->expanded);
+    }
+
+    void search_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("visible");  // top rows, then items, 1 = shown
+        QTest::newRow("empty shows all") << "" << "111 1111";
+        QTest::newRow("segment name only") << "beta" << "001 0000";
+        QTest::newRow("case-sensitive") << "alpha" << "000 0000";
+        QTest::newRow("lower-case word of a name") << "part" << "010 0000";
+        QTest::newRow("item name inside a segment") << "vid1" << "010 0100";
+        QTest::newRow("description HTML as stored") << "href" << "010 0100";
+        QTest::newRow("segment description") << "about" << "001 0000";
+        QTest::newRow("nothing") << "zzz" << "000 0000";
+    }
+    void search() {
+        QFETCH(QString, text);
+        QFETCH(QString, visible);
+        SCourse screen;
+        screen.Build(QDir(folder_.path()), {}, Course(), {});
+        screen.search(text);
+        QString shown;
+        for (WSearch* row : screen.Rows())
+            shown += row->isHidden() ? '0' : '1';
+        shown += ' ';
+        for (WContent* item : screen.Items())
+            shown += item->isHidden() ? '0' : '1';
+        QCOMPARE(shown, visible);
+        // Searching never folds or unfolds.
+        for (WSearch* row : screen.Rows())
+            if (auto* seg = qobject_cast<WSegment*>(row))
+                QVERIFY(!seg->expanded && seg->Container()->isHidden());
+    }
+
+    void mediaMenu_data() {
+        QTest::addColumn<bool>("vlow");
+        QTest::addColumn<int>("lowSize");
+        QTest::addColumn<int>("normalOnDisk");  // -1: no file
+        QTest::addColumn<int>("lowOnDisk");
+        QTest::addColumn<bool>("folderExists");
+        QTest::addColumn<QStringList>("entries");
+        const QStringList add{"Add to Download List"}, del{"Delete File"}, both{"Add to Download List", "Delete File"};
+        QTest::newRow("no file") << false << 400 << -1 << -1 << true << add;
+        QTest::newRow("complete file") << false << 400 << 1000 << -1 << true << del;
+        QTest::newRow("partial file") << false << 400 << 10 << -1 << true << both;
+        QTest::newRow("low preferred, none exists: normal file") << true << 0 << 1000 << 400 << true << del;
+        QTest::newRow("low preferred and complete") << true << 400 << -1 << 400 << true << del;
+        QTest::newRow("low preferred, only the normal file") << true << 400 << 1000 << -1 << true << add;
+        QTest::newRow("folder missing") << false << 400 << -1 << -1 << false << add;
+    }
+    void mediaMenu() {
+        QFETCH(bool, vlow);
+        QFETCH(int, lowSize);
+        QFETCH(int, normalOnDisk);
+        QFETCH(int, lowOnDisk);
+        QFETCH(bool, folderExists);
+        QFETCH(QStringList, entries);
+        store_->settings->vlow = vlow;
+        QTemporaryDir dir;
+        const QString folder = folderExists ? dir.path() : dir.path() + "/missing";
+        SCourse screen;
+        screen.Build(QDir(folder), {}, {Entry("vid", 1, {{"size", QJsonArray{1000, lowSize}}})}, {});
+        auto* media = qobject_cast<WMedia*>(screen.Items()[0]);
+        if (normalOnDisk >= 0)
+            WriteFile(media->FilePath(false), normalOnDisk);
+        if (lowOnDisk >= 0)
+            WriteFile(media->FilePath(true), lowOnDisk);
+        const QList<QAction*> actions = media->MenuActions(nullptr);
+        QCOMPARE(Texts(actions), entries);
+        qDeleteAll(actions);
+    }
+
+    void deleteAsksFirst() {
+        SCourse screen;
+        screen.Build(QDir(folder_.path()), {}, {Entry("vid", 1, {{"name", "Lesson <1>"}})}, {});
+        auto* media = qobject_cast<WMedia*>(screen.Items()[0]);
+        WriteFile(media->FilePath(false), 1000);
+        const QList<QAction*> actions = media->MenuActions(nullptr);
+        QCOMPARE(actions.size(), 1);
+        actions[0]->trigger();
+        WDialog* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<WDialog*>(w); d && d->isVisible())
+                dialog = d;
+        QVERIFY(dialog);
+        QCOMPARE(MessageText(dialog), QString("<div>Delete Lesson &lt;1&gt; File?</div>"));
+        const auto buttons = dialog->findChildren<QPushButton*>();
+        QCOMPARE(buttons.size(), 2);
+        QCOMPARE(buttons[0]->text(), QString("Cancel"));
+        QCOMPARE(buttons[1]->text(), QString("Delete File"));
+        buttons[0]->click();
+        QVERIFY(QFile::exists(media->FilePath(false)));
+        qDeleteAll(actions);
+    }
+};
+
+QX_TEST_MAIN(TestSCourse)
+#include "tst_scourse.moc"

@@ -1,0 +1,287 @@
+#include <QAction>
+#include <QLabel>
+#include <QDirIterator>
+#include <QSignalSpy>
+
+#include "LibraryFixture.h"
+#include "app/Shell.h"
+#include "common/RecordingPlatform.h"
+#include "library/SCourses.h"
+#include "library/WCourse.h"
+#include "overlays/BButton.h"
+
+using namespace Lib;
+
+namespace {
+// A desktop that cannot open folders.
+class NoFolderPlatform : public RecordingPlatform {
+public:
+    bool OpenFolder(const QString& path) override {
+        folders.append(path);
+        return false;
+    }
+};
+
+const QString kLid = "00112233445566778899aabb";
+const QString kSeg = "0123456789abcdef0123456789abcdef";
+
+QString Cid(int n) {
+    return Hex(n, 'c');
+}
+
+QJsonObject Info(const QString& name, const QString& desc = QString()) {
+    return {{"name", name}, {"desc", desc}};
+}
+
+QAction* Entry(const QList<QAction*>& actions, const QString& text) {
+    for (QAction* a : actions)
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+}  // namespace
+
+class TestSCourses : public QObject {
+    Q_OBJECT
+    int run_ = 0;
+    std::unique_ptr<Store_> store_;
+    RecordingPlatform* platform_ = nullptr;
+    QTemporaryDir docs_;
+
+    QStringList Names(SCourses& screen) {
+        QStringList names;
+        for (WCourse* row : screen.Rows())
+            if (!row->isHidden())
+                names << row->name;
+        return names;
+    }
+
+private slots:
+    void initTestCase() {
+        QCoreApplication::setApplicationName("Quorvex");
+        Win::MakeMeasureFont();
+        Shell::SetHelpBase("www.localhost:8801/en");
+    }
+    void init() {
+        store_ = std::make_unique<Store_>(++run_);
+        QVERIFY(store_->opened);
+        platform_ = new RecordingPlatform;
+        Platform::Install(platform_);
+    }
+    void cleanup() {
+        Platform::Install(nullptr);
+        store_.reset();
+    }
+
+    void emptyLibrary() {
+        SCourses screen(nullptr);
+        QVERIFY(!screen.Load());
+        QVERIFY(screen.Rows().isEmpty());
+        QVERIFY(screen.isVisible() && screen.isEnabled());
+        QCOMPARE(screen.Title()->text(), QString("Courses List"));
+        QVERIFY(screen.Back()->isHidden());
+        QCOMPARE(screen.DownloadsButton()->toolTip(), QString("Scheduled Downloads"));
+        QCOMPARE(screen.SettingsButton()->toolTip(), QString("Settings"));
+    }
+
+    void newestFirst() {
+        AddCourse(kLid, Cid(1), Info("one"), {}, docs_.path(), 100);
+        AddCourse(kLid, Cid(2), Info("two"), {}, docs_.path(), 200);
+        AddCourse(kLid, Cid(3), Info("never opened"), {}, docs_.path(), 0);
+        QSqlQuery("UPDATE courses SET last = NULL WHERE info LIKE '%never%'");
+        SCourses screen(nullptr);
+        QVERIFY(screen.Load());
+        QCOMPARE(Names(screen), QStringList({"two", "one", "never opened"}));
+        QSqlQuery q;
+        q.prepare("UPDATE courses SET last = 300 WHERE cid = ?");
+        q.addBindValue(QByteArray::fromHex(Cid(1).toLatin1()));
+        QVERIFY(q.exec());
+        screen.Load();
+        QCOMPARE(Names(screen), QStringList({"one", "two", "never opened"}));
+    }
+
+    void rowTexts() {
+        const QString longName = "a course with a very long name that goes on and on";
+        AddCourse(kLid, Cid(1), Info(longName, "<b>bold</b> words"), {}, docs_.path(), 1);
+        AddCourse(kLid, Cid(2), {}, {}, docs_.path(), 0);
+        QSqlQuery q;
+        q.prepare("UPDATE courses SET info = '[1,' WHERE cid = ?");
+        q.addBindValue(QByteArray::fromHex(Cid(2).toLatin1()));
+        QVERIFY(q.exec());
+        SCourses screen(nullptr);
+        screen.Load();
+        WCourse* row = screen.Rows()[0];
+        QCOMPARE(row->objectName(), QString("course"));
+        auto* name = row->findChild<QLabel*>("name");
+        QVERIFY(name->text().startsWith(QChar(0x200E)));
+        QVERIFY(name->text().endsWith(QChar(0x2026)));
+        QCOMPARE(name->toolTip(), longName);
+        auto* desc = row->findChild<QLabel*>("desc");
+        QCOMPARE(desc->text(), QString("<div style='line-height: 1.1;'>") + QChar(0x200E) + "<b>bold</b> words</div>");
+        QCOMPARE(desc->textInteractionFlags(), Qt::NoTextInteraction);
+        QVERIFY(screen.Rows()[1]->name.isEmpty() && screen.Rows()[1]->desc.isEmpty());
+    }
+
+    void search_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("empty") << "" << QStringList{"Physics basics", "intro to chemistry"};
+        QTest::newRow("lower-case word") << "chemistry" << QStringList{"intro to chemistry"};
+        QTest::newRow("capital only in the name") << "physics" << QStringList{};
+        QTest::newRow("description HTML") << "span" << QStringList{"Physics basics"};
+    }
+    void search() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, shown);
+        AddCourse(kLid, Cid(1), Info("Physics basics", "<span>forces</span>"), {}, docs_.path(), 2);
+        AddCourse(kLid, Cid(2), Info("intro to chemistry"), {}, docs_.path(), 1);
+        SCourses screen(nullptr);
+        screen.Load();
+        screen.search(text);
+        QCOMPARE(Names(screen), shown);
+    }
+
+    void menuEntriesAndPages() {
+        AddCourse(kLid, Cid(1), Info("c"), {}, docs_.path(), 1, kSeg);
+        SCourses screen(nullptr);
+        screen.Load();
+        WCourse* row = screen.Rows()[0];
+        QObject owner;
+        const QList<QAction*> actions = row->MenuActions(&owner);
+        QStringList texts;
+        for (QAction* a : actions)
+            texts << a->text();
+        QCOMPARE(texts, QStringList({"Support Page", "Download Page", "Show Storage Location",
+                                     "Change Storage Location", "Delete Files", "Delete Course"}));
+        actions[0]->trigger();
+        actions[1]->trigger();
+        QCOMPARE(platform_->urls,
+                 QStringList({"https://www.localhost:8801/en/" + kLid + "/" + Cid(1),
+                              "https://www.localhost:8801/en/" + kLid + "/" + kSeg + "/#" + Cid(1)}));
+    }
+
+    void downloadPageNeedsTheAccessSegment_data() {
+        QTest::addColumn<QString>("seg");
+        QTest::newRow("none") << QString();
+        QTest::newRow("too short") << kSeg.left(31);
+        QTest::newRow("not hex") << QString(32, 'g');
+        QTest::newRow("path characters") << "0123456789abcdef0123456789ab/../";
+    }
+    void downloadPageNeedsTheAccessSegment() {
+        QFETCH(QString, seg);
+        AddCourse(kLid, Cid(1), Info("c"), {}, docs_.path(), 1, seg);
+        SCourses screen(nullptr);
+        screen.Load();
+        QObject owner;
+        QAction* page = Entry(screen.Rows()[0]->MenuActions(&owner), "Download Page");
+        QVERIFY(page && !page->isEnabled());
+        QVERIFY(screen.Rows()[0]->DownloadUrl().isEmpty());
+    }
+
+    void showStorageLocation() {
+        const QString path = docs_.path() + "/missing folder/";
+        AddCourse(kLid, Cid(1), Info("c"), {}, path, 1);
+        SCourses screen(nullptr);
+        screen.Load();
+        WCourse* row = screen.Rows()[0];
+        QObject owner;
+        Entry(row->MenuActions(&owner), "Show Storage Location")->trigger();
+        QCOMPARE(platform_->folders, QStringList{path});
+        QVERIFY(!OpenDialog(row));
+
+        auto* failing = new NoFolderPlatform;
+        Platform::Install(failing);
+        Entry(row->MenuActions(&owner), "Show Storage Location")->trigger();
+        WDialog* dialog = OpenDialog(row);
+        QVERIFY(dialog);
+        QCOMPARE(MessageText(dialog), "<div>" + path + "</div>");
+        Button(dialog, "Copy")->click();
+        QCOMPARE(failing->clipboard, path);
+    }
+
+    void changeStorageLocation() {
+        AddCourse(kLid, Cid(1), Info("c"), {}, docs_.path() + "/old/", 1);
+        SCourses screen(nullptr);
+        screen.Load();
+        WCourse* row = screen.Rows()[0];
+        QObject owner;
+        Entry(row->MenuActions(&owner), "Change Storage Location")->trigger();  // cancelled
+        QCOMPARE(row->path, docs_.path() + "/old/");
+        platform_->chosenFolder = docs_.path() + "/new";
+        Entry(row->MenuActions(&owner), "Change Storage Location")->trigger();
+        QCOMPARE(row->path, docs_.path() + "/new");
+        QSqlQuery q("SELECT path FROM courses");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), docs_.path() + "/new");
+    }
+
+    void deleteFilesLeavesForeignFiles_data() {
+        QTest::addColumn<bool>("foreign");
+        QTest::newRow("folder holds only the course") << false;
+        QTest::newRow("folder holds the user's files too") << true;
+    }
+    void deleteFilesLeavesForeignFiles() {
+        QFETCH(bool, foreign);
+        const QString folder = docs_.path() + QString("/course%1/").arg(foreign);
+        const QJsonArray content{Entry("vid", 1, {{"img", "cover.png"}}), Entry("txt", 2, {{"imgs", QJsonArray{"a.png", "../keep.txt"}}}),
+                                 QJsonObject{{"items", QJsonArray{QJsonObject{{"img", "deep.png"}}}}}};
+        AddCourse(kLid, Cid(1), Info("c"), content, folder, 1);
+        for (const QString& f : {Hex(1) + ".dulk", Hex(1) + "L.dulk", Hex(2) + ".dulk", QString("data/cover.png"),
+                                 QString("data/a.png"), QString("data/deep.png")})
+            WriteFile(folder + f, 10);
+        const QStringList keep{"keep.txt", Hex(3) + ".dulk", "data/mine.png", "data/sub/x.png"};
+        if (foreign)
+            for (const QString& f : keep)
+                WriteFile(folder + f, 10);
+
+        SCourses screen(nullptr);
+        screen.Load();
+        WCourse* row = screen.Rows()[0];
+        QObject owner;
+        Entry(row->MenuActions(&owner), "Delete Files")->trigger();
+        WDialog* dialog = OpenDialog(row);
+        QVERIFY(dialog);
+        const auto buttons = dialog->findChildren<QPushButton*>();
+        QCOMPARE(buttons.size(), 2);
+        QCOMPARE(buttons[0]->text(), QString("Cancel"));
+        buttons[0]->click();
+        QVERIFY(QFile::exists(folder + Hex(1) + ".dulk"));
+
+        Entry(row->MenuActions(&owner), "Delete Files")->trigger();
+        Button(OpenDialog(row), "Delete Files")->click();
+        if (!foreign) {
+            QVERIFY(!QDir(folder).exists());
+        } else {
+            QStringList left;
+            QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                left << QDir(folder).relativeFilePath(it.next());
+            left.sort();
+            QStringList expected = keep;
+            expected.sort();
+            QCOMPARE(left, expected);
+        }
+        QCOMPARE(screen.Rows().size(), 1);
+    }
+
+    void deleteCourseKeepsFiles() {
+        AddCourse(kLid, Cid(1), Info("gone"), {Entry("vid", 1)}, docs_.path() + "/", 2);
+        AddCourse(kLid, Cid(2), Info("stays"), {}, docs_.path() + "/", 1);
+        WriteFile(docs_.path() + "/" + Hex(1) + ".dulk", 10);
+        SCourses screen(nullptr);
+        screen.Load();
+        QSignalSpy changed(&screen, &SCourses::Changed);
+        QObject owner;
+        Entry(screen.Rows()[0]->MenuActions(&owner), "Delete Course")->trigger();
+        WDialog* dialog = OpenDialog(screen.Rows()[0]);
+        QCOMPARE(MessageText(dialog), QString("<div>Delete gone Course?</div>"));
+        Button(dialog, "Delete Course")->click();
+        QVERIFY(changed.wait(1000));
+        screen.Load();
+        QCOMPARE(Names(screen), QStringList{"stays"});
+        QVERIFY(QFile::exists(docs_.path() + "/" + Hex(1) + ".dulk"));
+    }
+};
+
+QX_TEST_MAIN(TestSCourses)
+#include "tst_scourses.moc"
