@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "app/BuildSettings.h"
+#include "app/DecoderEngine.h"
 #include "app/Log.h"
 #include "app/Server.h"
 #include "app/Settings.h"
@@ -79,7 +80,7 @@ qint16 Unit(int seconds) {
 }
 }  // namespace
 
-Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<IdleEngine>()) {
+Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<DecoderEngine>(this)) {
     hide();
     setAttribute(Qt::WA_DontCreateNativeAncestors);
     setWindowModality(Qt::NonModal);
@@ -123,7 +124,6 @@ Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<IdleEngine
     });
     // Narrow, the player and the sidebar share the height.
     grid_->setRowStretch(0, 1);
-    grid_->setRowStretch(1, 1);
     side_ = new WSide(this, this);
     Layout();
     grip_ = new QSizeGrip(this);
@@ -142,6 +142,7 @@ Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<IdleEngine
     const qreal ratio = devicePixelRatioF();
     engine_->SetSize(qRound(main_->width() * ratio), qRound(main_->height() * ratio));
     main_->installEventFilter(this);
+    FitOverlays();
 
     Settings& s = Settings::Get();
     s.pgain = qBound(0, int(s.pgain), kGainMax);
@@ -262,6 +263,8 @@ void Win::Layout() {
     AreaSidebarIcons();
     side_->setMaximumWidth(state == 0 ? kSideWidth : QWIDGETSIZE_MAX);
     grid_->removeWidget(side_);
+    // Narrow, the player and the sidebar share the height; wide, there is no second row.
+    grid_->setRowStretch(1, state == 0 ? 0 : 1);
     if (state == 0)
         grid_->addWidget(side_, 0, 1);
     else
@@ -629,11 +632,24 @@ void Win::AreaShowError(int code, int systemCode, const QString& text) {
 }
 
 void Win::AreaSetCourse(const QString& picture, const QDir& data) {
-    const QPixmap cover(picture.isEmpty() ? QString() : data.filePath(picture));
-    cover_->setPixmap(cover.isNull() ? QPixmap()
-                                     : cover.scaled(main_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    cover_->setVisible(!cover.isNull());
+    load_->Close();
+    coverPicture_ = QPixmap(picture.isEmpty() ? QString() : data.filePath(picture));
+    FitCover();
+    cover_->setVisible(!coverPicture_.isNull());
     cover_->lower();
+}
+
+void Win::FitOverlays() {
+    for (QWidget* overlay : {static_cast<QWidget*>(cover_), static_cast<QWidget*>(load_),
+                             static_cast<QWidget*>(error_)})
+        overlay->setGeometry(main_->rect());
+    FitCover();
+}
+
+void Win::FitCover() {
+    cover_->setPixmap(coverPicture_.isNull() ? QPixmap()
+                                             : coverPicture_.scaled(main_->size(), Qt::KeepAspectRatio,
+                                                                    Qt::SmoothTransformation));
 }
 
 // ---- Events ----
@@ -723,9 +739,7 @@ bool Win::eventFilter(QObject* watched, QEvent* event) {
         return true;
     case QEvent::Resize: {
         const QSize size = static_cast<QResizeEvent*>(event)->size();
-        for (QWidget* overlay : {static_cast<QWidget*>(cover_), static_cast<QWidget*>(load_),
-                                 static_cast<QWidget*>(error_)})
-            overlay->setGeometry(QRect(QPoint(0, 0), size));
+        FitOverlays();
         const qreal ratio = devicePixelRatioF();
         engine_->SetSize(qRound(size.width() * ratio), qRound(size.height() * ratio));
         return false;

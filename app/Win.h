@@ -165,6 +165,8 @@ private:
     void AreaLoading(double progress, const QString& text);
     void AreaShowError(int code, int systemCode, const QString& text);
     void AreaSetCourse(const QString& picture, const QDir& data);
+    void FitCover();
+    void FitOverlays();
 
     bool pinned_ = false;
     bool dragging_ = false;
@@ -181,6 +183,7 @@ private:
     MError* error_ = nullptr;
     MLoad* load_ = nullptr;
     QLabel* cover_ = nullptr;
+    QPixmap coverPicture_;  // the course cover at its own size; the label shows it fitted
     QByteArray lid_, cid_;
     QString seg_;
     QJsonObject user_;

@@ -17,7 +17,7 @@ import time
 
 from .tls import TlsFiles
 
-MAKER_VERSION = 1  # bump when the layout or content changes
+MAKER_VERSION = 2  # bump when the layout or content changes
 MARKER = ".demo-complete"
 SEED = "quorvex-demo/1"
 CODE_ALPHABET = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789"  # no 0/O, 1/I
@@ -192,14 +192,21 @@ def item_id(label):
     ITEM_LABELS[hex_id(label)] = label
     return hex_id(label)
 
+def inline_html(desc):
+    """Descriptions are inline HTML: the player sets them inside a block of its own."""
+    if desc.startswith("<p>") and desc.endswith("</p>") and desc.count("<p>") == 1:
+        return desc[3:-4]
+    return desc
+
+
 def seg(label, name, desc):
-    return {"_id": item_id(label), "type": "seg", "name": name, "desc": desc,
+    return {"_id": item_id(label), "type": "seg", "name": name, "desc": inline_html(desc),
             "stat": 1}
 
 
 def media_entry(label, kind, name, desc, clip, info, cdn, img):
     normal, low = info[clip.name]
-    entry = {"_id": item_id(label), "type": kind, "name": name, "desc": desc,
+    entry = {"_id": item_id(label), "type": kind, "name": name, "desc": inline_html(desc),
              "stat": 1, "time": normal["time"],
              "size": [normal["size"], low["size"] if low else 0],
              "cdn": [cdn[0], cdn[1] if low else 0], "img": img}
@@ -209,7 +216,7 @@ def media_entry(label, kind, name, desc, clip, info, cdn, img):
 
 
 def article(label, name, desc, minutes, html, imgs, kind="txt"):
-    return {"_id": item_id(label), "type": kind, "name": name, "desc": desc,
+    return {"_id": item_id(label), "type": kind, "name": name, "desc": inline_html(desc),
             "stat": 1, "time": minutes, "text": html, "imgs": imgs}
 
 
@@ -220,7 +227,7 @@ def exam(label, name, desc, settings, questions):
         if img:
             q["img"] = img
         items.append(q)
-    return {"_id": item_id(label), "type": "exm", "name": name, "desc": desc,
+    return {"_id": item_id(label), "type": "exm", "name": name, "desc": inline_html(desc),
             "stat": 1, "exam": settings, "items": items}
 
 
@@ -348,17 +355,17 @@ def build_documents(info):
 
     courses = {
         a1: ("colour", {"_id": a1, "name": "Colour and Light",
-                        "desc": "<p>How screens and cameras make colour. "
-                                "Videos, a talk, an article and two exams.</p>",
+                        "desc": "How screens and cameras make colour. "
+                                "Videos, a talk, an article and two exams.",
                         "img": "cover-colour.jpg"}, colour),
         b1: ("patterns", {"_id": b1, "name": "Patterns in Motion",
-                          "desc": "<p>Short clips of moving patterns.</p>",
+                          "desc": "Short clips of moving patterns.",
                           "img": "cover-patterns.jpg"}, patterns),
         b2: ("sound", {"_id": b2, "name": "Sound Basics",
-                       "desc": "<p>Tones, pitch and loudness.</p>",
+                       "desc": "Tones, pitch and loudness.",
                        "img": "cover-sound.jpg"}, sound),
         b3: ("charts", {"_id": b3, "name": "Reading Test Charts",
-                        "desc": "<p>Bars and charts explained.</p>",
+                        "desc": "Bars and charts explained.",
                         "img": "cover-charts.jpg"}, charts),
     }
     packages = [

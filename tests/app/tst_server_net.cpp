@@ -188,7 +188,7 @@ private slots:
     }
 
     void stalledServerTimesOut() {
-        QVERIFY(pub_->AddFault({{"host", "app"}, {"stall", "accept"}, {"seconds", 20}}));
+        QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 110}, {"stall", "accept"}, {"seconds", 20}, {"count", -1}}));
         Server server;
         server.Network()->setTransferTimeout(500);
         server.Upload(-1, lid_, cid_, ViewPayload(mid_, 1, 2), false);

@@ -40,8 +40,9 @@ QString StandInPublisher::DemoFolder() {
     return folder;
 }
 
-StandInPublisher::StandInPublisher() {
-    const QString demo = DemoFolder();
+StandInPublisher::StandInPublisher(const QString& folder) {
+    const QString demo = folder.isEmpty() ? DemoFolder() : folder;
+    demo_ = demo;
     if (demo.isEmpty()) {
         error_ = "the demo course could not be made";
         return;
@@ -49,9 +50,13 @@ StandInPublisher::StandInPublisher() {
     codes_ = ReadJson(demo + "/codes.json");
     state_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/qx-publisher-XXXXXX");
     const QString ready = state_->filePath("ready.json");
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.setStandardOutputFile(QProcess::nullDevice());
-    process_.start("python3", {QString(QX_SOURCE_DIR) + "/publisher/serve", "--data", demo, "--state",
+    process_.setStandardErrorFile(state_->filePath("serve.log"));
+    // The servers end with this process even when it crashes (PR_SET_PDEATHSIG survives exec).
+    static const char* kLauncher =
+        "import ctypes, os, signal, sys; ctypes.CDLL(None).prctl(1, signal.SIGTERM); "
+        "os.execvp(sys.executable, [sys.executable] + sys.argv[1:])";
+    process_.start("python3", {"-c", kLauncher, QString(QX_SOURCE_DIR) + "/publisher/serve", "--data", demo, "--state",
                                state_->filePath("state"), "--app-port", "0", "--content-port", "0",
                                "--help-port", "0", "--control-port", "0", "--ready", ready});
     QElapsedTimer clock;
@@ -90,7 +95,7 @@ QJsonObject StandInPublisher::Entry(const QString& label) const {
     const QString cid = item.value("cid").toString();
     const QJsonArray content =
         QJsonDocument::fromJson([&] {
-            QFile f(DemoFolder() + "/courses/" + cid + "/content.json");
+            QFile f(demo_ + "/courses/" + cid + "/content.json");
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }()).array();
     for (const QJsonValue& v : content)
@@ -112,7 +117,7 @@ QString StandInPublisher::Prefix(const QString& cid) const {
 
 QString StandInPublisher::MediaPath(const QString& label, bool low) const {
     const QJsonObject item = codes_.value("items").toObject().value(label).toObject();
-    const QJsonObject catalog = ReadJson(DemoFolder() + "/catalog.json");
+    const QJsonObject catalog = ReadJson(demo_ + "/catalog.json");
     const QJsonArray files = catalog.value("courses")
                                  .toObject()
                                  .value(item.value("cid").toString())
@@ -122,7 +127,7 @@ QString StandInPublisher::MediaPath(const QString& label, bool low) const {
                                  .value(item.value("id").toString())
                                  .toArray();
     const QString name = files.at(low ? 1 : 0).toString();
-    return name.isEmpty() ? QString() : DemoFolder() + "/" + name;
+    return name.isEmpty() ? QString() : demo_ + "/" + name;
 }
 
 QJsonObject StandInPublisher::Control(const QByteArray& method, const QString& path, const QJsonObject& body) {

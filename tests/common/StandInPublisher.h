@@ -13,7 +13,8 @@
 class StandInPublisher {
 public:
     // Makes the demo when needed and starts the servers; check Ok() (and Error()) after.
-    StandInPublisher();
+    // A full demo folder (made by make-demo without --quick) may be given instead.
+    explicit StandInPublisher(const QString& demo = {});
     ~StandInPublisher();
     StandInPublisher(const StandInPublisher&) = delete;
     StandInPublisher& operator=(const StandInPublisher&) = delete;
@@ -23,6 +24,8 @@ public:
 
     // The shared quick demo; made on first use, guarded against parallel tests.
     static QString DemoFolder();
+    // The demo folder these servers serve.
+    QString Demo() const { return demo_; }
 
     int AppPort() const { return app_; }
     int ContentPort() const { return content_; }
@@ -51,6 +54,7 @@ public:
 
 private:
     bool ok_ = false;
+    QString demo_;
     QString error_;
     std::unique_ptr<QTemporaryDir> state_;
     QProcess process_;

@@ -1,7 +1,13 @@
-// Renders the main screens to PNG files for review: qxshots OUTDIR
-// Every scene is drawn wide and narrow, in English and in Farsi.
+// Renders the main screens to PNG files for review: qxshots OUTDIR [READY_JSON]
+// Every scene is drawn wide and narrow, in English and in Farsi. With the ready file of a
+// running stand-in publisher (publisher/serve --ready), the demo flow is drawn too: the
+// library after both demo packages are activated, an opened course with its cover, and the
+// error overlay.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkReply>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,9 +28,14 @@
 #include "app/Store.h"
 #include "app/StyleSheet.h"
 #include "app/WDialog.h"
+#include "app/Server.h"
 #include "app/Win.h"
+#include "library/WAddCourse.h"
+#include "library/WMedia.h"
+#include "overlays/MError.h"
 #include "library/SCourse.h"
 #include "library/WContent.h"
+#include "library/WExam.h"
 #include "library/WSegment.h"
 #include "library/WSide.h"
 #include "overlays/BButton.h"
@@ -96,6 +107,77 @@ void FillLibrary() {
     }
 }
 
+// Lets the event loop run until done() holds or the time is up.
+bool WaitUntil(const std::function<bool()>& done, int ms = 20000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+QJsonObject demo;  // the demo's codes.json when a publisher runs
+
+// Activates both demo packages over the network, as the Add Course dialog does.
+bool ActivateDemo() {
+    Server server;
+    for (const QJsonValue& p : demo.value("packages").toArray()) {
+        QNetworkReply* reply = server.Post(Server::ActivationRequest(p.toObject().value("code").toString()));
+        WaitUntil([reply] { return reply->isFinished(); });
+        const Server::Package package = Server::ReadActivation(reply->readAll());
+        reply->deleteLater();
+        if (package.lid.isEmpty() || !WAddCourse::Store(package))
+            return false;
+    }
+    return true;
+}
+
+QByteArray DemoId(const QString& hex) {
+    return QByteArray::fromHex(hex.toLatin1());
+}
+
+Win* OpenDemoCourse() {
+    auto* win = new Win;
+    win->resize(900, 600);
+    const QJsonObject single = demo.value("packages").toArray().first().toObject();
+    win->Course(DemoId(single.value("lid").toString()),
+                DemoId(single.value("courses").toArray().first().toObject().value("cid").toString()), false);
+    WaitUntil([win] { return win->Side()->Course() && win->Side()->Course()->isVisible(); });
+    WaitUntil([win] { return win->Cover()->isVisible(); }, 5000);
+    return win;
+}
+
+QWidget* DemoList() {
+    auto* win = new Win;
+    WaitUntil([] { return false; }, 300);  // version check and replays settle
+    return win;
+}
+
+QWidget* DemoCourse() {
+    Win* win = OpenDemoCourse();
+    for (WSearch* row : win->Side()->Course()->Rows())
+        if (auto* seg = qobject_cast<WSegment*>(row))
+            seg->SetExpanded(true);
+    return win;
+}
+
+// The error overlay as the program raises it: a gated item, and the codes of the media path.
+std::function<QWidget*()> DemoError(int code) {
+    return [code]() -> QWidget* {
+        Win* win = OpenDemoCourse();
+        if (code == 5) {
+            for (WContent* item : win->Side()->Course()->Items())
+                if (item->gate && !item->gate->passed) {
+                    win->OpenItem(item);
+                    break;
+                }
+        } else {
+            win->ErrorOverlay()->Show(code, code == 3 ? 99 : code == 14 ? 350 : -2, code == 14 ? "/home" : "");
+        }
+        return win;
+    };
+}
+
 QWidget* CourseList() {
     return new Win;
 }
@@ -103,6 +185,8 @@ QWidget* CourseList() {
 QWidget* OpenCourse() {
     auto* win = new Win;
     win->Course(QByteArray::fromHex(kLid), QByteArray::fromHex(Id(100).toLatin1()), false);
+    WaitUntil([win] { return win->Side()->Course() && win->Side()->Course()->isVisible(); });
+    win->ClearError();  // no server here: the course opens from the store
     SCourse* screen = win->Side()->Course();
     for (WSearch* row : screen->Rows())
         if (auto* seg = qobject_cast<WSegment*>(row))
@@ -165,18 +249,42 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Quorvex");
     app.setStyleSheet(StyleSheet::Make(BuildSettings::Get()));
     QDir().mkpath(out);
+    BuildSettings build = BuildSettings::Compiled();
+    build.app = "127.0.0.1:1";  // without a publisher every request fails at once
+    if (argc > 2) {
+        QFile file(argv[2]);
+        file.open(QIODevice::ReadOnly);
+        const QJsonObject ready = QJsonDocument::fromJson(file.readAll()).object();
+        build.app = QString("app.localhost:%1").arg(ready.value("app").toInt());
+        build.content = QString("localhost:%1").arg(ready.value("content").toInt());
+        Server::TrustCa(ready.value("ca").toString());
+        QFile codes(QFileInfo(ready.value("ca").toString()).dir().filePath("../codes.json"));
+        codes.open(QIODevice::ReadOnly);
+        demo = QJsonDocument::fromJson(codes.readAll()).object();
+    }
+    BuildSettings::Set(build);
     if (!Store::Open())
         return 1;
     Settings settings;
     FillLibrary();
 
-    const QList<Scene> scenes = {
+    QList<Scene> scenes = {
         {"language-chooser", LanguageChooser},
         {"dialog-two-buttons", TwoButtonDialog},
         {"search-pane", SearchPane},
         {"course-list", CourseList, QSize(900, 600), QSize(600, 760)},
         {"course-open", OpenCourse, QSize(900, 600), QSize(600, 760)},
     };
+    if (!demo.isEmpty()) {
+        if (!ActivateDemo()) {
+            fprintf(stderr, "the demo packages could not be activated\n");
+            return 1;
+        }
+        scenes.append({"demo-list", DemoList, QSize(900, 600), QSize(600, 760)});
+        scenes.append({"demo-course", DemoCourse, QSize(900, 600), QSize(600, 760)});
+        for (int code : {3, 5, 14, 640})
+            scenes.append({QString("demo-error-%1").arg(code), DemoError(code), QSize(900, 600), QSize(600, 760)});
+    }
     int written = 0;
     for (const QString& language : {QString("English"), QString("Farsi")}) {
         QTranslator translator;

@@ -1,0 +1,350 @@
+// Figures of the media engine beside their anchors, one line each:
+//   name value unit anchor ratio
+// Run through scripts/bench (Xvfb, a null sink, the full demo course, mpv and curl).
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+
+#include "BenchSurface.h"
+#include "app/BuildSettings.h"
+#include "app/Resources.h"
+#include "app/Settings.h"
+#include "app/Store.h"
+#include "common/StandInPublisher.h"
+#include "common/TestMain.h"
+#include "library/WMedia.h"
+#include "media/Decoder.h"
+#include "media/Downloader.h"
+
+namespace {
+constexpr int kRuns = 3;          // runs per figure; the median is reported
+constexpr int kPlaySeconds = 30;  // real-time playback per CPU run
+constexpr double kColdRate = 4e6; // bytes per second for the cold start
+
+QString self;
+
+double Median(QList<double> v) {
+    if (v.isEmpty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void Line(const char* name, double value, const char* unit, double anchor) {
+    if (anchor > 0)
+        std::printf("%-28s %10.3f %-4s %10.3f %6.2f\n", name, value, unit, anchor, value / anchor);
+    else
+        std::printf("%-28s %10.3f %-4s %10s %6s\n", name, value, unit, "-", "-");
+    std::fflush(stdout);
+}
+
+// Sleeps in the event loop (a short tick wakes it), so that waiting costs no CPU.
+void Wait(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    QTimer tick;
+    tick.start(10);
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+// A media file of a course folder holding the clip complete, and its item.
+std::unique_ptr<WMedia> Install(const QString& clip, const QDir& folder, const QString& id) {
+    QFile in(clip), out(folder.filePath(id + ".dulk"));
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return nullptr;
+    QByteArray header(184, '\0');
+    header[0] = 3;
+    out.write(header);
+    qint64 size = 0;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 22);
+        size += chunk.size();
+        out.write(chunk);
+    }
+    const QJsonObject entry{{"_id", id}, {"type", "vid"}, {"name", "bench"},
+                            {"size", QJsonArray{double(size), 0}}, {"cdn", QJsonArray{1, 0}}};
+    return std::make_unique<WMedia>(1, entry, nullptr, nullptr, folder, nullptr);
+}
+
+// user + sys seconds and peak resident kB of a command, from /usr/bin/time.
+struct Usage {
+    double cpu = -1;
+    double rssKb = -1;
+};
+Usage Measure(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QTemporaryDir dir;
+    const QString out = dir.filePath("time.txt");
+    p.start("/usr/bin/time", QStringList{"-f", "%U %S %M", "-o", out, program} + args);
+    p.waitForFinished(-1);
+    QFile f(out);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList parts = QString::fromLatin1(f.readAll()).trimmed().split('\n').last().split(' ');
+    if (parts.size() < 3)
+        return {};
+    return {parts[0].toDouble() + parts[1].toDouble(), parts[2].toDouble()};
+}
+
+QStringList MpvArgs(const QString& file) {
+    return {"--vo=x11", "--hwdec=no", "--ao=pulse", "--geometry=960x540", "--no-config", "--really-quiet",
+            QString("--length=%1").arg(kPlaySeconds), file};
+}
+
+// --- child: play a file into a 960x540 CPU surface for some seconds ----------------------
+int PlayChild(const QString& clip, int seconds) {
+    QTemporaryDir dir;
+    QDir folder(dir.path());
+    auto item = Install(clip, folder, "0000000000000000000000aa");
+    Decoder d;
+    BenchSurface surface;
+    surface.resize(960, 540);
+    surface.show();
+    QObject::connect(&d, &Decoder::Paint, &surface, &BenchSurface::Frame);
+    int position = -1;
+    QObject::connect(&d, &Decoder::Playing, [&](int s) { position = std::max(position, s); });
+    d.SetCourse(folder, {});
+    d.SetSize(960, 540);
+    d.Play(item.get());
+    Wait([&] { return position >= seconds; }, (seconds + 60) * 1000);
+    d.Stop(true);
+    return position >= seconds ? 0 : 1;
+}
+
+// --- figures ------------------------------------------------------------------------------
+void CpuAndMemory(const QString& name, const QString& clip, bool memory) {
+    QList<double> ours, theirs, ratios, oursMem, theirsMem;
+    for (int i = 0; i < kRuns; ++i) {
+        const Usage a = Measure(self, {"--play", clip, QString::number(kPlaySeconds)});
+        const Usage b = Measure("mpv", MpvArgs(clip));
+        ours << a.cpu;
+        theirs << b.cpu;
+        ratios << a.cpu / b.cpu;
+        oursMem << a.rssKb / 1024;
+        theirsMem << b.rssKb / 1024;
+    }
+    Line(qPrintable("cpu_30s_" + name), Median(ours), "s", Median(theirs));
+    std::printf("%-28s %10.3f\n", qPrintable("cpu_30s_" + name + "_pair_ratio"), Median(ratios));
+    if (memory)
+        Line(qPrintable("peak_rss_" + name), Median(oursMem), "MiB", Median(theirsMem));
+}
+
+// mpv's time to its first frame, from its own log.
+double MpvFirstFrame(const QString& clip) {
+    QTemporaryDir dir;
+    const QString log = dir.filePath("mpv.log");
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start("mpv", {"--vo=x11", "--hwdec=no", "--ao=pulse", "--geometry=960x540", "--no-config", "--length=1",
+                    "--log-file=" + log, clip});
+    p.waitForFinished(-1);
+    QFile f(log);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    // "[   0.123][v][file] ..." lines: from opening the file to the first shown frame.
+    static const QRegularExpression stamp(R"(^\[\s*([0-9.]+)\])");
+    double open = -1, shown = -1;
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine());
+        const auto m = stamp.match(line);
+        if (!m.hasMatch())
+            continue;
+        if (open < 0 && line.contains("[file] Opening "))
+            open = m.captured(1).toDouble();
+        if (shown < 0 && line.contains("first video frame after restart shown"))
+            shown = m.captured(1).toDouble();
+    }
+    return open >= 0 && shown >= 0 ? (shown - open) * 1000 : -1;
+}
+
+void FirstPaint(const QString& clip) {
+    QTemporaryDir dir;
+    QDir folder(dir.path());
+    auto item = Install(clip, folder, "0000000000000000000000bb");
+    QList<double> ours, theirs;
+    for (int i = 0; i < kRuns + 2; ++i) {
+        Decoder d;
+        QElapsedTimer t;
+        double ms = -1;
+        QObject::connect(&d, &Decoder::Paint, [&](AVFrame* f) {
+            if (ms < 0)
+                ms = t.nsecsElapsed() / 1e6;
+            av_frame_free(&f);
+        });
+        d.SetCourse(folder, {});
+        d.SetSize(960, 540);
+        t.start();
+        d.Play(item.get());
+        Wait([&] { return ms >= 0; }, 20000);
+        d.Stop(true);
+        ours << ms;
+        theirs << MpvFirstFrame(clip);
+    }
+    Line("first_paint_local_1080p", Median(ours), "ms", Median(theirs));
+}
+
+void ColdStart(StandInPublisher& pub) {
+    const QJsonObject entry = pub.Entry("colour/lecture");
+    const QString cid = pub.Codes().value("items").toObject().value("colour/lecture").toObject().value("cid").toString();
+    const qint64 pcache = Settings::Get().pcache;
+    QList<double> ours;
+    for (int i = 0; i < kRuns; ++i) {
+        pub.SetLimit(kColdRate);
+        QTemporaryDir dir;
+        QDir folder(dir.path());
+        WMedia item(1, entry, nullptr, nullptr, folder, nullptr);
+        Decoder d;
+        QElapsedTimer t;
+        double ms = -1;
+        QObject::connect(&d, &Decoder::Paint, [&](AVFrame* f) {
+            if (ms < 0)
+                ms = t.nsecsElapsed() / 1e6;
+            av_frame_free(&f);
+        });
+        d.SetCourse(folder, pub.Prefix(cid));
+        d.SetSize(960, 540);
+        t.start();
+        d.Play(&item);
+        Wait([&] { return ms >= 0; }, 60000);
+        d.Stop(true);
+        ours << ms;
+    }
+    pub.SetLimit(0);
+    const double limit = (184 + pcache * 1048576.0) / kColdRate * 1000;
+    Line("cold_first_paint_4MBps", Median(ours), "ms", limit);
+}
+
+void Throughput(StandInPublisher& pub) {
+    const QJsonObject entry = pub.Entry("colour/lecture");
+    const QJsonObject item = pub.Codes().value("items").toObject().value("colour/lecture").toObject();
+    const QString prefix = pub.Prefix(item.value("cid").toString());
+    const qint64 size = qint64(entry.value("size").toArray().at(0).toDouble());
+    const QString name = item.value("id").toString();
+    QList<double> ours, theirs, ratios;
+    for (int i = 0; i < kRuns; ++i) {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(name + ".dulk"));
+        file.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+        Decoder owner;  // Available() answers -1: no run is open
+        Downloader dl(&owner, &file);
+        dl.start();
+        dl.SetPrefix(prefix);
+        QElapsedTimer t;
+        t.start();
+        dl.Start(name, size, 1);
+        while (dl.Busy())
+            QThread::msleep(2);
+        const double mbps = dl.Present() / (t.nsecsElapsed() / 1e9) / 1e6;
+        owner.Stop(true);
+        ours << mbps;
+
+        QProcess curl;
+        // Into a file beside ours, so both pay for the same writes.
+        curl.start("curl", {"-s", "-o", dir.filePath("curl.out"), "-w", "%{size_download} %{time_total}",
+                            QString("http://dl0") + prefix + name + ".dulk?bytes=0&r=0&f=3&v=33"});
+        curl.waitForFinished(-1);
+        const QStringList out = QString::fromLatin1(curl.readAllStandardOutput()).split(' ');
+        const double curlMbps = out.size() == 2 ? out[0].toDouble() / out[1].toDouble() / 1e6 : -1;
+        theirs << curlMbps;
+        ratios << mbps / curlMbps;
+    }
+    Line("download_loopback", Median(ours), "MB/s", Median(theirs));
+}
+
+void SeekTime(const QString& clip) {
+    QTemporaryDir dir;
+    QDir folder(dir.path());
+    auto item = Install(clip, folder, "0000000000000000000000cc");
+    Decoder d;
+    int position = -1;
+    QElapsedTimer t;
+    double ms = -1;
+    bool armed = false;
+    QObject::connect(&d, &Decoder::Playing, [&](int s) { position = s; });
+    QObject::connect(&d, &Decoder::Paint, [&](AVFrame* f) {
+        if (armed && ms < 0)
+            ms = t.nsecsElapsed() / 1e6;
+        av_frame_free(&f);
+    });
+    d.SetCourse(folder, {});
+    d.SetSize(960, 540);
+    d.Play(item.get());
+    Wait([&] { return position >= 2; }, 30000);
+    QList<double> times;
+    for (int target : {60, 200, 20, 450, 300, 120, 500}) {
+        QThread::msleep(500);
+        QCoreApplication::processEvents();
+        ms = -1;
+        armed = true;
+        t.start();
+        d.Seek(target, 16);
+        Wait([&] { return ms >= 0; }, 10000);
+        armed = false;
+        times << ms;
+        Wait([] { return false; }, 300);
+    }
+    d.Stop(true);
+    Line("seek_to_picture_1080p", Median(times), "ms", 0);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    TestEnv::Isolate();
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName("Quorvex");
+    InitResources();
+    self = QCoreApplication::applicationFilePath();
+    Store::Open();
+    Settings settings;
+    const QStringList args = app.arguments();
+    if (args.size() >= 4 && args[1] == "--play")
+        return PlayChild(args[2], args[3].toInt());
+
+    const QString demo = qEnvironmentVariable("QX_DEMO_FULL", QString(QX_BINARY_DIR) + "/demo-full");
+    const QString high = demo + "/media/lecture.mp4";
+    const QString low = demo + "/media/lectureL.mp4";
+    if (!QFile::exists(high) || !QFile::exists(low)) {
+        std::fprintf(stderr, "qxbench: no full demo at %s (publisher/make-demo DIR)\n", qPrintable(demo));
+        return 2;
+    }
+    const QString only = args.value(1);
+    auto want = [&](const char* name) { return only.isEmpty() || only == name; };
+    std::printf("%-28s %10s %-4s %10s %6s\n", "figure", "value", "unit", "anchor", "ratio");
+    if (want("first"))
+        FirstPaint(high);
+    if (want("seek"))
+        SeekTime(high);
+    if (want("cold") || want("download")) {
+        StandInPublisher pub(demo);
+        if (!pub.Ok()) {
+            std::fprintf(stderr, "qxbench: %s\n", qPrintable(pub.Error()));
+            return 2;
+        }
+        BuildSettings b = BuildSettings::Get();
+        b.content = pub.ContentDomain();
+        b.extraCa = pub.CaPath();
+        BuildSettings::Set(b);
+        if (want("cold"))
+            ColdStart(pub);
+        if (want("download"))
+            Throughput(pub);
+    }
+    if (want("cpu") || only == "cpu1080")
+        CpuAndMemory("1080p", high, true);
+    if (want("cpu") || only == "cpu720")
+        CpuAndMemory("720p", low, false);
+    Store::Close();
+    return 0;
+}

@@ -1,0 +1,678 @@
+#include "Decoder.h"
+
+#include <QMetaMethod>
+#include <QSqlQuery>
+#include <QVariant>
+#include <cmath>
+
+#include "app/Log.h"
+#include "app/Settings.h"
+#include "library/WMedia.h"
+#include "media/Downloader.h"
+#include "media/Player.h"
+#include "platform/Platform.h"
+
+namespace {
+constexpr int kHeaderRead = 186;   // the longest header
+constexpr int kShortestHeader = 184;
+constexpr int kShortHeaderDetail = 99;
+constexpr int kSeekForward = 16;   // the hint for a jump ahead; carries no FFmpeg flag
+constexpr int kEndMargin = 30;     // a saved position this close to the end starts over
+constexpr int kQueueLow = 3;       // at or below this many queued frames video is dropped first
+constexpr qint64 kMiB = 1024 * 1024;
+}  // namespace
+
+Decoder::Decoder() {
+    setObjectName("decoder");
+    qRegisterMetaType<AVFrame*>("AVFrame*");
+    qRegisterMetaType<WMedia*>("WMedia*");
+    player_ = std::make_unique<Player>(this);
+    downloader_ = std::make_unique<Downloader>(this, &file_);
+    downloader_->start();
+    moveToThread(this);
+    start(QThread::TimeCriticalPriority);
+}
+
+Decoder::~Decoder() {
+    if (isRunning())
+        Stop(true);
+    player_.reset();
+    downloader_.reset();
+}
+
+// --- operations (user-interface thread) -------------------------------------------------
+
+void Decoder::Play(WMedia* item) {
+    ++pending_;
+    Request r;
+    r.item = item;
+    r.id = item->id;
+    r.size[0] = item->size[0];
+    r.size[1] = item->size[1];
+    r.cdn[0] = item->cdn[0];
+    r.cdn[1] = item->cdn[1];
+    r.start = 0;
+    if (Settings::Get().pcont) {
+        QSqlQuery q;
+        q.prepare("SELECT num FROM metas WHERE id=? AND key=0");
+        q.addBindValue(item->id);
+        if (q.exec() && q.next())
+            r.start = q.value(0).toInt();
+    }
+    r.folder = folder_;
+    r.device = Platform::Get().AudioDevice(Settings::Get().adevice);
+    r.asample = Settings::Get().asample;
+    QMetaObject::invokeMethod(
+        this,
+        [this, r] {
+            Run(r);
+            --pending_;
+        },
+        Qt::QueuedConnection);
+}
+
+void Decoder::Stop(bool final) {
+    stop_ = true;
+    player_->Halt();
+    player_->Clear();
+    if (final) {
+        quit();
+        wait();
+    }
+}
+
+bool Decoder::SetPlaying(int state) {
+    if (stop_ || (!player_->Running() && state == 0))
+        return false;
+    if (state == -1)
+        state = player_->Playing() ? 0 : 1;
+    player_->SetPlaying(state == 1);
+    return state == 1;
+}
+
+void Decoder::Seek(int second, int hint) {
+    if (seekRequested_ || !opened_)
+        return;
+    seekTarget_ = second;
+    if (second > available_)
+        return;  // not downloaded yet
+    hint_ = hint;
+    seekRequested_ = true;
+    player_->Clear();
+}
+
+void Decoder::SetRate(double rate) {
+    rate_ = rate;
+    rateChanged_ = true;
+}
+
+void Decoder::SetGain(double gain) {
+    gain_ = gain;
+    gainChanged_ = true;
+}
+
+void Decoder::SetSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    resize_ = true;
+}
+
+void Decoder::SetCourse(const QDir& folder, const QString& prefix) {
+    folder_ = folder;
+    downloader_->SetPrefix(prefix);
+}
+
+bool Decoder::Drop(double n, double rate, bool seeking, int queued) {
+    return n != 0 && !seeking && (std::fmod(n + 1, rate) >= 1 || queued <= kQueueLow);
+}
+
+void Decoder::EmitPaint(AVFrame* frame) {
+    if (!firstPicture_.exchange(true))
+        qCDebug(lcMedia) << "first picture";
+    static const QMetaMethod paint = QMetaMethod::fromSignal(&Decoder::Paint);
+    if (isSignalConnected(paint))
+        emit Paint(frame);
+    else
+        av_frame_free(&frame);
+}
+
+int Decoder::Available() {
+    int result = -1;
+    {
+        QMutexLocker lock(&availableMutex_);
+        if (!opened_)
+            return available_;
+        const qint64 present = downloader_->Present();
+        if (present >= expected_) {
+            result = duration_;
+        } else {
+            result = duration_;
+            for (int i = cursor_; i < int(audioIndex_.size()); ++i) {
+                if (audioIndex_[i].first >= present) {
+                    if (i == 0) {
+                        result = -1;
+                    } else {
+                        cursor_ = i - 1;
+                        result = int(audioIndex_[i - 1].second * audioBase_.num / audioBase_.den);
+                    }
+                    break;
+                }
+            }
+        }
+        if (result <= available_)
+            return available_;
+        available_ = result;
+    }
+    emit Downloading(result);
+    return result;
+}
+
+// --- a media run (decoder thread) -------------------------------------------------------
+
+void Decoder::Run(const Request& request) {
+    try {
+        Open(request);
+        Loop();
+    } catch (const EX& e) {
+        if (e.code != 0 && !stop_) {
+            qCDebug(lcMedia) << "run failed" << e.code << e.detail << e.message;
+            emit Error(e.code, e.detail, e.message);
+        }
+    }
+    Cleanup();
+}
+
+void Decoder::Check() {
+    if (callbackError_) {
+        const EX e = *callbackError_;
+        callbackError_.reset();
+        throw e;
+    }
+}
+
+void Decoder::Open(const Request& request) {
+    stop_ = false;
+    seekRequested_ = false;
+    seeked_ = false;
+    readPosition_ = 0;
+    frames_ = 0;
+    lastVideo_ = lastAudio_ = -1;
+    callbackError_.reset();
+    firstPicture_ = false;
+    {
+        QMutexLocker lock(&availableMutex_);
+        cursor_ = 0;
+        available_ = -1;
+        duration_ = -1;
+        audioIndex_.clear();
+    }
+    emit Playing(-1, false);
+
+    const bool low = Settings::Get().vlow && request.size[1] != 0;
+    const qint64 size = request.size[low ? 1 : 0];
+    const int mask = request.cdn[low ? 1 : 0];
+    const QString name = QString::fromLatin1(request.id.toHex()) + (low ? "L" : "");
+    {
+        QMutexLocker lock(&downloader_->Lock());
+        file_.setFileName(request.folder.filePath(name + ".dulk"));
+        // Unbuffered, so a full disk shows at the write that fails, not at a later flush.
+        if (!file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+            throw EX{11, int(file_.error()), {}};
+    }
+    qCDebug(lcMedia) << "run opens" << file_.fileName();
+
+    if (!downloader_->Start(name, size, mask)) {
+        for (;;) {
+            if (stop_)
+                throw EX{0, 0, {}};
+            if (const int code = downloader_->ErrorCode()) {
+                if (code == 14)
+                    throw EX{code, downloader_->ErrorDetail(), downloader_->ErrorMessage()};
+                throw EX{code, code == 581 ? 0 : int(file_.error()), {}};
+            }
+            if (downloader_->DataReady() || !downloader_->Busy())
+                break;
+            emit Loading(0, downloader_->Status());
+            QThread::msleep(kPoll);
+        }
+    }
+
+    QByteArray header;
+    {
+        QMutexLocker lock(&downloader_->Lock());
+        if (!file_.seek(0))
+            throw EX{12, int(file_.error()), {}};
+        header = file_.read(kHeaderRead);
+    }
+    if (header.size() < kShortestHeader)
+        throw EX{12, kShortHeaderDetail, {}};
+    const int format = static_cast<unsigned char>(header[0]);
+    if (format > 3)
+        throw EX{581, 0, {}};
+    dataOffset_ = Downloader::HeaderLength(format);
+    mediaSize_ = size;
+    {
+        QMutexLocker lock(&availableMutex_);
+        expected_ = dataOffset_ + size;
+    }
+    if (stop_)
+        throw EX{0, 0, {}};
+
+    OpenInput(request);
+    if (stop_)
+        throw EX{0, 0, {}};
+
+    opened_ = true;
+    qCDebug(lcMedia) << "run opened, duration" << duration_;
+    emit Started(request.item, videoCodec_ ? videoCodec_->width : 0, videoCodec_ ? videoCodec_->height : 0);
+
+    const int s = request.start;
+    const int available = Available();
+    if (s < available && duration_ - s > kEndMargin) {
+        seekTarget_ = s;
+        if (s != 0) {
+            hint_ = 0;
+            seekRequested_ = true;
+        }
+    }
+}
+
+void Decoder::OpenInput(const Request& request) {
+    format_.reset(avformat_alloc_context());
+    if (!format_)
+        throw EX{600, 0, {}};
+    ff::BufferPtr buffer(static_cast<unsigned char*>(av_malloc(kReadAhead)));
+    if (!buffer)
+        throw EX{601, 0, {}};
+    io_.reset(avio_alloc_context(buffer.get(), kReadAhead, 0, this, &Decoder::ReadCallback, nullptr,
+                                 &Decoder::SeekCallback));
+    if (!io_)
+        throw EX{601, 0, {}};
+    buffer.release();  // the input context owns it now
+    format_->pb = io_.get();
+    format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+
+    AVFormatContext* raw = format_.release();
+    int r = avformat_open_input(&raw, nullptr, nullptr, nullptr);
+    format_.reset(raw);  // freed by FFmpeg on failure
+    Check();
+    if (r < 0)
+        throw EX{602, r, {}};
+    r = avformat_find_stream_info(format_.get(), nullptr);
+    Check();
+    if (r < 0)
+        throw EX{603, r, {}};
+    {
+        QMutexLocker lock(&availableMutex_);
+        duration_ = format_->duration == AV_NOPTS_VALUE ? 0 : int(format_->duration / 1000000);
+    }
+
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+        if (stop_)
+            throw EX{0, 0, {}};
+        AVStream* stream = format_->streams[i];
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+            SetupVideo(stream);
+        else if (stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+            SetupAudio(stream, request);
+    }
+    packet_.reset(av_packet_alloc());
+    videoFrame_ = ff::MakeFrame();
+    audioFrame_ = ff::MakeFrame();
+    if (!packet_ || !videoFrame_ || !audioFrame_)
+        throw EX{600, 0, {}};
+}
+
+namespace {
+ff::CodecPtr OpenCodec(AVStream* stream, int base, bool video) {
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec)
+        throw EX{base, 0, {}};
+    ff::CodecPtr ctx(avcodec_alloc_context3(codec));
+    if (!ctx)
+        throw EX{base + 1, 0, {}};
+    int r = avcodec_parameters_to_context(ctx.get(), stream->codecpar);
+    if (r < 0)
+        throw EX{base + 2, r, {}};
+    ctx->thread_count = 1;
+    if (video)
+        ctx->thread_type = FF_THREAD_FRAME;
+    ctx->pkt_timebase = stream->time_base;
+    r = avcodec_open2(ctx.get(), codec, nullptr);
+    if (r < 0)
+        throw EX{base + 3, r, {}};
+    return ctx;
+}
+}  // namespace
+
+void Decoder::SetupAudio(AVStream* stream, const Request& request) {
+    audioGraph_.Reset();
+    audioCodec_ = OpenCodec(stream, 640, false);
+    AVCodecContext* c = audioCodec_.get();
+    const char* sampleFormat = av_get_sample_fmt_name(c->sample_fmt);
+    audioIn_ = {c->sample_rate, QString::fromLatin1(sampleFormat ? sampleFormat : "none"),
+                c->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? c->ch_layout.u.mask : 0, stream->time_base};
+    const Settings& settings = Settings::Get();
+    const Player::Output out = Player::Choose(request.device, request.asample, settings.arate, settings.amono != 0,
+                                              c->ch_layout.nb_channels);
+    audioGraph_.BuildAudio(audioIn_, rate_, FilterGraph::Volume(settings.aamp, gain_), out.format.sampleRate(),
+                           out.sampleFormat, out.format.channelCount());
+    audioStream_ = stream;
+    audioBase_ = stream->time_base;
+    {
+        QMutexLocker lock(&availableMutex_);
+        // A copy: the downloader thread walks it, and FFmpeg may grow its own while reading.
+        audioIndex_.clear();
+        const int n = avformat_index_get_entries_count(stream);
+        audioIndex_.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            const AVIndexEntry* e = avformat_index_get_entry(stream, i);
+            audioIndex_.emplace_back(e->pos, e->timestamp);
+        }
+        cursor_ = 0;
+    }
+    rateChanged_ = gainChanged_ = false;
+    if (player_->Running()) {
+        player_->Halt();
+        player_->wait();
+    }
+    player_->Start(out);
+}
+
+void Decoder::SetupVideo(AVStream* stream) {
+    videoGraph_.Reset();
+    videoCodec_ = OpenCodec(stream, 610, true);
+    AVCodecContext* c = videoCodec_.get();
+    const AVRational sar = c->sample_aspect_ratio.den ? c->sample_aspect_ratio : AVRational{0, 1};
+    videoIn_ = {c->width, c->height, int(c->pix_fmt), sar, stream->time_base};
+    const Settings& settings = Settings::Get();
+    gpu_ = settings.vgpu;
+    videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, settings.vquality);
+    if (!gpu_)
+        resize_ = false;  // the graph was built for the current size
+    videoStream_ = stream;
+    videoBase_ = stream->time_base;
+}
+
+void Decoder::Loop() {
+    while (!stop_) {
+        if (seekRequested_)
+            DoSeek();
+        if (resize_ && videoStream_ && !gpu_) {
+            if (int r = videoGraph_.Command("vscale", "w", QString::number(width_)); r < 0)
+                throw EX{702, r, {}};
+            if (int r = videoGraph_.Command("vscale", "h", QString::number(height_)); r < 0)
+                throw EX{703, r, {}};
+            resize_ = false;
+        }
+        if (rateChanged_ || gainChanged_) {
+            if (audioStream_ && rateChanged_) {
+                if (int r = audioGraph_.Command("atempo", "tempo", FilterGraph::Number(rate_)); r < 0)
+                    throw EX{704, r, {}};
+            }
+            if (audioStream_ && gainChanged_) {
+                const double volume = FilterGraph::Volume(Settings::Get().aamp, gain_);
+                if (int r = audioGraph_.Command("avolume", "volume", FilterGraph::Number(volume)); r < 0)
+                    throw EX{705, r, {}};
+            }
+            rateChanged_ = gainChanged_ = false;
+        }
+
+        av_packet_unref(packet_.get());
+        const int r = av_read_frame(format_.get(), packet_.get());
+        if (callbackError_ && callbackError_->code == 0 && seekRequested_)
+            callbackError_.reset();
+        Check();
+        if (r < 0) {
+            if (stop_)
+                break;
+            if (r == AVERROR(EAGAIN) || seekRequested_)
+                continue;
+            if (r != AVERROR_EOF)
+                throw EX{706, r, {}};
+            AtEnd();
+            continue;
+        }
+        if (packet_->flags & AV_PKT_FLAG_CORRUPT)
+            continue;
+        if (audioStream_ && packet_->stream_index == audioStream_->index)
+            AudioPacket();
+        else if (videoStream_ && packet_->stream_index == videoStream_->index)
+            VideoPacket();
+    }
+}
+
+void Decoder::DoSeek() {
+    const int target = seekTarget_;
+    const int hint = hint_;
+    qCDebug(lcMedia) << "seek to" << target << "hint" << hint;
+    if (videoStream_) {
+        int64_t ts = int64_t(target) * videoBase_.den / videoBase_.num;
+        if (videoStream_->duration != AV_NOPTS_VALUE)
+            ts = std::min<int64_t>(ts, videoStream_->duration);
+        ts = std::max<int64_t>(ts, 0);
+        av_seek_frame(format_.get(), videoStream_->index, ts, hint);
+        avcodec_flush_buffers(videoCodec_.get());
+        player_->Clear();
+        player_->SetSeeking();
+    } else if (audioStream_) {
+        int64_t ts = int64_t(target) * audioBase_.den / audioBase_.num;
+        if (audioStream_->duration != AV_NOPTS_VALUE)
+            ts = std::min<int64_t>(ts, audioStream_->duration);
+        ts = std::max<int64_t>(ts, 0);
+        av_seek_frame(format_.get(), audioStream_->index, ts, hint | AVSEEK_FLAG_ANY);
+    }
+    // A seek that the stop interrupted ends the run below; any other callback state is moot.
+    if (callbackError_ && callbackError_->code != 0)
+        Check();
+    callbackError_.reset();
+    if (audioCodec_)
+        avcodec_flush_buffers(audioCodec_.get());
+    avformat_flush(format_.get());
+    avio_flush(io_.get());
+    // A read the seek gave up leaves the input context marked as failed.
+    io_->eof_reached = 0;
+    io_->error = 0;
+    frames_ = 0;
+    seekRequested_ = false;
+    seeked_ = true;
+    if (stop_)
+        throw EX{0, 0, {}};
+}
+
+void Decoder::WaitDrained() {
+    while (!stop_ && player_->Running() && player_->Count() > 0)
+        QThread::msleep(kPoll);
+}
+
+void Decoder::AtEnd() {
+    WaitDrained();
+    emit Playing(-2, false);
+    if (!stop_ && player_->Running())
+        player_->SetPlaying(false);
+    if (!player_->Running()) {
+        // Nothing paces a file without sound: rest here until a seek or a stop instead of
+        // reading it over and over.
+        while (!stop_ && !seekRequested_)
+            QThread::msleep(kPoll);
+        return;
+    }
+    if (seekRequested_ || !opened_)
+        return;
+    seekTarget_ = 0;
+    if (available_ >= 0) {
+        hint_ = 0;
+        seekRequested_ = true;
+        player_->Clear();
+    }
+}
+
+void Decoder::AudioPacket() {
+    if (avcodec_send_packet(audioCodec_.get(), packet_.get()) < 0)
+        return;
+    if (avcodec_receive_frame(audioCodec_.get(), audioFrame_.get()) < 0)
+        return;
+    if (packet_->pts != AV_NOPTS_VALUE) {
+        const int position = int(packet_->pts * audioBase_.num / audioBase_.den);
+        if (position != lastAudio_) {
+            lastAudio_ = position;
+            emit Playing(position, seeked_);
+            seeked_ = false;
+        }
+    }
+    AVFrame* f = audioFrame_.get();
+    // A stream that changes its format midway would overrun the graph's buffers: drop it.
+    const char* name = av_get_sample_fmt_name(AVSampleFormat(f->format));
+    if (f->sample_rate != audioIn_.sampleRate || !name || audioIn_.sampleFormat != QLatin1String(name) ||
+        f->ch_layout.nb_channels != audioCodec_->ch_layout.nb_channels) {
+        av_frame_unref(f);
+        return;
+    }
+    const int r = av_buffersrc_add_frame_flags(audioGraph_.Source(), f,
+                                               AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
+    av_frame_unref(f);
+    if (r < 0)
+        return;
+    for (;;) {
+        ff::FramePtr out = ff::MakeFrame();
+        if (!out || av_buffersink_get_frame(audioGraph_.Sink(), out.get()) < 0)
+            break;
+        if (player_->Running())
+            player_->Push(out.release());
+    }
+}
+
+void Decoder::VideoPacket() {
+    if (avcodec_send_packet(videoCodec_.get(), packet_.get()) < 0)
+        return;
+    av_frame_unref(videoFrame_.get());
+    if (avcodec_receive_frame(videoCodec_.get(), videoFrame_.get()) < 0)
+        return;
+    const double n = frames_;
+    frames_ = n + 1;
+    if (Drop(n, rate_, player_->Seeking(), player_->Count()))
+        return;
+    AVFrame* f = videoFrame_.get();
+    if (f->width != videoIn_.width || f->height != videoIn_.height || f->format != videoIn_.pixelFormat)
+        return;  // a picture the graph was not built for
+    const int r = av_buffersrc_add_frame_flags(videoGraph_.Source(), f,
+                                               AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
+    if (r < 0)
+        throw EX{713, r, {}};
+    ff::FramePtr out = ff::MakeFrame();
+    if (out && av_buffersink_get_frame(videoGraph_.Sink(), out.get()) >= 0) {
+        if (player_->Running())
+            player_->Push(out.release());
+    }
+}
+
+void Decoder::Cleanup() {
+    player_->Halt();
+    player_->Clear();
+    downloader_->Stop();
+    {
+        QMutexLocker lock(&downloader_->Lock());
+        file_.close();
+    }
+    audioStream_ = videoStream_ = nullptr;
+    {
+        QMutexLocker lock(&availableMutex_);
+        opened_ = false;
+    }
+    audioGraph_.Reset();
+    videoGraph_.Reset();
+    audioCodec_.reset();
+    videoCodec_.reset();
+    packet_.reset();
+    videoFrame_.reset();
+    audioFrame_.reset();
+    format_.reset();
+    io_.reset();
+    callbackError_.reset();
+}
+
+// --- the custom input context -----------------------------------------------------------
+
+int Decoder::ReadCallback(void* opaque, uint8_t* buf, int size) {
+    return static_cast<Decoder*>(opaque)->Read(buf, size);
+}
+
+int64_t Decoder::SeekCallback(void* opaque, int64_t offset, int whence) {
+    return static_cast<Decoder*>(opaque)->SeekTo(offset, whence);
+}
+
+// An EX must not unwind through FFmpeg's C frames: the callbacks park it and return an
+// error, and the decoder thread throws it once FFmpeg has returned (Check()).
+int Decoder::Read(uint8_t* buf, int size) {
+    try {
+        if (stop_)
+            throw EX{0, 0, {}};
+        const qint64 d = downloader_->Present();
+        const qint64 expected = expected_;
+        if (d - readPosition_ < kReadAhead && d < expected &&
+            (downloader_->Busy() || downloader_->ErrorCode() != 0)) {
+            // Let everything decoded so far be heard before the wait.
+            while (!stop_ && !seekRequested_ && player_->Running() && player_->Count() > 0)
+                QThread::msleep(kPoll);
+            const qint64 f = std::min(expected - d, Settings::Get().pcache * kMiB +
+                                                         std::max<qint64>(0, readPosition_ - d));
+            qCDebug(lcMedia) << "waiting for" << f << "bytes at" << readPosition_;
+            for (;;) {
+                if (stop_)
+                    throw EX{0, 0, {}};
+                if (seekRequested_)
+                    break;
+                const qint64 g = downloader_->Present() - d;
+                if (g >= f)
+                    break;
+                if (const int code = downloader_->ErrorCode())
+                    throw EX{code, int(file_.error()), {}};
+                if (!downloader_->Busy())
+                    break;  // the download is over: read what there is
+                emit Loading(double(g) / double(f), downloader_->Status());
+                QThread::msleep(kPoll);
+            }
+            emit Loading(1.0, QString());
+            qCDebug(lcMedia) << "wait over";
+            if (seekRequested_)
+                return AVERROR(EAGAIN);
+        }
+        // The media data ends at its size, whatever else the file may hold.
+        const qint64 want = std::min<qint64>(size, std::max<qint64>(0, mediaSize_ - readPosition_));
+        qint64 n = 0;
+        if (want > 0) {
+            QMutexLocker lock(&downloader_->Lock());
+            if (!file_.seek(dataOffset_ + readPosition_))
+                throw EX{12, int(file_.error()), {}};
+            n = file_.read(reinterpret_cast<char*>(buf), want);
+            if (n < 0)
+                throw EX{12, int(file_.error()), {}};
+        }
+        readPosition_ += n;
+        return n > 0 ? int(n) : AVERROR_EOF;
+    } catch (const EX& e) {
+        callbackError_ = e;
+        return AVERROR_EXIT;
+    }
+}
+
+int64_t Decoder::SeekTo(int64_t offset, int whence) {
+    if (stop_) {
+        callbackError_ = EX{0, 0, {}};
+        return AVERROR_EXIT;
+    }
+    whence &= ~AVSEEK_FORCE;
+    if (whence == AVSEEK_SIZE)
+        return mediaSize_;
+    int64_t position;
+    switch (whence) {
+    case SEEK_SET: position = offset; break;
+    case SEEK_CUR: position = readPosition_ + offset; break;
+    case SEEK_END: position = mediaSize_ + offset; break;
+    default: return AVERROR(EINVAL);
+    }
+    if (position < 0)
+        return AVERROR(EINVAL);
+    readPosition_ = position;
+    return 0;
+}

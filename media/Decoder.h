@@ -1,0 +1,168 @@
+#pragma once
+
+#include <QAudioDeviceInfo>
+#include <QDir>
+#include <QFile>
+#include <QMetaType>
+#include <QMutex>
+#include <QThread>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "media/EX.h"
+#include "media/FFmpeg.h"
+#include "media/FilterGraph.h"
+
+class Downloader;
+class Player;
+class WMedia;
+
+Q_DECLARE_OPAQUE_POINTER(AVFrame*)
+Q_DECLARE_METATYPE(AVFrame*)
+
+// Plays one media item at a time on its own "decoder" thread: opens the item's file (which
+// may still be arriving), demultiplexes and decodes it, filters audio and video and hands
+// the frames to the Player in file order. The only thread that touches FFmpeg state.
+//
+// Threads: the operations are called on the user-interface thread, Available() also on the
+// "decoder" and "downloader" threads. The signals are emitted from the "decoder" and
+// "player" threads; connect them queued (or auto) to receivers in the user-interface thread.
+//
+// Paint ownership: the receiver of Paint owns the frame and frees it with av_frame_free.
+// With no receiver connected the frame is freed at once. Connect at most one receiver.
+class Decoder : public QThread {
+    Q_OBJECT
+public:
+    // The input buffer, and the distance ahead of the reader below which it waits for the
+    // download: one buffer, so waits are rare and long enough to be worth it.
+    static constexpr int kReadAhead = 131072;
+    // Poll period of the waits for downloaded bytes and for the queue to drain.
+    static constexpr int kPoll = 50;
+
+    Decoder();
+    ~Decoder() override;
+
+    // User-interface thread.
+    void Play(WMedia* item);
+    void Stop(bool final);
+    bool SetPlaying(int state);
+    void Seek(int second, int hint);
+    void SetRate(double rate);
+    void SetGain(double gain);
+    void SetSize(int width, int height);
+    void SetCourse(const QDir& folder, const QString& prefix);
+    int Pending() const { return pending_; }
+
+    // Any thread: the seconds of the file that can be played now.
+    int Available();
+
+    // Frame thinning: whether the video frame after n decoded ones is dropped.
+    static bool Drop(double n, double rate, bool seeking, int queued);
+
+    // For the Player.
+    void EmitPaint(AVFrame* frame);
+    void StopFlag() { stop_ = true; }
+    Player* GetPlayer() const { return player_.get(); }
+
+signals:
+    void Started(WMedia* item, int width, int height);
+    void Downloading(int t);
+    void Loading(double progress, const QString& message = QString());
+    void Playing(int second, bool seeked = false);
+    void Paint(AVFrame* frame);
+    void Error(int code, int detail = 0, const QString& message = QString());
+
+private:
+    // What a run needs, copied on the user-interface thread when it is asked for.
+    struct Request {
+        WMedia* item;
+        QByteArray id;
+        qint64 size[2];
+        int cdn[2];
+        int start;
+        QDir folder;
+        QAudioDeviceInfo device;
+        QString asample;
+    };
+
+    void Run(const Request& request);
+    void Open(const Request& request);
+    void OpenInput(const Request& request);
+    void SetupAudio(AVStream* stream, const Request& request);
+    void SetupVideo(AVStream* stream);
+    void Loop();
+    void DoSeek();
+    void AtEnd();
+    void AudioPacket();
+    void VideoPacket();
+    void Cleanup();
+    void Check();  // throws the error a callback left behind
+    void WaitDrained();
+
+    static int ReadCallback(void* opaque, uint8_t* buf, int size);
+    static int64_t SeekCallback(void* opaque, int64_t offset, int whence);
+    int Read(uint8_t* buf, int size);
+    int64_t SeekTo(int64_t offset, int whence);
+
+    std::unique_ptr<Player> player_;
+    std::unique_ptr<Downloader> downloader_;
+
+    // Written by the user-interface thread (value before flag), read by the decoder thread.
+    std::atomic<double> rate_{1.0};
+    std::atomic<double> gain_{1.0};
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> resize_{false};
+    std::atomic<bool> rateChanged_{false};
+    std::atomic<bool> gainChanged_{false};
+    std::atomic<bool> seekRequested_{false};
+    std::atomic<int> seekTarget_{0};
+    std::atomic<int> hint_{0};
+    std::atomic<int> width_{0};
+    std::atomic<int> height_{0};
+    std::atomic<int> pending_{0};
+    QDir folder_;  // user-interface thread
+
+    // Decoder thread.
+    double frames_ = 0;  // video frames since opening or the last seek
+    bool seeked_ = false;
+    bool gpu_ = false;
+    int lastVideo_ = -1;
+    int lastAudio_ = -1;
+    qint64 readPosition_ = 0;  // from the start of the media data
+    qint64 dataOffset_ = 0;
+    qint64 mediaSize_ = 0;
+    AVRational audioBase_{0, 1};
+    AVRational videoBase_{0, 1};
+    std::optional<EX> callbackError_;
+    std::atomic<bool> firstPicture_{false};
+
+    // Shared with Available(); guarded by available_ mutex.
+    QMutex availableMutex_;
+    std::atomic<bool> opened_{false};
+    std::atomic<int> available_{-1};
+    int duration_ = -1;
+    qint64 expected_ = 0;
+    int cursor_ = 0;
+    std::vector<std::pair<int64_t, int64_t>> audioIndex_;  // (byte position, timestamp)
+
+    // The media file; shared with the downloader, every access under its Lock().
+    QFile file_;
+
+    // FFmpeg state of the run; decoder thread. Declared so that the format context goes
+    // before the input context it reads through.
+    ff::IoPtr io_;
+    ff::FormatPtr format_;
+    ff::CodecPtr audioCodec_;
+    ff::CodecPtr videoCodec_;
+    AVStream* audioStream_ = nullptr;
+    AVStream* videoStream_ = nullptr;
+    FilterGraph audioGraph_;
+    FilterGraph videoGraph_;
+    FilterGraph::AudioIn audioIn_{};
+    FilterGraph::VideoIn videoIn_{};
+    ff::PacketPtr packet_;
+    ff::FramePtr videoFrame_;
+    ff::FramePtr audioFrame_;
+};

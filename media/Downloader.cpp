@@ -1,0 +1,266 @@
+#include "Downloader.h"
+
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRandomGenerator>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+
+#include "app/BuildSettings.h"
+#include "app/Log.h"
+#include "media/Decoder.h"
+#include "platform/Platform.h"
+
+namespace {
+constexpr int kServers = 10;          // bits of a server mask
+constexpr int kMaxTimeout = 20000;    // ms; a transfer time-out never grows beyond this
+constexpr int kStopPoll = 100;        // ms between checks of a stop, in waits and retry pauses
+constexpr int kNoticeSteps = 10;      // retry pauses longer than this many steps show the notice
+constexpr qint64 kMiB = 1024 * 1024;
+}  // namespace
+
+QList<int> Downloader::Servers(int mask) {
+    QList<int> servers;
+    const int m = std::max(mask, 1);
+    for (int k = 0; k < kServers; ++k)
+        if (m >> k & 1)
+            servers.append(k);
+    for (int position = servers.size() - 1; position >= 1; --position) {
+        const quint64 t = QRandomGenerator::global()->generate();
+        const int j = int(((position + 1) * t) >> 32);
+        servers.swapItemsAt(position, j);
+    }
+    return servers;
+}
+
+int Downloader::Host(const QList<int>& servers, int count) {
+    const int a = servers.size();
+    return 2 * servers[count % a] + (count / a) % 2;
+}
+
+int Downloader::Timeout(int count, int a) {
+    return std::min(kMaxTimeout, (count / (2 * a) + 1) * 1000);
+}
+
+Downloader::Downloader(Decoder* decoder, QFile* file) : decoder_(decoder), file_(file) {
+    setObjectName("downloader");
+    moveToThread(this);
+}
+
+Downloader::~Downloader() {
+    stop_ = true;
+    quit();
+    wait();
+}
+
+void Downloader::run() {
+    QNetworkAccessManager manager;
+    manager_ = &manager;
+    exec();
+    if (reply_) {
+        reply_->abort();
+        delete reply_;
+        reply_ = nullptr;
+    }
+    manager_ = nullptr;
+}
+
+void Downloader::SetPrefix(const QString& prefix) {
+    QMutexLocker lock(&mutex_);
+    prefix_ = prefix;
+}
+
+QString Downloader::Status() {
+    QMutexLocker lock(&mutex_);
+    return status_;
+}
+
+void Downloader::SetStatus(const QString& status) {
+    QMutexLocker lock(&mutex_);
+    status_ = status;
+}
+
+bool Downloader::Start(const QString& name, qint64 size, int mask) {
+    error_ = 0;
+    errorDetail_ = 0;
+    errorMessage_.clear();
+    count_ = 0;
+    stop_ = false;
+    dataReady_ = false;
+    SetStatus({});
+
+    qint64 n;
+    int f = kFormat;
+    {
+        QMutexLocker lock(&mutex_);
+        n = file_->size();
+        char first = 0;
+        if (n > 0 && file_->seek(0) && file_->getChar(&first))
+            f = static_cast<unsigned char>(first);
+    }
+    if (f > 3) {
+        error_ = 581;
+        return false;
+    }
+    present_ = n;
+    format_ = f;
+    size_ = size;
+    expected_ = HeaderLength(f) + size;
+    if (n >= expected_) {
+        dataReady_ = true;
+        return true;
+    }
+
+    const QString where = QFileInfo(*file_).absoluteFilePath();
+    const qint64 free = Platform::Get().FreeSpace(where);
+    const qint64 needed = expected_ - n;
+    if (free >= 0 && free < needed) {
+        errorDetail_ = int((needed - free) / kMiB);
+        errorMessage_ = Platform::Get().VolumeName(where) + QChar(0x200E);
+        error_ = 14;
+        return false;
+    }
+
+    servers_ = Servers(mask);
+    {
+        QMutexLocker lock(&mutex_);
+        path_ = prefix_ + name + ".dulk";
+    }
+    busy_ = true;
+    QMetaObject::invokeMethod(this, [this] { Request(); }, Qt::QueuedConnection);
+    if (f == 3 && n > 185) {
+        dataReady_ = true;
+        return true;
+    }
+    return false;
+}
+
+void Downloader::Stop() {
+    stop_ = true;
+    QMetaObject::invokeMethod(this, [this] { Abort(); }, Qt::QueuedConnection);
+    while (busy_)
+        QThread::msleep(kStopPoll);
+}
+
+void Downloader::Abort() {
+    if (reply_)
+        reply_->abort();
+}
+
+void Downloader::Request() {
+    if (servers_.isEmpty() && error_ == 0 && !stop_)
+        error_ = 580;
+    if (stop_ || error_ != 0) {
+        busy_ = false;
+        return;
+    }
+    busy_ = true;
+    const int a = servers_.size();
+    const int count = count_;
+    const QString url = QString("http://dl%1").arg(Host(servers_, count)) + path_ +
+                        QString("?bytes=%1&r=%2&f=%3&v=%4").arg(present_).arg(count).arg(format_).arg(kProtocol);
+    QNetworkRequest request{QUrl(url)};
+    request.setTransferTimeout(Timeout(count, a));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    const QString ca = BuildSettings::Get().extraCa;
+    if (!ca.isEmpty() && QFileInfo::exists(ca)) {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(ca);
+        request.setSslConfiguration(ssl);
+    }
+    ++count_;
+    qCDebug(lcDownload) << "request" << url << "time-out" << Timeout(count, a);
+    reply_ = manager_->get(request);
+    const int position = count % a;
+    connect(reply_, &QNetworkReply::readyRead, this, &Downloader::OnData);
+    connect(reply_, &QNetworkReply::finished, this,
+            [this, url, position, a] { OnFinished(url, position, a); });
+}
+
+void Downloader::OnData() {
+    QNetworkReply* reply = reply_;
+    if (!reply)
+        return;
+    if (stop_) {
+        Abort();
+        return;
+    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status > 299)
+        return;
+    SetStatus({});
+    QByteArray bytes = reply->readAll();
+    // A server that sends more than the file holds must not grow the file past its end.
+    const qint64 room = expected_ - present_;
+    if (bytes.size() > room)
+        bytes.truncate(int(std::max<qint64>(room, 0)));
+    if (bytes.isEmpty()) {
+        if (present_ >= expected_)
+            Abort();
+        return;
+    }
+    bool ok;
+    {
+        QMutexLocker lock(&mutex_);
+        ok = file_->seek(present_) && file_->write(bytes) == bytes.size();
+    }
+    if (!ok) {
+        qCWarning(lcDownload) << "writing the media file failed:" << file_->errorString();
+        stop_ = true;
+        error_ = 13;
+        Abort();
+        return;
+    }
+    present_ += bytes.size();
+    dataReady_ = true;
+    decoder_->Available();
+    if (present_ >= expected_)
+        Abort();  // complete: whatever else the server sends is not ours
+}
+
+void Downloader::OnFinished(const QString& url, int position, int a) {
+    QNetworkReply* reply = reply_;
+    if (!reply)
+        return;
+    const QNetworkReply::NetworkError error = reply->error();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    reply->deleteLater();
+    reply_ = nullptr;
+    qCDebug(lcDownload) << "finished" << url << "error" << error << "status" << status << "present" << present_;
+
+    if (stop_ || present_ >= expected_ || (error == QNetworkReply::NoError && status < 300)) {
+        busy_ = false;
+        return;
+    }
+    if (status >= 300 && status <= 399) {
+        if (position >= 0 && position < servers_.size())
+            servers_.removeAt(position);
+        Request();
+    } else if (status == 500) {
+        format_ = kFormat;
+        present_ = 0;
+        expected_ = HeaderLength(kFormat) + size_;
+        bool ok;
+        {
+            QMutexLocker lock(&mutex_);
+            ok = file_->resize(0);
+        }
+        if (ok)
+            Request();
+        else
+            error_ = 13;
+    } else if (status > 500) {
+        error_ = status;
+    } else {
+        const int passes = count_ / (2 * a);
+        const int steps = std::min(passes, 9) * 2 + 2;
+        if (steps > kNoticeSteps)
+            SetStatus(QObject::tr("Error %1 while downloading from %2").arg(int(error)).arg(url));
+        for (int i = 0; i < steps && !stop_; ++i)
+            QThread::msleep(kStopPoll);
+        Request();
+    }
+    if (error_ != 0)
+        busy_ = false;
+}

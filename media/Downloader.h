@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QFile>
+#include <QMutex>
+#include <QString>
+#include <QThread>
+#include <QUrl>
+#include <atomic>
+
+class Decoder;
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Fetches the missing end of the media file being played from the content servers and
+// appends it to the very file object the decoder reads. Runs its own event loop on the
+// "downloader" thread, where its network manager lives.
+class Downloader : public QThread {
+    Q_OBJECT
+public:
+    static constexpr int kFormat = 3;              // the current file format number
+    static constexpr int kProtocol = 33;           // query key v
+    static int HeaderLength(int format) { return format == 1 || format == 3 ? 184 : 186; }
+
+    // The server list for a mask, shuffled; and the host number of the count-th request.
+    static QList<int> Servers(int mask);
+    static int Host(const QList<int>& servers, int count);
+    // Transfer time-out of the count-th request over a list of a servers, in ms.
+    static int Timeout(int count, int a);
+
+    Downloader(Decoder* decoder, QFile* file);
+    ~Downloader() override;
+
+    // Any thread: the content address prefix of the open course.
+    void SetPrefix(const QString& prefix);
+
+    // Decoder thread, with the file open: begins fetching what is missing. True when the
+    // decoder may read at once; false when it must wait for DataReady().
+    bool Start(const QString& name, qint64 size, int mask);
+    // Decoder thread: ends the download and waits (checking every 100 ms) until it is over.
+    void Stop();
+
+    // Read by the decoder thread without the lock.
+    qint64 Present() const { return present_; }
+    qint64 Expected() const { return expected_; }
+    int ErrorCode() const { return error_; }
+    bool DataReady() const { return dataReady_; }
+    bool Busy() const { return busy_; }
+    bool Stopping() const { return stop_; }
+    int Format() const { return format_; }
+    // Start's refusals: the detail and message of code 14 (missing MiB, volume name).
+    int ErrorDetail() const { return errorDetail_; }
+    QString ErrorMessage() const { return errorMessage_; }
+    QString Status();
+
+    // Guards every position-and-access pair on the shared file.
+    QMutex& Lock() { return mutex_; }
+
+protected:
+    void run() override;
+
+private:
+    void Request();
+    void OnData();
+    void OnFinished(const QString& url, int position, int a);
+    void Abort();
+    void Fail(int code);
+    void SetStatus(const QString& status);
+
+    Decoder* const decoder_;
+    QFile* const file_;  // the decoder's, shared; every access holds mutex_
+
+    // Written by the downloader thread (and Start/Stop), polled by the decoder thread.
+    std::atomic<bool> busy_{false};
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> dataReady_{false};
+    std::atomic<int> error_{0};
+    std::atomic<qint64> present_{0};
+    std::atomic<qint64> expected_{0};
+    std::atomic<int> format_{kFormat};
+
+    // Decoder thread, in Start only.
+    int errorDetail_ = 0;
+    QString errorMessage_;
+
+    // Downloader thread only, once Start has posted the first request.
+    qint64 size_ = 0;
+    int count_ = 0;
+    QList<int> servers_;
+    QString path_;
+    QNetworkAccessManager* manager_ = nullptr;
+    QNetworkReply* reply_ = nullptr;
+
+    // Guarded by mutex_.
+    QMutex mutex_;
+    QString prefix_;
+    QString status_;
+};

@@ -1,0 +1,135 @@
+#include "FilterGraph.h"
+
+#include "media/EX.h"
+
+QString FilterGraph::Number(double value) {
+    return QString::number(value, 'g', 6);
+}
+
+QString FilterGraph::AudioSourceArgs(const AudioIn& in) {
+    return QString("sample_rate=%1:sample_fmt=%2:channel_layout=0x%3:time_base=%4/%5")
+        .arg(in.sampleRate)
+        .arg(in.sampleFormat)
+        .arg(in.layoutMask, 0, 16)
+        .arg(in.timeBase.num)
+        .arg(in.timeBase.den);
+}
+
+QString FilterGraph::TempoArgs(double rate) {
+    return "tempo=" + Number(rate);
+}
+
+double FilterGraph::Volume(int aamp, double gain) {
+    return (aamp + 1) * gain;
+}
+
+QString FilterGraph::VolumeArgs(double volume) {
+    return "volume=" + Number(volume);
+}
+
+QString FilterGraph::AudioFormatArgs(int sampleRate, const QString& sampleFormat, int channels) {
+    return QString("sample_rates=%1:sample_fmts=%2:channel_layouts=%3c").arg(sampleRate).arg(sampleFormat).arg(channels);
+}
+
+QString FilterGraph::VideoSourceArgs(const VideoIn& in) {
+    return QString("width=%1:height=%2:pix_fmt=%3:sar=%4/%5:time_base=%6/%7")
+        .arg(in.width)
+        .arg(in.height)
+        .arg(in.pixelFormat)
+        .arg(in.sar.num)
+        .arg(in.sar.den)
+        .arg(in.timeBase.num)
+        .arg(in.timeBase.den);
+}
+
+QString FilterGraph::ScaleAlgorithm(int vquality) {
+    return vquality == 3 ? "neighbor" : vquality == 2 ? "bilinear" : "bicubic";
+}
+
+QString FilterGraph::ScaleArgs(int width, int height, int vquality) {
+    return QString("w=%1:h=%2:force_original_aspect_ratio=decrease:flags=%3")
+        .arg(width)
+        .arg(height)
+        .arg(ScaleAlgorithm(vquality));
+}
+
+void FilterGraph::Reset() {
+    source_ = sink_ = nullptr;
+    graph_.reset();
+}
+
+AVFilterContext* FilterGraph::Add(const char* filter, const char* name, const QString& args, int createCode,
+                                  int initCode) {
+    AVFilterContext* ctx = avfilter_graph_alloc_filter(graph_.get(), avfilter_get_by_name(filter), name);
+    if (!ctx)
+        throw EX{createCode, 0, {}};
+    const QByteArray utf8 = args.toUtf8();
+    const int r = avfilter_init_str(ctx, args.isEmpty() ? nullptr : utf8.constData());
+    if (r < 0)
+        throw EX{initCode, r, {}};
+    return ctx;
+}
+
+void FilterGraph::Link(AVFilterContext* from, AVFilterContext* to, int code) {
+    const int r = avfilter_link(from, 0, to, 0);
+    if (r < 0)
+        throw EX{code, r, {}};
+}
+
+void FilterGraph::BuildAudio(const AudioIn& in, double rate, double volume, int outRate, const QString& outFormat,
+                             int outChannels) {
+    Reset();
+    graph_.reset(avfilter_graph_alloc());
+    if (!graph_)
+        throw EX{644, 0, {}};
+    graph_->nb_threads = 1;
+    source_ = Add("abuffer", "ain", AudioSourceArgs(in), 645, 646);
+    AVFilterContext* tempo = Add("atempo", "atempo", TempoArgs(rate), 647, 648);
+    AVFilterContext* vol = Add("volume", "avolume", VolumeArgs(volume), 649, 650);
+    AVFilterContext* format = Add("aformat", "aformat", AudioFormatArgs(outRate, outFormat, outChannels), 651, 652);
+    sink_ = Add("abuffersink", "aout", {}, 653, 654);
+    Link(source_, tempo, 655);
+    Link(tempo, vol, 656);
+    Link(vol, format, 657);
+    Link(format, sink_, 658);
+    const int r = avfilter_graph_config(graph_.get(), nullptr);
+    if (r < 0)
+        throw EX{659, r, {}};
+}
+
+void FilterGraph::BuildVideo(const VideoIn& in, bool gpu, int width, int height, int vquality) {
+    Reset();
+    graph_.reset(avfilter_graph_alloc());
+    if (!graph_)
+        throw EX{614, 0, {}};
+    // Scaling and conversion are the costly part of the CPU path; the GPU path filters nothing.
+    graph_->thread_type = AVFILTER_THREAD_SLICE;
+    graph_->nb_threads = gpu ? 1 : 4;
+    source_ = Add("buffer", "vin", VideoSourceArgs(in), 615, 616);
+    sink_ = Add("buffersink", "vout", {}, 623, 624);
+    if (gpu) {
+        Link(source_, sink_, 631);
+    } else {
+        AVFilterContext* scale =
+            avfilter_graph_alloc_filter(graph_.get(), avfilter_get_by_name("scale"), "vscale");
+        if (!scale)
+            throw EX{626, 0, {}};
+        scale->thread_type = AVFILTER_THREAD_SLICE;
+        const QByteArray args = ScaleArgs(width, height, vquality).toUtf8();
+        int r = avfilter_init_str(scale, args.constData());
+        if (r < 0)
+            throw EX{626, r, {}};
+        AVFilterContext* format = Add("format", "vformat", "pix_fmts=rgb32", 716, 627);
+        Link(source_, scale, 628);
+        Link(scale, format, 629);
+        Link(format, sink_, 630);
+    }
+    const int r = avfilter_graph_config(graph_.get(), nullptr);
+    if (r < 0)
+        throw EX{632, r, {}};
+}
+
+int FilterGraph::Command(const char* target, const char* command, const QString& arg) {
+    const QByteArray utf8 = arg.toUtf8();
+    return avfilter_graph_send_command(graph_.get(), target, command, utf8.constData(), nullptr, 0, 0);
+}

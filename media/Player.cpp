@@ -1,0 +1,137 @@
+#include "Player.h"
+
+#include <QAudioOutput>
+#include <QCoreApplication>
+
+#include "app/Log.h"
+#include "media/Decoder.h"
+#include "media/FFmpeg.h"
+
+Player::Output Player::Choose(const QAudioDeviceInfo& device, const QString& asample, int arate, bool mono,
+                              int channels) {
+    Output out;
+    out.device = device;
+    QAudioFormat f = device.isNull() ? QAudioFormat() : device.preferredFormat();
+    f.setCodec("audio/pcm");
+    f.setChannelCount(mono ? 1 : channels);
+    if (arate != 0)
+        f.setSampleRate(arate);
+    if (asample == "Int16") {
+        f.setSampleType(QAudioFormat::SignedInt);
+        f.setSampleSize(16);
+    } else if (asample == "Int32") {
+        f.setSampleType(QAudioFormat::SignedInt);
+        f.setSampleSize(32);
+    } else if (asample == "Float") {
+        f.setSampleType(QAudioFormat::Float);
+    } else if (asample == "UInt8") {
+        f.setSampleType(QAudioFormat::UnSignedInt);
+    }
+    switch (f.sampleType()) {
+    case QAudioFormat::SignedInt:
+        if (f.sampleSize() != 32)
+            f.setSampleSize(16);
+        out.sampleFormat = f.sampleSize() == 32 ? "s32" : "s16";
+        break;
+    case QAudioFormat::UnSignedInt:
+        f.setSampleSize(8);
+        out.sampleFormat = "u8";
+        break;
+    case QAudioFormat::Float:
+        f.setSampleSize(32);
+        out.sampleFormat = "flt";
+        break;
+    default:
+        f.setSampleType(QAudioFormat::SignedInt);
+        f.setSampleSize(16);
+        out.sampleFormat = "s16";
+        break;
+    }
+    out.format = f;
+    return out;
+}
+
+Player::Player(Decoder* decoder) : decoder_(decoder) {
+    setObjectName("player");
+}
+
+Player::~Player() {
+    Halt();
+    wait();
+    Clear();
+}
+
+void Player::Start(const Output& output) {
+    wait();
+    output_ = output;
+    queue_.Begin();
+    start(QThread::TimeCriticalPriority);
+}
+
+void Player::run() {
+    queue_.SetSeeking(false);
+    const QAudioFormat& format = output_.format;
+    const int bytesPerFrame = format.channelCount() * format.sampleSize() / 8;
+
+    auto output = std::make_unique<QAudioOutput>(output_.device, format);
+    // 100 ms of audio: short enough to keep sound and picture together.
+    output->setBufferSize(bytesPerFrame * format.sampleRate() / 10);
+    QIODevice* device = output->start();
+    if (!device || output->error() != QAudio::NoError) {
+        Fail(output->error() == QAudio::NoError ? QAudio::OpenError : output->error());
+        return;
+    }
+    const int period = std::max(output->periodSize(), bytesPerFrame);
+    QByteArray fifo;
+    fifo.reserve(2 * output->bufferSize());
+    int fifoStart = 0;  // bytes at the front of fifo already written
+    qCDebug(lcMedia) << "audio output" << format.sampleRate() << "Hz" << format.channelCount() << "ch"
+                     << format.sampleSize() << "bit, period" << period << "buffer" << output->bufferSize();
+
+    for (;;) {
+        if (!queue_.Running())
+            break;
+        AVFrame* frame = queue_.Take();
+        if (!frame)
+            continue;
+        if (frame->height != 0) {
+            decoder_->EmitPaint(frame);
+            queue_.SetSeeking(false);
+            continue;
+        }
+        ff::FramePtr audio(frame);
+        if (queue_.Seeking())
+            continue;
+        const QAudio::Error state = output->error();
+        if (state != QAudio::NoError && state != QAudio::UnderrunError) {
+            Fail(state);
+            return;
+        }
+        fifo.append(reinterpret_cast<const char*>(audio->data[0]), bytesPerFrame * audio->nb_samples);
+        audio.reset();
+        while (fifo.size() - fifoStart >= period && queue_.Running()) {
+            // Whole periods only; the short sleep avoids a blocking write.
+            while (output->bytesFree() < period && queue_.Running()) {
+                QThread::msleep(3);
+                QCoreApplication::processEvents();
+            }
+            if (!queue_.Running())
+                break;
+            device->write(fifo.constData() + fifoStart, period);
+            fifoStart += period;
+        }
+        if (fifoStart > 0) {
+            fifo.remove(0, fifoStart);
+            fifoStart = 0;
+        }
+    }
+    output->stop();
+}
+
+void Player::Fail(int state) {
+    qCWarning(lcMedia) << "audio output failed, state" << state;
+    decoder_->StopFlag();
+    Halt();
+    Clear();
+    emit decoder_->Error(4, state, QString());
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QAudioDeviceInfo>
+#include <QAudioFormat>
+#include <QThread>
+
+#include "media/FrameQueue.h"
+
+struct AVFrame;
+class Decoder;
+
+// The consumer end of playback: takes filtered frames from the queue in file order,
+// writes the audio to the device in push mode and hands each picture on through the
+// decoder's Paint signal. The device's pace is the only clock.
+class Player : public QThread {
+    Q_OBJECT
+public:
+    // What the audio graph must deliver and the device is opened with.
+    struct Output {
+        QAudioDeviceInfo device;
+        QAudioFormat format;
+        QString sampleFormat;  // FFmpeg name: "s16", "s32", "u8" or "flt"
+    };
+    // The format for a device from the audio settings and the decoder's channel count.
+    static Output Choose(const QAudioDeviceInfo& device, const QString& asample, int arate, bool mono,
+                         int channels);
+
+    explicit Player(Decoder* decoder);
+    ~Player() override;
+
+    // The frame queue with the running, playing and seeking flags. The decoder thread
+    // pushes; any thread may clear it, pause and resume, or halt it.
+    FrameQueue& Queue() { return queue_; }
+    void Push(AVFrame* frame) { queue_.Push(frame); }
+    void Clear() { queue_.Clear(); }
+    int Count() { return queue_.Count(); }
+    void Halt() { queue_.Halt(); }
+    void SetPlaying(bool playing) { queue_.SetPlaying(playing); }
+    void SetSeeking() { queue_.SetSeeking(true); }
+    bool Running() const { return queue_.Running(); }
+    bool Playing() const { return queue_.Playing(); }
+    bool Seeking() const { return queue_.Seeking(); }
+
+    // Decoder thread: waits for the previous run to end, then plays on the device.
+    void Start(const Output& output);
+
+protected:
+    void run() override;
+
+private:
+    void Fail(int state);
+
+    Decoder* const decoder_;
+    Output output_;  // written by Start before the thread starts, read by the thread
+    FrameQueue queue_;
+};

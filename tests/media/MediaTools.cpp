@@ -1,0 +1,117 @@
+#include "MediaTools.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QMutex>
+#include <QProcess>
+
+#include "library/WMedia.h"
+
+namespace {
+QMutex warningsMutex;
+QStringList* warnings = nullptr;
+QtMessageHandler previous = nullptr;
+
+void Collect(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg || type == QtCriticalMsg) {
+        QMutexLocker lock(&warningsMutex);
+        if (warnings)
+            warnings->append(text);
+    }
+    if (previous)
+        previous(type, context, text);
+}
+}  // namespace
+
+bool MediaTools::Ffmpeg(const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start("ffmpeg", QStringList{"-nostdin", "-hide_banner", "-loglevel", "error", "-y"} + args);
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool MediaTools::MakeClip(const QString& path, int seconds, bool video, const QString& layout) {
+    QStringList args;
+    const QString d = QString::number(seconds);
+    if (video)
+        args << "-f" << "lavfi" << "-i" << "testsrc2=size=320x180:rate=30:duration=" + d;
+    if (!layout.isEmpty())
+        args << "-f" << "lavfi" << "-i"
+             << QString("sine=frequency=440:sample_rate=48000:duration=%1,aformat=channel_layouts=%2").arg(d, layout);
+    if (video)
+        args << "-c:v" << "libx264" << "-preset" << "ultrafast" << "-pix_fmt" << "yuv420p" << "-g" << "30";
+    if (!layout.isEmpty())
+        args << "-c:a" << "aac" << "-b:a" << "96k";
+    args << "-movflags" << "+faststart" << "-f" << "mp4" << path;
+    return Ffmpeg(args);
+}
+
+qint64 MediaTools::Wrap(const QString& media, const QString& target, int format) {
+    QFile in(media), out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return -1;
+    QByteArray header(format == 1 || format == 3 ? 184 : 186, '\0');
+    header[0] = char(format);
+    const QByteArray data = in.readAll();
+    out.write(header);
+    out.write(data);
+    return data.size();
+}
+
+QJsonObject MediaTools::Entry(const QString& idHex, qint64 size, int cdn, bool audio) {
+    return QJsonObject{{"_id", idHex},
+                       {"type", audio ? "aud" : "vid"},
+                       {"name", "test item"},
+                       {"size", QJsonArray{double(size), 0}},
+                       {"cdn", QJsonArray{cdn, 0}}};
+}
+
+std::unique_ptr<WMedia> MediaTools::Item(const QString& idHex, qint64 size, int cdn, bool audio, const QDir& folder) {
+    return std::make_unique<WMedia>(1, Entry(idHex, size, cdn, audio), nullptr, nullptr, folder, nullptr);
+}
+
+MediaTools::Warnings::Warnings() {
+    QMutexLocker lock(&warningsMutex);
+    warnings = new QStringList;
+    previous = qInstallMessageHandler(Collect);
+}
+
+MediaTools::Warnings::~Warnings() {
+    qInstallMessageHandler(previous);
+    QMutexLocker lock(&warningsMutex);
+    delete warnings;
+    warnings = nullptr;
+}
+
+QStringList MediaTools::Warnings::Take() {
+    QMutexLocker lock(&warningsMutex);
+    QStringList out;
+    if (warnings)
+        std::swap(out, *warnings);
+    return out;
+}
+
+Recorder::Recorder(Decoder* decoder) {
+    connect(decoder, &Decoder::Playing, this, [this](int second, bool jumped) {
+        playing.append(second);
+        seeked.append(jumped);
+    });
+    connect(decoder, &Decoder::Paint, this, [this](AVFrame* frame) {
+        pictures.append({frame->width, frame->height, frame->pts});
+        av_frame_free(&frame);
+    });
+    connect(decoder, &Decoder::Loading, this, [this](double progress, const QString& text) {
+        loading.append(progress);
+        loadingTexts.append(text);
+    });
+    connect(decoder, &Decoder::Downloading, this, [this](int t) { downloading.append(t); });
+    connect(decoder, &Decoder::Error, this, [this](int code, int detail, const QString& text) {
+        errors << code << detail;
+        errorTexts << text;
+    });
+    connect(decoder, &Decoder::Started, this, [this](WMedia*, int width, int height) {
+        ++started;
+        startedWidth = width;
+        startedHeight = height;
+    });
+}

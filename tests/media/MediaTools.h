@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDir>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+#include "media/Decoder.h"
+
+class WMedia;
+
+// Test media made by the ffmpeg command at test time, and a recorder of the decoder's signals.
+namespace MediaTools {
+// Runs ffmpeg with the arguments; true on success.
+bool Ffmpeg(const QStringList& args);
+// An MP4 of the given length from test sources; video 320x180 at 30 fps with a keyframe every
+// second, AAC audio with the channel layout ("stereo", "mono", "5.1"; empty: no audio).
+bool MakeClip(const QString& path, int seconds, bool video, const QString& layout = "stereo");
+// Writes a media file: a header of the format's length (first byte the format number), then
+// the media data; returns the size of the media data, or -1.
+qint64 Wrap(const QString& media, const QString& target, int format = 3);
+// A media item of a course folder, as the course document describes it.
+std::unique_ptr<WMedia> Item(const QString& idHex, qint64 size, int cdn = 1, bool audio = false,
+                             const QDir& folder = QDir());
+QJsonObject Entry(const QString& idHex, qint64 size, int cdn = 1, bool audio = false);
+// Collects warnings logged while it lives (integration tests fail on unexpected ones).
+class Warnings {
+public:
+    Warnings();
+    ~Warnings();
+    QStringList Take();
+};
+}  // namespace MediaTools
+
+// Records what a decoder reports; frees every painted frame.
+class Recorder : public QObject {
+    Q_OBJECT
+public:
+    explicit Recorder(Decoder* decoder);
+
+    struct Picture {
+        int width, height;
+        qint64 pts;
+    };
+    QList<int> playing;       // every Playing second, in order
+    QList<bool> seeked;       // the seeked flag of every Playing report
+    QList<Picture> pictures;  // every painted frame
+    QList<double> loading;
+    QStringList loadingTexts;
+    QList<int> downloading;
+    QList<int> errors;        // code, detail pairs
+    QStringList errorTexts;
+    int started = 0;
+    int startedWidth = -1, startedHeight = -1;
+
+    bool Ended() const { return playing.contains(-2); }
+};

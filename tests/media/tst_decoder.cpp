@@ -1,0 +1,336 @@
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+
+#include "MediaTools.h"
+#include "app/Settings.h"
+#include "app/Store.h"
+#include "common/TestMain.h"
+#include "library/WMedia.h"
+#include "media/Player.h"
+
+using namespace MediaTools;
+
+namespace {
+constexpr int kWait = 30000;  // ms; generous for a loaded machine and the sanitizer build
+
+QString IdFor(int n) {
+    return QString("%1").arg(n, 24, 16, QChar('0'));
+}
+}  // namespace
+
+// Complete local files: no download, real FFmpeg, audio into the null sink.
+class TestDecoder : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Settings> settings_;
+    QString media_;  // generated clips
+    QDir course_;
+    int next_ = 1;
+    std::unique_ptr<Warnings> warnings_;
+
+    // A complete media file of the clip in the course folder, and its item.
+    std::unique_ptr<WMedia> Install(const QString& clip, int format = 3) {
+        const QString id = IdFor(next_++);
+        const qint64 size = Wrap(media_ + "/" + clip, course_.filePath(id + ".dulk"), format);
+        return Item(id, size, 1, false, course_);
+    }
+
+    void SavePosition(const WMedia& item, int second) {
+        QSqlQuery q;
+        q.prepare("REPLACE INTO metas (id, key, num) VALUES (?, 0, ?)");
+        q.addBindValue(item.id);
+        q.addBindValue(second);
+        QVERIFY(q.exec());
+    }
+
+    // The first position reported after the run started opening.
+    static int FirstPosition(const Recorder& r) {
+        for (int s : r.playing)
+            if (s >= 0)
+                return s;
+        return -1;
+    }
+
+private slots:
+    void initTestCase() {
+        QCoreApplication::setApplicationName("Quorvex");
+        QVERIFY(Store::Open());
+        settings_ = std::make_unique<Settings>();
+        media_ = TestEnv::Root() + "/clips";
+        course_ = QDir(TestEnv::Root() + "/course");
+        QVERIFY(QDir().mkpath(media_));
+        QVERIFY(QDir().mkpath(course_.path()));
+        QVERIFY(MakeClip(media_ + "/av.mp4", 3, true));
+        QVERIFY(MakeClip(media_ + "/video.mp4", 2, true, {}));
+        QVERIFY(MakeClip(media_ + "/long.mp4", 70, true));
+        QVERIFY(MakeClip(media_ + "/audio51.mp4", 2, false, "5.1"));
+        QVERIFY(MakeClip(media_ + "/mono.mp4", 2, true, "mono"));
+    }
+    void init() {
+        warnings_ = std::make_unique<Warnings>();
+        settings_->pcont = true;
+        settings_->pcache = 2;
+    }
+    void cleanup() {
+        const QStringList w = warnings_->Take();
+        warnings_.reset();
+        QVERIFY2(w.isEmpty(), qPrintable(w.join("\n")));
+    }
+    void cleanupTestCase() {
+        settings_.reset();
+        Store::Close();
+    }
+
+    void completeFilePlaysToTheEndAndRestsAtTheStart() {
+        auto item = Install("av.mp4");
+        Decoder d;
+        d.SetCourse(course_, {});
+        d.SetSize(320, 180);
+        Recorder r(&d);
+        d.Play(item.get());
+        QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
+        QCOMPARE(r.started, 1);
+        QCOMPARE(r.startedWidth, 320);
+        QCOMPARE(r.startedHeight, 180);
+        QCOMPARE(r.playing.first(), -1);
+        QVERIFY(r.errors.isEmpty());
+        QVERIFY(!r.downloading.isEmpty());
+        QCOMPARE(r.downloading.last(), 3);
+        // Every second in order before the end, and the pictures in the area's size.
+        const int end = r.playing.indexOf(-2);
+        QCOMPARE(r.playing.mid(1, end - 1), (QList<int>{0, 1, 2}));
+        QVERIFY(r.pictures.size() > 30);
+        QCOMPARE(r.pictures.first().width, 320);
+        QCOMPARE(r.pictures.first().height, 180);
+
+        // Rewound and paused: the first picture is shown, the position is 0 and stays.
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.size() > end + 1, kWait);
+        QCOMPARE(r.playing.at(end + 1), 0);
+        QVERIFY(r.seeked.at(end + 1));
+        QTRY_COMPARE_WITH_TIMEOUT(r.pictures.last().pts, qint64(0), kWait);
+        QVERIFY(!d.GetPlayer()->Playing());
+        const int painted = r.pictures.size();
+        QTest::qWait(800);
+        QCOMPARE(r.pictures.size(), painted);
+        QCOMPARE(r.playing.size(), end + 2);
+
+        // Play starts it again from the beginning.
+        QVERIFY(d.SetPlaying(1));
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.size() > end + 2, kWait);
+        QCOMPARE(r.playing.at(end + 2), 1);
+        d.Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d.Pending(), 0, kWait);
+        QVERIFY(r.errors.isEmpty());
+    }
+
+    void pauseHoldsAndToggleResumes() {
+        auto item = Install("long.mp4");
+        Decoder d;
+        d.SetCourse(course_, {});
+        d.SetSize(320, 180);
+        Recorder r(&d);
+        d.Play(item.get());
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
+        QVERIFY(!d.SetPlaying(0));
+        QTest::qWait(300);  // what was already queued drains
+        const int positions = r.playing.size();
+        QTest::qWait(1500);
+        QCOMPARE(r.playing.size(), positions);
+        QVERIFY(d.SetPlaying(-1));
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.size() > positions, kWait);
+        d.Stop(false);
+    }
+
+    void commandsWhilePlaying() {
+        auto item = Install("long.mp4");
+        Decoder d;
+        d.SetCourse(course_, {});
+        d.SetSize(320, 180);
+        Recorder r(&d);
+        d.Play(item.get());
+        QTRY_VERIFY_WITH_TIMEOUT(!r.pictures.isEmpty(), kWait);
+        d.SetSize(160, 90);
+        d.SetRate(2.0);
+        d.SetGain(0.25);
+        QTRY_VERIFY_WITH_TIMEOUT(r.pictures.last().width == 160, kWait);
+        QCOMPARE(r.pictures.last().height, 90);
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(4), kWait);
+        QVERIFY(r.errors.isEmpty());
+        d.Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d.Pending(), 0, kWait);
+        QVERIFY(r.errors.isEmpty());
+    }
+
+    void savedPosition_data() {
+        QTest::addColumn<int>("saved");
+        QTest::addColumn<bool>("pcont");
+        QTest::addColumn<int>("first");
+        QTest::newRow("zero") << 0 << true << 0;
+        QTest::newRow("valid") << 20 << true << 20;
+        QTest::newRow("within the last 30 s") << 45 << true << 0;
+        QTest::newRow("beyond the end") << 500 << true << 0;
+        QTest::newRow("continue off") << 20 << false << 0;
+    }
+    void savedPosition() {
+        QFETCH(int, saved);
+        QFETCH(bool, pcont);
+        QFETCH(int, first);
+        settings_->pcont = pcont;
+        auto item = Install("long.mp4");
+        SavePosition(*item, saved);
+        Decoder d;
+        d.SetCourse(course_, {});
+        d.SetSize(320, 180);
+        Recorder r(&d);
+        d.Play(item.get());
+        QTRY_VERIFY_WITH_TIMEOUT(FirstPosition(r) >= 0, kWait);
+        QCOMPARE(FirstPosition(r), first);
+        QCOMPARE(r.seeked.at(r.playing.indexOf(first)), first != 0);
+        d.Stop(false);
+    }
+
+    void seekWithinAndBeyondTheFile() {
+        auto item = Install("long.mp4");
+        Decoder d;
+        d.SetCourse(course_, {});
+        d.SetSize(320, 180);
+        Recorder r(&d);
+        d.Seek(30, 16);  // before the run opens: ignored
+        d.Play(item.get());
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
+        QCOMPARE(r.downloading.last(), 70);
+        d.Seek(100, 16);  // beyond what is there: refused
+        QTest::qWait(500);
+        QVERIFY(!r.seeked.contains(true));
+        d.Seek(40, 16);
+        QTRY_VERIFY_WITH_TIMEOUT(r.seeked.contains(true), kWait);
+        QCOMPARE(r.playing.at(r.seeked.indexOf(true)), 40);
+        const int at = r.seeked.indexOf(true);
+        d.Seek(10, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(r.seeked.lastIndexOf(true) > at, kWait);
+        // Back to the keyframe at or before the target; audio from just before it.
+        QVERIFY(qAbs(r.playing.at(r.seeked.lastIndexOf(true)) - 9.5) <= 0.5);
+        d.Stop(false);
+    }
+
+    void fileWithoutAudioNeverStartsThePlayer() {
+        auto item = Install("video.mp4");
+        Decoder d;
+        d.SetCourse(course_, {});
+        d.SetSize(320, 180);
+        Recorder r(&d);
+        d.Play(item.get());
+        QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
+        QCOMPARE(r.startedWidth, 320);
+        QVERIFY(!d.GetPlayer()->Running());
+        QVERIFY(r.pictures.isEmpty());
+        for (int s : r.playing)
+            QVERIFY(s < 0);
+        QVERIFY(!d.SetPlaying(0));
+        d.Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d.Pending(), 0, kWait);
+        QVERIFY(r.errors.isEmpty());
+    }
+
+    void otherLayoutsPlay_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<int>("amono");
+        QTest::newRow("5.1 without video") << "audio51.mp4" << 0;
+        QTest::newRow("mono") << "mono.mp4" << 0;
+        QTest::newRow("stereo mixed to mono") << "av.mp4" << 1;
+    }
+    void otherLayoutsPlay() {
+        QFETCH(QString, clip);
+        QFETCH(int, amono);
+        settings_->amono = amono;
+        auto item = Install(clip);
+        Decoder d;
+        d.SetCourse(course_, {});
+        d.SetSize(320, 180);
+        Recorder r(&d);
+        d.Play(item.get());
+        QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
+        settings_->amono = 0;
+        QVERIFY(r.errors.isEmpty());
+        QVERIFY(r.playing.contains(1));
+        d.Stop(false);
+    }
+
+    void stopEndsTheRunSilentlyAndTheNextRunPlays() {
+        auto first = Install("long.mp4");
+        auto second = Install("av.mp4");
+        Decoder d;
+        d.SetCourse(course_, {});
+        d.SetSize(320, 180);
+        Recorder r(&d);
+        d.Play(first.get());
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(0), kWait);
+        d.Stop(false);
+        d.Play(second.get());
+        QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
+        QCOMPARE(r.started, 2);
+        QVERIFY(r.errors.isEmpty());
+    }
+
+    void faultyFiles_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QList<int>>("codes");  // acceptable error codes; empty: plays to the end
+        QTest::newRow("newer format") << "format4" << QList<int>{581};
+        QTest::newRow("random bytes") << "random" << QList<int>{602, 603};
+        QTest::newRow("truncated") << "truncated" << QList<int>{};
+        QTest::newRow("corrupt middle") << "corrupt" << QList<int>{};
+        QTest::newRow("missing folder") << "nofolder" << QList<int>{11};
+        QTest::newRow("old format header") << "format0" << QList<int>{};
+    }
+    void faultyFiles() {
+        QFETCH(QString, kind);
+        QFETCH(QList<int>, codes);
+        const QString id = IdFor(next_++);
+        QString path = course_.filePath(id + ".dulk");
+        QDir folder = course_;
+        qint64 size = Wrap(media_ + "/av.mp4", path, kind == "format0" ? 0 : 3);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        if (kind == "format4") {
+            f.write("\x04");
+        } else if (kind == "random") {
+            QByteArray junk(int(size), '\0');
+            QRandomGenerator rng(7);
+            for (char& c : junk)
+                c = char(rng.generate());
+            f.seek(184);
+            f.write(junk);
+        } else if (kind == "truncated") {
+            size = size / 2;
+            f.resize(184 + size);
+        } else if (kind == "corrupt") {
+            QByteArray junk(4000, '\x5a');
+            f.seek(184 + size / 2);
+            f.write(junk);
+        } else if (kind == "nofolder") {
+            folder = QDir(TestEnv::Root() + "/no/such/folder");
+        }
+        f.close();
+        auto item = Item(id, size, 1, false, folder);
+        Decoder d;
+        d.SetCourse(folder, {});
+        d.SetSize(320, 180);
+        Recorder r(&d);
+        d.Play(item.get());
+        QTRY_VERIFY_WITH_TIMEOUT(r.Ended() || !r.errors.isEmpty(), kWait);
+        if (codes.isEmpty()) {
+            QVERIFY2(r.errors.isEmpty(), qPrintable(QString::number(r.errors.value(0))));
+        } else {
+            QVERIFY(!r.errors.isEmpty());
+            QVERIFY2(codes.contains(r.errors.first()), qPrintable(QString::number(r.errors.first())));
+            if (r.errors.first() == 581)
+                QCOMPARE(r.errors.at(1), 0);
+        }
+        d.Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d.Pending(), 0, kWait);
+        warnings_->Take();  // a damaged file may make the decoder complain
+    }
+};
+
+QX_TEST_MAIN(TestDecoder)
+#include "tst_decoder.moc"

@@ -1,0 +1,242 @@
+#include "common/TestMain.h"
+#include "media/Decoder.h"
+#include "media/EX.h"
+#include "media/FilterGraph.h"
+#include "media/Player.h"
+
+namespace {
+FilterGraph::AudioIn Stereo() {
+    return {48000, "fltp", AV_CH_LAYOUT_STEREO, {1, 48000}};
+}
+
+ff::FramePtr Audio(const FilterGraph::AudioIn& in, int channels, int samples = 1024) {
+    ff::FramePtr f = ff::MakeFrame();
+    f->format = av_get_sample_fmt(in.sampleFormat.toLatin1().constData());
+    f->sample_rate = in.sampleRate;
+    if (in.layoutMask)
+        av_channel_layout_from_mask(&f->ch_layout, in.layoutMask);
+    else
+        av_channel_layout_default(&f->ch_layout, channels);
+    f->nb_samples = samples;
+    av_frame_get_buffer(f.get(), 0);
+    av_samples_set_silence(f->extended_data, 0, samples, channels, AVSampleFormat(f->format));
+    f->pts = 0;
+    return f;
+}
+
+ff::FramePtr Picture(int width, int height) {
+    ff::FramePtr f = ff::MakeFrame();
+    f->format = AV_PIX_FMT_YUV420P;
+    f->width = width;
+    f->height = height;
+    av_frame_get_buffer(f.get(), 0);
+    av_frame_make_writable(f.get());
+    for (int p = 0; p < 3; ++p)
+        memset(f->data[p], 128, f->linesize[p] * (p ? height / 2 : height));
+    f->pts = 0;
+    return f;
+}
+
+// One frame through a built graph; the sink's frame or null.
+ff::FramePtr Through(FilterGraph& g, ff::FramePtr in) {
+    if (av_buffersrc_add_frame_flags(g.Source(), in.get(), AV_BUFFERSRC_FLAG_KEEP_REF) < 0)
+        return nullptr;
+    ff::FramePtr out = ff::MakeFrame();
+    return av_buffersink_get_frame(g.Sink(), out.get()) >= 0 ? std::move(out) : nullptr;
+}
+}  // namespace
+
+class TestGraphs : public QObject {
+    Q_OBJECT
+private slots:
+    void audioArguments_data() {
+        QTest::addColumn<quint64>("mask");
+        QTest::addColumn<QString>("sampleFormat");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("stereo") << quint64(AV_CH_LAYOUT_STEREO) << "fltp"
+                                << "sample_rate=48000:sample_fmt=fltp:channel_layout=0x3:time_base=1/48000";
+        QTest::newRow("5.1") << quint64(AV_CH_LAYOUT_5POINT1) << "fltp"
+                             << "sample_rate=48000:sample_fmt=fltp:channel_layout=0x60f:time_base=1/48000";
+        QTest::newRow("mono") << quint64(AV_CH_LAYOUT_MONO) << "s16"
+                              << "sample_rate=48000:sample_fmt=s16:channel_layout=0x4:time_base=1/48000";
+        QTest::newRow("no mask") << quint64(0) << "fltp"
+                                 << "sample_rate=48000:sample_fmt=fltp:channel_layout=0x0:time_base=1/48000";
+    }
+    void audioArguments() {
+        QFETCH(quint64, mask);
+        QFETCH(QString, sampleFormat);
+        QFETCH(QString, expected);
+        QCOMPARE(FilterGraph::AudioSourceArgs({48000, sampleFormat, mask, {1, 48000}}), expected);
+    }
+
+    void stageArguments() {
+        QCOMPARE(FilterGraph::TempoArgs(1.5), QString("tempo=1.5"));
+        QCOMPARE(FilterGraph::TempoArgs(1.0), QString("tempo=1"));
+        QCOMPARE(FilterGraph::TempoArgs(0.5), QString("tempo=0.5"));
+        QCOMPARE(FilterGraph::Number(2.0 / 3.0), QString("0.666667"));
+        // "aamp" doubles the volume: pgain 50 with amplification is 1.
+        QCOMPARE(FilterGraph::VolumeArgs(FilterGraph::Volume(1, 0.5)), QString("volume=1"));
+        QCOMPARE(FilterGraph::VolumeArgs(FilterGraph::Volume(0, 0.5)), QString("volume=0.5"));
+        QCOMPARE(FilterGraph::AudioFormatArgs(44100, "s16", 2),
+                 QString("sample_rates=44100:sample_fmts=s16:channel_layouts=2c"));
+        QCOMPARE(FilterGraph::AudioFormatArgs(22050, "flt", 1),
+                 QString("sample_rates=22050:sample_fmts=flt:channel_layouts=1c"));
+        QCOMPARE(FilterGraph::VideoSourceArgs({1920, 1080, AV_PIX_FMT_YUV420P, {1, 1}, {1, 15360}}),
+                 QString("width=1920:height=1080:pix_fmt=0:sar=1/1:time_base=1/15360"));
+    }
+
+    void scaler_data() {
+        QTest::addColumn<int>("vquality");
+        QTest::addColumn<QString>("flags");
+        QTest::newRow("high") << 1 << "bicubic";
+        QTest::newRow("medium") << 2 << "bilinear";
+        QTest::newRow("low") << 3 << "neighbor";
+        QTest::newRow("other") << 7 << "bicubic";
+    }
+    void scaler() {
+        QFETCH(int, vquality);
+        QFETCH(QString, flags);
+        QCOMPARE(FilterGraph::ScaleArgs(960, 540, vquality),
+                 "w=960:h=540:force_original_aspect_ratio=decrease:flags=" + flags);
+    }
+
+    // Real graphs: every layout reaches the device's format, interleaved.
+    void audioGraphConverts_data() {
+        QTest::addColumn<quint64>("mask");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("outChannels");
+        QTest::addColumn<QString>("outFormat");
+        QTest::newRow("stereo to s16") << quint64(AV_CH_LAYOUT_STEREO) << 2 << 2 << "s16";
+        QTest::newRow("5.1 to flt stereo") << quint64(AV_CH_LAYOUT_5POINT1) << 6 << 2 << "flt";
+        QTest::newRow("mono to s32") << quint64(AV_CH_LAYOUT_MONO) << 1 << 1 << "s32";
+        QTest::newRow("stereo mixed to mono u8") << quint64(AV_CH_LAYOUT_STEREO) << 2 << 1 << "u8";
+    }
+    void audioGraphConverts() {
+        QFETCH(quint64, mask);
+        QFETCH(int, channels);
+        QFETCH(int, outChannels);
+        QFETCH(QString, outFormat);
+        FilterGraph g;
+        FilterGraph::AudioIn in{48000, "fltp", mask, {1, 48000}};
+        g.BuildAudio(in, 1.0, 0.5, 22050, outFormat, outChannels);
+        QVERIFY(avfilter_graph_get_filter(g.Graph(), "atempo"));
+        QVERIFY(avfilter_graph_get_filter(g.Graph(), "avolume"));
+        QVERIFY(avfilter_graph_get_filter(g.Graph(), "aformat"));
+        ff::FramePtr out;
+        for (int i = 0; i < 8 && !out; ++i)
+            out = Through(g, Audio(in, channels, 4096));
+        QVERIFY(out);
+        QCOMPARE(out->sample_rate, 22050);
+        QCOMPARE(out->ch_layout.nb_channels, outChannels);
+        QCOMPARE(QString(av_get_sample_fmt_name(AVSampleFormat(out->format))), outFormat);
+        QVERIFY(g.Command("atempo", "tempo", "2") >= 0);
+        QVERIFY(g.Command("avolume", "volume", "1") >= 0);
+    }
+
+    void audioGraphFailureCarriesItsCode() {
+        FilterGraph g;
+        FilterGraph::AudioIn in = Stereo();
+        in.sampleFormat = "none";
+        try {
+            g.BuildAudio(in, 1.0, 1.0, 48000, "s16", 2);
+            QFAIL("no error");
+        } catch (const EX& e) {
+            QCOMPARE(e.code, 646);
+            QVERIFY(e.detail < 0);
+        }
+        try {
+            g.BuildAudio(Stereo(), 1.0, 1.0, -1, "s16", 2);  // a device without a rate
+            QFAIL("no error");
+        } catch (const EX& e) {
+            QVERIFY(e.code == 652 || e.code == 659);
+        }
+    }
+
+    void videoGraphScalesAndFollowsCommands() {
+        FilterGraph g;
+        g.BuildVideo({640, 360, AV_PIX_FMT_YUV420P, {1, 1}, {1, 30}}, false, 400, 400, 1);
+        QVERIFY(avfilter_graph_get_filter(g.Graph(), "vscale"));
+        ff::FramePtr out = Through(g, Picture(640, 360));
+        QVERIFY(out);
+        // Fits inside the area with its aspect kept, in 32-bit RGB.
+        QCOMPARE(out->width, 400);
+        QCOMPARE(out->height, 225);
+        QCOMPARE(out->format, int(AV_PIX_FMT_RGB32));
+        QVERIFY(g.Command("vscale", "w", "160") >= 0);
+        QVERIFY(g.Command("vscale", "h", "90") >= 0);
+        out = Through(g, Picture(640, 360));
+        QVERIFY(out);
+        QCOMPARE(out->width, 160);
+        QCOMPARE(out->height, 90);
+    }
+
+    void gpuGraphPassesFramesUnchanged() {
+        FilterGraph g;
+        g.BuildVideo({640, 360, AV_PIX_FMT_YUV420P, {1, 1}, {1, 30}}, true, 400, 400, 1);
+        QVERIFY(!avfilter_graph_get_filter(g.Graph(), "vscale"));
+        QCOMPARE(g.Graph()->nb_threads, 1);
+        ff::FramePtr out = Through(g, Picture(640, 360));
+        QVERIFY(out);
+        QCOMPARE(out->width, 640);
+        QCOMPARE(out->format, int(AV_PIX_FMT_YUV420P));
+        QVERIFY(g.Command("vscale", "w", "160") < 0);
+    }
+
+    // Which of the first frames after opening survive at a rate (queue well filled).
+    void thinning_data() {
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QList<int>>("dropped");  // 1-based frame numbers among the first 10
+        QTest::newRow("2.0") << 2.0 << QList<int>{3, 5, 7, 9};
+        QTest::newRow("1.5") << 1.5 << QList<int>{4, 7, 10};
+        QTest::newRow("0.5") << 0.5 << QList<int>{};
+        QTest::newRow("1.0") << 1.0 << QList<int>{};
+    }
+    void thinning() {
+        QFETCH(double, rate);
+        QFETCH(QList<int>, dropped);
+        QList<int> got;
+        for (int n = 0; n < 10; ++n)
+            if (Decoder::Drop(n, rate, false, 20))
+                got.append(n + 1);
+        QCOMPARE(got, dropped);
+    }
+    void thinningWhenBehindOrSeeking() {
+        QVERIFY(!Decoder::Drop(0, 1.0, false, 0));  // the first frame always shows
+        QVERIFY(Decoder::Drop(5, 1.0, false, 3));   // the queue runs low: video goes first
+        QVERIFY(!Decoder::Drop(5, 1.0, false, 4));
+        QVERIFY(!Decoder::Drop(2, 2.0, true, 0));   // until the picture after a seek
+    }
+
+    void outputFormat_data() {
+        QTest::addColumn<QString>("asample");
+        QTest::addColumn<int>("arate");
+        QTest::addColumn<bool>("mono");
+        QTest::addColumn<QString>("ffmpeg");
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("rate");
+        QTest::newRow("auto") << "Auto" << 0 << false << "s16" << 16 << 2 << -1;
+        QTest::newRow("int16") << "Int16" << 44100 << false << "s16" << 16 << 2 << 44100;
+        QTest::newRow("int32") << "Int32" << 0 << false << "s32" << 32 << 2 << -1;
+        QTest::newRow("float") << "Float" << 48000 << false << "flt" << 32 << 2 << 48000;
+        QTest::newRow("uint8 mono") << "UInt8" << 22050 << true << "u8" << 8 << 1 << 22050;
+    }
+    void outputFormat() {
+        QFETCH(QString, asample);
+        QFETCH(int, arate);
+        QFETCH(bool, mono);
+        QFETCH(QString, ffmpeg);
+        QFETCH(int, bits);
+        QFETCH(int, channels);
+        QFETCH(int, rate);
+        const Player::Output out = Player::Choose(QAudioDeviceInfo(), asample, arate, mono, 2);
+        QCOMPARE(out.sampleFormat, ffmpeg);
+        QCOMPARE(out.format.sampleSize(), bits);
+        QCOMPARE(out.format.channelCount(), channels);
+        QCOMPARE(out.format.sampleRate(), rate);
+        QCOMPARE(out.format.codec(), QString("audio/pcm"));
+    }
+};
+
+QX_TEST_MAIN(TestGraphs)
+#include "tst_graphs.moc"

@@ -1,0 +1,381 @@
+#include <QFile>
+#include <QJsonArray>
+#include <QSqlQuery>
+#include <QUrlQuery>
+#include <csignal>
+#include <sys/resource.h>
+
+#include "MediaTools.h"
+#include "app/BuildSettings.h"
+#include "app/Settings.h"
+#include "app/Store.h"
+#include "common/RecordingPlatform.h"
+#include "common/StandInPublisher.h"
+#include "common/TestMain.h"
+#include "library/WMedia.h"
+#include "media/Downloader.h"
+
+using namespace MediaTools;
+
+namespace {
+constexpr int kWait = 60000;  // ms; generous for a loaded machine and the sanitizer build
+
+QUrlQuery Query(const QJsonValue& entry) {
+    return QUrlQuery(entry.toObject().value("query").toString());
+}
+int Host(const QJsonValue& entry) {
+    return entry.toObject().value("host").toString().section('.', 0, 0).mid(2).toInt();
+}
+int Status(const QJsonValue& entry) {
+    return entry.toObject().value("status").toInt();
+}
+}  // namespace
+
+// Files that are missing or partial, fetched from the stand-in publisher while they play.
+class TestProgressive : public QObject {
+    Q_OBJECT
+    std::unique_ptr<StandInPublisher> pub_;
+    std::unique_ptr<Settings> settings_;
+    std::unique_ptr<Warnings> warnings_;
+    QDir course_;
+    int folderCount_ = 0;
+
+    // The item by its demo label, with its file (if any) in a fresh course folder.
+    std::unique_ptr<WMedia> Item(const QString& label, int cdn = -1, qint64 size = -1) {
+        course_ = QDir(TestEnv::Root() + QString("/course%1").arg(++folderCount_));
+        QDir().mkpath(course_.path());
+        QJsonObject e = pub_->Entry(label);
+        if (cdn >= 0)
+            e["cdn"] = QJsonArray{cdn, cdn};
+        if (size >= 0)
+            e["size"] = QJsonArray{double(size), 0};
+        return std::make_unique<WMedia>(1, e, nullptr, nullptr, course_, nullptr);
+    }
+    QString Prefix(const QString& label) {
+        return pub_->Prefix(pub_->Codes().value("items").toObject().value(label).toObject().value("cid").toString());
+    }
+    // The media data the servers hold.
+    QByteArray Data(const QString& label) {
+        QFile f(pub_->MediaPath(label));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The local file is a prefix of header + data: its data part matches the real data.
+    void VerifyPrefix(const WMedia& item, const QString& label) {
+        QFile f(item.FilePath(false));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray local = f.readAll();
+        QVERIFY(local.size() >= 184);
+        const int header = Downloader::HeaderLength(local.at(0));
+        const QByteArray data = Data(label);
+        QVERIFY(local.size() <= header + data.size());
+        QVERIFY2(local.mid(header) == data.left(local.size() - header), "the partial file is a prefix");
+    }
+    std::unique_ptr<Decoder> Open(const QString& label) {
+        auto d = std::make_unique<Decoder>();
+        d->SetCourse(course_, Prefix(label));
+        d->SetSize(320, 180);
+        return d;
+    }
+
+private slots:
+    void initTestCase() {
+        QCoreApplication::setApplicationName("Quorvex");
+        QVERIFY(Store::Open());
+        settings_ = std::make_unique<Settings>();
+        pub_ = std::make_unique<StandInPublisher>();
+        QVERIFY2(pub_->Ok(), qPrintable(pub_->Error()));
+        BuildSettings b = BuildSettings::Get();
+        b.content = pub_->ContentDomain();
+        b.extraCa = pub_->CaPath();
+        BuildSettings::Set(b);
+    }
+    void init() {
+        QVERIFY(pub_->Reset());
+        settings_->pcache = 1;
+        settings_->pcont = true;
+        warnings_ = std::make_unique<Warnings>();
+    }
+    void cleanup() {
+        const QStringList w = warnings_->Take();
+        warnings_.reset();
+        QVERIFY2(w.isEmpty(), qPrintable(w.join("\n")));
+    }
+    void cleanupTestCase() {
+        pub_.reset();
+        settings_.reset();
+        Store::Close();
+    }
+
+    void completeFileMakesNoRequest() {
+        auto item = Item("colour/welcome");
+        QFile f(item->FilePath(false));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QByteArray header(184, '\0');
+        header[0] = 3;
+        f.write(header + Data("colour/welcome"));
+        f.close();
+        auto d = Open("colour/welcome");
+        Recorder r(d.get());
+        d->Play(item.get());
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+        QCOMPARE(pub_->Log().size(), 0);
+    }
+
+    void coldFilePlaysWhileItDownloads() {
+        auto item = Item("colour/lecture");
+        // About 6 MB at 400 kB/s: playback starts long before the file is complete.
+        QVERIFY(pub_->SetLimit(400000));
+        auto d = Open("colour/lecture");
+        auto first = std::make_unique<Recorder>(d.get());
+        Recorder& r = *first;
+        d->Play(item.get());
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(3), kWait);
+        QCOMPARE(r.started, 1);
+        QVERIFY(!r.loading.isEmpty());
+        QVERIFY(r.loading.contains(0.0));
+        QVERIFY(r.loading.contains(1.0));
+        QVERIFY(!r.downloading.isEmpty());
+        QVERIFY(r.downloading.last() < 60);
+        QVERIFY(std::is_sorted(r.downloading.begin(), r.downloading.end()));
+        QVERIFY(!r.pictures.isEmpty());
+
+        // Beyond the downloaded part a seek is refused; within it, it is carried out.
+        const int available = r.downloading.last();
+        d->Seek(available + 20, 16);
+        QTest::qWait(500);
+        QVERIFY(!r.seeked.contains(true));
+        d->Seek(1, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(r.seeked.contains(true), kWait);
+
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+        QVERIFY(r.errors.isEmpty());
+        VerifyPrefix(*item, "colour/lecture");
+        const QJsonArray log = pub_->Log();
+        QVERIFY(!log.isEmpty());
+        const QUrlQuery q = Query(log.first());
+        QCOMPARE(q.queryItemValue("bytes"), QString("0"));
+        QCOMPARE(q.queryItemValue("r"), QString("0"));
+        QCOMPARE(q.queryItemValue("f"), QString("3"));
+        QCOMPARE(q.queryItemValue("v"), QString("33"));
+        QVERIFY(QFileInfo(item->FilePath(false)).size() < 184 + item->size[0]);
+
+        // The next run resumes from the end of the partial file.
+        QVERIFY(pub_->SetLimit(0));
+        const qint64 had = QFileInfo(item->FilePath(false)).size();
+        first.reset();  // one receiver of pictures at a time: each frees what it gets
+        Recorder again(d.get());
+        d->Play(item.get());
+        QTRY_VERIFY_WITH_TIMEOUT(again.downloading.contains(60) || again.downloading.contains(61), kWait);
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+        const QJsonArray more = pub_->Log();
+        QCOMPARE(Query(more.at(log.size())).queryItemValue("bytes").toLongLong(), had);
+        VerifyPrefix(*item, "colour/lecture");
+        QCOMPARE(QFileInfo(item->FilePath(false)).size(), 184 + item->size[0]);
+    }
+
+    void savedPositionNotYetDownloadedStartsAtZero() {
+        auto item = Item("colour/lecture");
+        QSqlQuery q;
+        q.prepare("REPLACE INTO metas (id, key, num) VALUES (?, 0, 25)");
+        q.addBindValue(item->id);
+        QVERIFY(q.exec());
+        QVERIFY(pub_->SetLimit(300000));
+        auto d = Open("colour/lecture");
+        Recorder r(d.get());
+        d->Play(item.get());
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(0) || r.playing.contains(25), kWait);
+        QVERIFY(!r.playing.contains(25));
+        QVERIFY(!r.seeked.contains(true));
+        d->Stop(false);
+    }
+
+    void stopWhileLoadingIsSilent() {
+        auto item = Item("colour/welcome");
+        QVERIFY(pub_->AddFault({{"host", "*"}, {"stall", "accept"}, {"seconds", 20}, {"count", -1}}));
+        auto d = Open("colour/welcome");
+        Recorder r(d.get());
+        d->Play(item.get());
+        QTRY_VERIFY_WITH_TIMEOUT(r.loading.size() >= 3, kWait);
+        QCOMPARE(r.loading.first(), 0.0);
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, 5000);
+        QVERIFY(r.errors.isEmpty());
+        QCOMPARE(r.started, 0);
+        QVERIFY(pub_->ClearFaults());
+    }
+
+    void serverFailOver() {
+        // The clip is held by server 1 only; asked of servers 0 and 1, server 0 refers to
+        // host 2 (302) and is dropped. The order is random, so look until it happened.
+        bool referred = false;
+        for (int attempt = 0; attempt < 8 && !referred; ++attempt) {
+            QVERIFY(pub_->Reset());
+            auto item = Item("patterns/clip", 0b11);
+            auto d = Open("patterns/clip");
+            Recorder r(d.get());
+            d->Play(item.get());
+            QTRY_VERIFY_WITH_TIMEOUT(r.started == 1 && r.downloading.contains(4), kWait);
+            d->Stop(false);
+            QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+            QVERIFY(r.errors.isEmpty());
+            const QJsonArray log = pub_->Log();
+            QVERIFY(!log.isEmpty());
+            referred = Status(log.first()) == 302;
+            if (referred) {
+                QVERIFY(Host(log.first()) < 2);
+                QCOMPARE(Status(log.at(1)), 200);
+                QVERIFY(Host(log.at(1)) >= 2);
+                QCOMPARE(Query(log.at(1)).queryItemValue("r"), QString("1"));
+            } else {
+                QVERIFY(Host(log.first()) >= 2);
+            }
+        }
+        QVERIFY(referred);
+    }
+
+    void everyServerReferringGives580() {
+        auto item = Item("patterns/clip", 0b101);
+        auto d = Open("patterns/clip");
+        Recorder r(d.get());
+        d->Play(item.get());
+        QTRY_VERIFY_WITH_TIMEOUT(!r.errors.isEmpty(), kWait);
+        QCOMPARE(r.errors.first(), 580);
+        const QJsonArray log = pub_->Log();
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(Host(log.at(0)) / 2 + Host(log.at(1)) / 2, 2);  // servers 0 and 2, once each
+    }
+
+    void status500RestartsInFormat3() {
+        auto item = Item("colour/welcome");
+        // A partial file of the older format 0 (186-byte header).
+        QFile f(item->FilePath(false));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QByteArray header(186, '\0');
+        f.write(header + Data("colour/welcome").left(1000));
+        f.close();
+        QVERIFY(pub_->AddFault({{"host", "*"}, {"status", 500}, {"count", 1}}));
+        auto d = Open("colour/welcome");
+        Recorder r(d.get());
+        d->Play(item.get());
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+        QVERIFY(r.errors.isEmpty());
+        const QJsonArray log = pub_->Log();
+        QVERIFY(log.size() >= 2);
+        QCOMPARE(Status(log.at(0)), 500);
+        QCOMPARE(Query(log.at(0)).queryItemValue("bytes"), QString("1186"));
+        QCOMPARE(Query(log.at(0)).queryItemValue("f"), QString("0"));
+        QCOMPARE(Query(log.at(1)).queryItemValue("bytes"), QString("0"));
+        QCOMPARE(Query(log.at(1)).queryItemValue("f"), QString("3"));
+        QFile done(item->FilePath(false));
+        QVERIFY(done.open(QIODevice::ReadOnly));
+        QCOMPARE(int(done.read(1).at(0)), 3);
+        done.close();
+        VerifyPrefix(*item, "colour/welcome");
+    }
+
+    void statusAbove500Ends() {
+        auto item = Item("colour/welcome");
+        QVERIFY(pub_->AddFault({{"host", "*"}, {"status", 503}, {"count", -1}}));
+        auto d = Open("colour/welcome");
+        Recorder r(d.get());
+        d->Play(item.get());
+        QTRY_VERIFY_WITH_TIMEOUT(!r.errors.isEmpty(), kWait);
+        QCOMPARE(r.errors.first(), 503);
+        QCOMPARE(pub_->Log().size(), 1);
+    }
+
+    void freeSpaceShortfallGives14() {
+        auto item = Item("colour/lecture");
+        auto* platform = new RecordingPlatform;
+        platform->freeSpace = 1024 * 1024;
+        platform->volumeName = "Course Disk";
+        Platform::Install(platform);
+        auto d = Open("colour/lecture");
+        Recorder r(d.get());
+        d->Play(item.get());
+        QTRY_VERIFY_WITH_TIMEOUT(!r.errors.isEmpty(), kWait);
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+        Platform::Install(nullptr);
+        QCOMPARE(r.errors.at(0), 14);
+        QCOMPARE(r.errors.at(1), int((184 + item->size[0] - 1024 * 1024) / (1024 * 1024)));
+        QCOMPARE(r.errorTexts.first(), QString("Course Disk") + QChar(0x200E));
+        QCOMPARE(pub_->Log().size(), 0);
+    }
+
+    // Cut connections, a stalled server and a server that sends too much: the file stays a
+    // prefix of the real one and playback goes on.
+    void faultyServers_data() {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<qint64>("shorter");  // the document's size is this much below the real one
+        QTest::newRow("cut after 100 kB") << QJsonObject{{"host", "*"}, {"cut_after", 100000}, {"count", 2}} << qint64(0);
+        QTest::newRow("stalls after the headers")
+            << QJsonObject{{"host", "*"}, {"stall", "headers"}, {"seconds", 8}, {"count", 1}} << qint64(0);
+        QTest::newRow("not found once") << QJsonObject{{"host", "*"}, {"status", 404}, {"count", 1}} << qint64(0);
+        QTest::newRow("more bytes than expected") << QJsonObject() << qint64(5000);
+    }
+    void faultyServers() {
+        QFETCH(QJsonObject, fault);
+        QFETCH(qint64, shorter);
+        const qint64 real = Data("colour/welcome").size();
+        auto item = Item("colour/welcome", -1, real - shorter);
+        if (!fault.isEmpty())
+            QVERIFY(pub_->AddFault(fault));
+        auto d = Open("colour/welcome");
+        Recorder r(d.get());
+        d->Play(item.get());
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1) || !r.errors.isEmpty(), kWait);
+        QVERIFY(r.errors.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(item->FilePath(false)).size() == 184 + item->size[0], kWait);
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+        VerifyPrefix(*item, "colour/welcome");
+        QCOMPARE(QFileInfo(item->FilePath(false)).size(), 184 + item->size[0]);
+        warnings_->Take();  // FFmpeg may note the missing end of a shortened file
+    }
+
+    void retriesShowTheStatusAfterFivePasses() {
+        auto item = Item("colour/welcome");
+        QVERIFY(pub_->AddFault({{"host", "*"}, {"status", 404}, {"count", -1}}));
+        auto d = Open("colour/welcome");
+        Recorder r(d.get());
+        d->Play(item.get());
+        QTRY_VERIFY_WITH_TIMEOUT(r.loadingTexts.contains(QString()) && !r.loadingTexts.last().isEmpty(), kWait);
+        QVERIFY(r.loadingTexts.last().startsWith("Error 203 while downloading from http://dl"));
+        QVERIFY(pub_->Log().size() >= 10);
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, 5000);
+        QVERIFY(r.errors.isEmpty());
+    }
+
+    void fullDiskEndsWith13AndKeepsAPrefix() {
+        auto item = Item("colour/lecture");
+        // The process may not grow any file beyond 1 MB: the write that crosses it fails.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 1024 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        auto d = Open("colour/lecture");
+        Recorder r(d.get());
+        d->Play(item.get());
+        QTRY_VERIFY_WITH_TIMEOUT(!r.errors.isEmpty(), kWait);
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+        setrlimit(RLIMIT_FSIZE, &old);
+        QCOMPARE(r.errors.first(), 13);
+        VerifyPrefix(*item, "colour/lecture");
+        QVERIFY(QFileInfo(item->FilePath(false)).size() <= 1024 * 1024);
+        warnings_->Take();  // the failed write is logged
+    }
+};
+
+QX_TEST_MAIN(TestProgressive)
+#include "tst_progressive.moc"
