@@ -311,7 +311,7 @@ void Win::Course(const QByteArray& lid, const QByteArray& cid, bool) {
     seg_ = q.value(5).toString();
 
     QNetworkReply* reply = server_->Post(Server::CourseRequest(lid, cid, sync));
-    connect(reply, &QNetworkReply::finished, this, [=] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, now, sync, info, data, path] {
         reply->deleteLater();
         Answer(reply, now, sync, info, data, path);
     });
@@ -365,7 +365,7 @@ void Win::Answer(QNetworkReply* reply, qint64 now, qint64 storedSync, const QJso
         package.exec();
     }
 
-    engine_->SetCourse(folder_, BuildSettings::Get().content + "/" + CourseJson::Hex(lid_) + "/" + seg_ + "/" +
+    engine_->SetCourse(folder_, "." + BuildSettings::Get().content + "/" + CourseJson::Hex(lid_) + "/" + seg_ + "/" +
                                     CourseJson::Hex(cid_) + "/");
     QApplication::processEvents();
     courseName_ = info.value("name").toString();

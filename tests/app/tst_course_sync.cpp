@@ -223,6 +223,20 @@ private slots:
         QCOMPARE(reports.last().toObject().value("mid").toString(), mid);
     }
 
+    // The whole road: the opened course hands its content address to the decoder, which
+    // fetches the file from the content servers while it plays it.
+    void mediaItemPlaysWhileItDownloads() {
+        Open();
+        auto* media = qobject_cast<WMedia*>(win_->Side()->Course()->Items().first());
+        QVERIFY(media);
+        const QString file = media->FilePath(false);
+        win_->OpenItem(media);
+        QTRY_VERIFY_WITH_TIMEOUT(win_->Position() >= 1, 30000);
+        QVERIFY(!win_->ErrorOverlay()->isVisible());
+        QVERIFY(QFileInfo(file).size() > 0);
+        win_->CloseItem(false, false);
+    }
+
     void versionNotices_data() {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("shown");

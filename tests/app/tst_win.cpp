@@ -316,7 +316,7 @@ private slots:
         QVERIFY(win_->Side()->Course()->isVisible());
         QVERIFY(win_->Side()->Courses()->isHidden());
         QVERIFY(win_->Side()->isEnabled());
-        QCOMPARE(engine_->prefix, "localhost:8802/" + kLid + "/" + kSeg + "/" + kCid + "/");
+        QCOMPARE(engine_->prefix, ".localhost:8802/" + kLid + "/" + kSeg + "/" + kCid + "/");
         QVERIFY(QDir(docs_.path() + "/course/data").exists());
         QSqlQuery q("SELECT last FROM courses");
         QVERIFY(q.next() && q.value(0).toLongLong() > 5);

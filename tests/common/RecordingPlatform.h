@@ -4,7 +4,8 @@
 
 #include "platform/Platform.h"
 
-// A platform that records what the program asks of it and touches nothing real.
+// A platform that records what the program asks of it and touches nothing real but the
+// sound output.
 class RecordingPlatform : public Platform {
     Q_OBJECT
 public:
@@ -22,8 +23,9 @@ public:
     QString DocumentsFolder() override;
     void SetClipboardText(const QString& text) override { clipboard = text; }
     QString ChooseFolder(QWidget*, const QString&, const QString&) override { return chosenFolder; }
-    QAudioDeviceInfo AudioDevice(const QString&) override { return {}; }
-    QList<QAudioDeviceInfo> AudioDevices() override { return {}; }
+    // Sound still goes to the machine's default output (the null sink in tests).
+    QAudioDeviceInfo AudioDevice(const QString&) override { return QAudioDeviceInfo::defaultOutputDevice(); }
+    QList<QAudioDeviceInfo> AudioDevices() override { return QAudioDeviceInfo::availableDevices(QAudio::AudioOutput); }
 
     QList<Awake> awakes;
     bool keyClaimed = false;
