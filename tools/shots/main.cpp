@@ -183,10 +183,16 @@ QWidget* CourseList() {
 }
 
 QWidget* OpenCourse() {
+    // This library is made up: no server knows it, so it opens from the store.
+    const BuildSettings build = BuildSettings::Get();
+    BuildSettings offline = build;
+    offline.app = "127.0.0.1:1";
+    BuildSettings::Set(offline);
     auto* win = new Win;
     win->Course(QByteArray::fromHex(kLid), QByteArray::fromHex(Id(100).toLatin1()), false);
     WaitUntil([win] { return win->Side()->Course() && win->Side()->Course()->isVisible(); });
-    win->ClearError();  // no server here: the course opens from the store
+    BuildSettings::Set(build);
+    win->ClearError();
     SCourse* screen = win->Side()->Course();
     for (WSearch* row : screen->Rows())
         if (auto* seg = qobject_cast<WSegment*>(row))
