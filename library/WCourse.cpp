@@ -1,7 +1,6 @@
 #include "WCourse.h"
 
 #include <QDir>
-#include <QGestureEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -18,6 +17,7 @@
 #include "app/Win.h"
 #include "library/CourseJson.h"
 #include "library/SCourses.h"
+#include "library/TapAndHold.h"
 #include "library/WAction.h"
 #include "library/WContent.h"
 #include "platform/Platform.h"
@@ -198,14 +198,7 @@ void WCourse::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool WCourse::event(QEvent* event) {
-    if (event->type() == QEvent::Gesture && isEnabled()) {
-        auto* gesture = static_cast<QGestureEvent*>(event);
-        if (auto* hold = static_cast<QTapAndHoldGesture*>(gesture->gesture(Qt::TapAndHoldGesture))) {
-            gesture->accept(hold);
-            if (hold->state() == Qt::GestureStarted)
-                Menu(hold->position().toPoint());
-            return true;
-        }
-    }
+    if (isEnabled() && TapAndHold::Handle(event, [this](QPoint at) { Menu(at); }))
+        return true;
     return QWidget::event(event);
 }

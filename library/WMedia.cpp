@@ -1,7 +1,6 @@
 #include "WMedia.h"
 
 #include <QFileInfo>
-#include <QGestureEvent>
 #include <QJsonArray>
 #include <QMenu>
 #include <QMouseEvent>
@@ -10,6 +9,7 @@
 #include "app/Settings.h"
 #include "app/WDialog.h"
 #include "app/Win.h"
+#include "library/TapAndHold.h"
 #include "library/WAction.h"
 
 #include "library/CourseJson.h"
@@ -93,14 +93,7 @@ void WMedia::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool WMedia::event(QEvent* event) {
-    if (event->type() == QEvent::Gesture && isEnabled()) {
-        auto* gesture = static_cast<QGestureEvent*>(event);
-        if (auto* hold = static_cast<QTapAndHoldGesture*>(gesture->gesture(Qt::TapAndHoldGesture))) {
-            gesture->accept(hold);
-            if (hold->state() == Qt::GestureStarted)
-                Menu(hold->position().toPoint());
-            return true;
-        }
-    }
+    if (isEnabled() && TapAndHold::Handle(event, [this](QPoint at) { Menu(at); }))
+        return true;
     return WContent::event(event);
 }

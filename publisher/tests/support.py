@@ -14,6 +14,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PUBLISHER = os.path.dirname(HERE)
@@ -181,6 +182,19 @@ class Server:
 
 
 # -- request bodies, built independently of the server's own parser ---------
+
+class ServerTestCase(unittest.TestCase):
+    """One stand-in publisher on free ports for all the tests of a class."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.demo = Demo(demo_folder())
+        cls.srv = Server(cls.demo.folder)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.srv.stop()
+
 
 def device(n):
     return bytes([n]) * 16

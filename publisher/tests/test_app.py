@@ -11,16 +11,7 @@ from .support import (activation, course_request, device, exam_result,
                       exam_start, viewing_report)
 
 
-class AppServerTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.demo = support.Demo(support.demo_folder())
-        cls.srv = support.Server(cls.demo.folder)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.srv.stop()
-
+class AppServerTest(support.ServerTestCase):
     def setUp(self):
         self.srv.control("POST", "/reset")
         self.single = self.demo.single

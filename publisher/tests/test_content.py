@@ -12,16 +12,7 @@ from . import support
 HEADER_LENGTHS = {0: 186, 1: 184, 2: 186, 3: 184}
 
 
-class ContentTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.demo = support.Demo(support.demo_folder())
-        cls.srv = support.Server(cls.demo.folder)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.srv.stop()
-
+class ContentTest(support.ServerTestCase):
     def setUp(self):
         self.srv.control("POST", "/reset")
 

@@ -10,16 +10,7 @@ from . import support
 from .support import activation, device, viewing_report
 
 
-class HelpSiteTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.demo = support.Demo(support.demo_folder())
-        cls.srv = support.Server(cls.demo.folder)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.srv.stop()
-
+class HelpSiteTest(support.ServerTestCase):
     def get(self, path, tls=True, host="www.localhost"):
         return self.srv.request("help", "GET", path, host, tls=tls)
 
