@@ -22,7 +22,17 @@ QDBusMessage ScreenSaverCall(const QString& method) {
 DBusInhibitor::DBusInhibitor(QObject* parent) : QObject(parent) {}
 
 DBusInhibitor::~DBusInhibitor() {
-    // sleepLock_ closes itself; the screen saver needs to be told.
+    // sleepLock_ closes itself; the screen saver needs to be told, also of a lock it is
+    // granting right now (waiting at most the call's time-out, once, on the way out).
+    if (displayPending_ && displayCall_) {
+        displayCall_->disconnect(this);
+        displayCall_->waitForFinished();
+        const QDBusPendingReply<uint> reply = *displayCall_;
+        if (!reply.isError()) {
+            displayCookie_ = reply.value();
+            displayHeld_ = true;
+        }
+    }
     if (displayHeld_)
         ReleaseDisplay();
 }
@@ -57,6 +67,7 @@ void DBusInhibitor::InhibitDisplay() {
     call << kApplication << QStringLiteral("Playing video");
     displayPending_ = true;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kTimeoutMs), this);
+    displayCall_ = watcher;
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         displayPending_ = false;

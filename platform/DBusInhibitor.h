@@ -2,6 +2,9 @@
 
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
+#include <QPointer>
+
+class QDBusPendingCallWatcher;
 
 // Keeps the display and the system awake through the desktop's D-Bus services: the
 // session's screen saver for the display, logind's sleep and idle lock for the system.
@@ -26,6 +29,7 @@ private:
     bool wantSystem_ = false;
 
     bool displayPending_ = false;
+    QPointer<QDBusPendingCallWatcher> displayCall_;  // the Inhibit call under way
     bool displayHeld_ = false;
     uint displayCookie_ = 0;
 

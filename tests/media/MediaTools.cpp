@@ -1,5 +1,6 @@
 #include "MediaTools.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QMutex>
@@ -89,6 +90,12 @@ QStringList MediaTools::Warnings::Take() {
     if (warnings)
         std::swap(out, *warnings);
     return out;
+}
+
+Recorder::~Recorder() {
+    // Pictures already queued to this recorder are its to free; a queued call to a deleted
+    // receiver is dropped, frame and all.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 Recorder::Recorder(Decoder* decoder) {

@@ -39,6 +39,7 @@ class Recorder : public QObject {
     Q_OBJECT
 public:
     explicit Recorder(Decoder* decoder);
+    ~Recorder() override;
 
     struct Picture {
         int width, height;
