@@ -261,6 +261,9 @@ void Throughput(StandInPublisher& pub) {
         ratios << mbps / curlMbps;
     }
     Line("download_loopback", Median(ours), "MB/s", Median(theirs));
+    // Each pair ran back to back, so its ratio is steadier than the ratio of the medians
+    // on a machine whose load changes from one run to the next.
+    std::printf("%-28s %10.3f\n", "download_loopback_pair_ratio", Median(ratios));
 }
 
 void SeekTime(const QString& clip) {

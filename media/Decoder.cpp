@@ -1,5 +1,6 @@
 #include "Decoder.h"
 
+#include <QElapsedTimer>
 #include <QMetaMethod>
 #include <QSqlQuery>
 #include <QVariant>
@@ -75,6 +76,7 @@ void Decoder::Stop(bool final) {
     stop_ = true;
     player_->Halt();
     player_->Clear();
+    downloader_->Wake();
     if (final) {
         quit();
         wait();
@@ -99,6 +101,7 @@ void Decoder::Seek(int second, int hint) {
     hint_ = hint;
     seekRequested_ = true;
     player_->Clear();
+    downloader_->Wake();  // a reader waiting for bytes gives up its wait for the seek
 }
 
 void Decoder::SetRate(double rate) {
@@ -222,6 +225,7 @@ void Decoder::Open(const Request& request) {
     qCDebug(lcMedia) << "run opens" << file_.fileName();
 
     if (!downloader_->Start(name, size, mask)) {
+        QElapsedTimer reported;
         for (;;) {
             if (stop_)
                 throw EX{0, 0, {}};
@@ -232,8 +236,12 @@ void Decoder::Open(const Request& request) {
             }
             if (downloader_->DataReady() || !downloader_->Busy())
                 break;
-            emit Loading(0, downloader_->Status());
-            QThread::msleep(kPoll);
+            const qint64 seen = downloader_->Present();
+            if (!reported.isValid() || reported.hasExpired(kPoll)) {
+                emit Loading(0, downloader_->Status());
+                reported.start();
+            }
+            downloader_->WaitForData(seen, kPoll);
         }
     }
 
@@ -481,8 +489,8 @@ void Decoder::DoSeek() {
 }
 
 void Decoder::WaitDrained() {
-    while (!stop_ && player_->Running() && player_->Count() > 0)
-        QThread::msleep(kPoll);
+    while (!stop_ && !player_->Queue().WaitEmpty(kPoll)) {
+    }
 }
 
 void Decoder::AtEnd() {
@@ -612,25 +620,31 @@ int Decoder::Read(uint8_t* buf, int size) {
         if (d - readPosition_ < kReadAhead && d < expected &&
             (downloader_->Busy() || downloader_->ErrorCode() != 0)) {
             // Let everything decoded so far be heard before the wait.
-            while (!stop_ && !seekRequested_ && player_->Running() && player_->Count() > 0)
-                QThread::msleep(kPoll);
+            while (!stop_ && !seekRequested_ && !player_->Queue().WaitEmpty(kPoll)) {
+            }
             const qint64 f = std::min(expected - d, Settings::Get().pcache * kMiB +
                                                          std::max<qint64>(0, readPosition_ - d));
             qCDebug(lcMedia) << "waiting for" << f << "bytes at" << readPosition_;
+            QElapsedTimer reported;
             for (;;) {
                 if (stop_)
                     throw EX{0, 0, {}};
                 if (seekRequested_)
                     break;
-                const qint64 g = downloader_->Present() - d;
+                const qint64 present = downloader_->Present();
+                const qint64 g = present - d;
                 if (g >= f)
                     break;
                 if (const int code = downloader_->ErrorCode())
                     throw EX{code, int(file_.error()), {}};
                 if (!downloader_->Busy())
                     break;  // the download is over: read what there is
-                emit Loading(double(g) / double(f), downloader_->Status());
-                QThread::msleep(kPoll);
+                // Woken by every append, but reported no more often than before.
+                if (!reported.isValid() || reported.hasExpired(kPoll)) {
+                    emit Loading(double(g) / double(f), downloader_->Status());
+                    reported.start();
+                }
+                downloader_->WaitForData(present, kPoll);
             }
             emit Loading(1.0, QString());
             qCDebug(lcMedia) << "wait over";

@@ -38,7 +38,8 @@ public:
     // The input buffer, and the distance ahead of the reader below which it waits for the
     // download: one buffer, so waits are rare and long enough to be worth it.
     static constexpr int kReadAhead = 131072;
-    // Poll period of the waits for downloaded bytes and for the queue to drain.
+    // Longest sleep of the waits for downloaded bytes and for the queue to drain (each is
+    // also woken by the event it waits for), and the period of their Loading reports.
     static constexpr int kPoll = 50;
 
     Decoder();

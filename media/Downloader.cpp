@@ -18,6 +18,9 @@ constexpr int kMaxTimeout = 20000;    // ms; a transfer time-out never grows bey
 constexpr int kStopPoll = 100;        // ms between checks of a stop, in waits and retry pauses
 constexpr int kNoticeSteps = 10;      // retry pauses longer than this many steps show the notice
 constexpr qint64 kMiB = 1024 * 1024;
+// The reply is moved to the file in slices of this size: large enough that the per-write
+// costs (lock, system call) vanish beside the copy, small enough to stay in the cache.
+constexpr qint64 kSlice = 256 * 1024;
 }  // namespace
 
 QList<int> Downloader::Servers(int mask) {
@@ -139,8 +142,25 @@ bool Downloader::Start(const QString& name, qint64 size, int mask) {
 void Downloader::Stop() {
     stop_ = true;
     QMetaObject::invokeMethod(this, [this] { Abort(); }, Qt::QueuedConnection);
+    QMutexLocker lock(&waitMutex_);
     while (busy_)
-        QThread::msleep(kStopPoll);
+        changed_.wait(&waitMutex_, kStopPoll);
+}
+
+void Downloader::WaitForData(qint64 seen, int ms) {
+    QMutexLocker lock(&waitMutex_);
+    if (present_ == seen && busy_ && error_ == 0 && !stop_)
+        changed_.wait(&waitMutex_, ms);
+}
+
+void Downloader::Wake() {
+    QMutexLocker lock(&waitMutex_);
+    changed_.wakeAll();
+}
+
+void Downloader::Idle() {
+    busy_ = false;
+    Wake();
 }
 
 void Downloader::Abort() {
@@ -152,7 +172,7 @@ void Downloader::Request() {
     if (servers_.isEmpty() && error_ == 0 && !stop_)
         error_ = 580;
     if (stop_ || error_ != 0) {
-        busy_ = false;
+        Idle();
         return;
     }
     busy_ = true;
@@ -190,31 +210,36 @@ void Downloader::OnData() {
     if (reply->error() != QNetworkReply::NoError || status > 299)
         return;
     SetStatus({});
-    QByteArray bytes = reply->readAll();
+    if (slice_.size() != kSlice)
+        slice_.resize(int(kSlice));
+    bool wrote = false;
     // A server that sends more than the file holds must not grow the file past its end.
-    const qint64 room = expected_ - present_;
-    if (bytes.size() > room)
-        bytes.truncate(int(std::max<qint64>(room, 0)));
-    if (bytes.isEmpty()) {
-        if (present_ >= expected_)
+    while (present_ < expected_) {
+        const qint64 n = reply->read(slice_.data(), std::min(kSlice, expected_ - present_));
+        if (n <= 0)
+            break;
+        bool ok;
+        {
+            QMutexLocker lock(&mutex_);
+            ok = file_->seek(present_) && file_->write(slice_.constData(), n) == n;
+        }
+        if (!ok) {
+            qCWarning(lcDownload) << "writing the media file failed:" << file_->errorString();
+            stop_ = true;
+            error_ = 13;
+            Wake();
             Abort();
-        return;
+            return;
+        }
+        // Published per slice, so that the file is a prefix of the real one up to present_.
+        present_ += n;
+        wrote = true;
     }
-    bool ok;
-    {
-        QMutexLocker lock(&mutex_);
-        ok = file_->seek(present_) && file_->write(bytes) == bytes.size();
+    if (wrote) {
+        dataReady_ = true;
+        Wake();
+        decoder_->Available();
     }
-    if (!ok) {
-        qCWarning(lcDownload) << "writing the media file failed:" << file_->errorString();
-        stop_ = true;
-        error_ = 13;
-        Abort();
-        return;
-    }
-    present_ += bytes.size();
-    dataReady_ = true;
-    decoder_->Available();
     if (present_ >= expected_)
         Abort();  // complete: whatever else the server sends is not ours
 }
@@ -230,7 +255,7 @@ void Downloader::OnFinished(const QString& url, int position, int a) {
     qCDebug(lcDownload) << "finished" << url << "error" << error << "status" << status << "present" << present_;
 
     if (stop_ || present_ >= expected_ || (error == QNetworkReply::NoError && status < 300)) {
-        busy_ = false;
+        Idle();
         return;
     }
     if (status >= 300 && status <= 399) {
@@ -262,5 +287,5 @@ void Downloader::OnFinished(const QString& url, int position, int a) {
         Request();
     }
     if (error_ != 0)
-        busy_ = false;
+        Idle();
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QThread>
 #include <QUrl>
+#include <QWaitCondition>
 #include <atomic>
 
 class Decoder;
@@ -38,6 +39,11 @@ public:
     bool Start(const QString& name, qint64 size, int mask);
     // Decoder thread: ends the download and waits (checking every 100 ms) until it is over.
     void Stop();
+    // Any thread: waits at most ms until the bytes present move on from seen, or the download
+    // ends or fails. Woken by every append, so a reader waiting for bytes goes on at once.
+    void WaitForData(qint64 seen, int ms);
+    // Any thread: wakes every WaitForData at once (a stop or a seek of the reader).
+    void Wake();
 
     // Read by the decoder thread without the lock.
     qint64 Present() const { return present_; }
@@ -63,8 +69,8 @@ private:
     void OnData();
     void OnFinished(const QString& url, int position, int a);
     void Abort();
-    void Fail(int code);
     void SetStatus(const QString& status);
+    void Idle();
 
     Decoder* const decoder_;
     QFile* const file_;  // the decoder's, shared; every access holds mutex_
@@ -89,6 +95,11 @@ private:
     QString path_;
     QNetworkAccessManager* manager_ = nullptr;
     QNetworkReply* reply_ = nullptr;
+    QByteArray slice_;  // the reply is copied to the file through this one reused buffer
+
+    // Wakes the waits for data; guards nothing else.
+    QMutex waitMutex_;
+    QWaitCondition changed_;
 
     // Guarded by mutex_.
     QMutex mutex_;

@@ -44,6 +44,13 @@ int FrameQueue::Count() {
     return int(frames_.size());
 }
 
+bool FrameQueue::WaitEmpty(int ms) {
+    QMutexLocker lock(&mutex_);
+    if (!frames_.empty() && running_)
+        spaceAvailable_.wait(&mutex_, ms);
+    return frames_.empty() || !running_;
+}
+
 void FrameQueue::Begin() {
     QMutexLocker lock(&mutex_);
     running_ = true;

@@ -30,6 +30,9 @@ public:
     // Any thread: frees every queued frame and wakes the waiting producer.
     void Clear();
     int Count();
+    // Waits at most ms for the consumer to empty the queue; true when it is empty or the
+    // queue stopped running. Woken by every take, so a drain wait ends with the last frame.
+    bool WaitEmpty(int ms);
 
     // Running and playing, before the consumer starts.
     void Begin();

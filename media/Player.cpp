@@ -2,6 +2,7 @@
 
 #include <QAudioOutput>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include "app/Log.h"
 #include "media/Decoder.h"
@@ -102,18 +103,34 @@ void Player::run() {
         ff::FramePtr audio(frame);
         if (queue_.Seeking())
             continue;
-        const QAudio::Error state = output->error();
-        if (state != QAudio::NoError && state != QAudio::UnderrunError) {
+        if (const QAudio::Error state = Broken(*output)) {
             Fail(state);
             return;
         }
         fifo.append(reinterpret_cast<const char*>(audio->data[0]), bytesPerFrame * audio->nb_samples);
         audio.reset();
         while (fifo.size() - fifoStart >= period && queue_.Running()) {
-            // Whole periods only; the short sleep avoids a blocking write.
-            while (output->bytesFree() < period && queue_.Running()) {
-                QThread::msleep(3);
+            // Whole periods only; the short sleep avoids a blocking write. A device that
+            // fails meanwhile never frees space: its error, or a long stall, ends the wait.
+            QAudio::Error state = QAudio::NoError;
+            QElapsedTimer stalled;
+            stalled.start();
+            for (int polls = 1; output->bytesFree() < period && queue_.Running() && !(state = Broken(*output));
+                 ++polls) {
+                // Counting the polls too keeps a pause of the whole machine (sleep) from
+                // looking like a stall.
+                if (polls * kStallPoll >= kStall && stalled.hasExpired(kStall)) {
+                    // The sound server may drop a stream whose device went away without
+                    // telling the output: it then stays active and takes nothing, for ever.
+                    state = QAudio::FatalError;
+                    break;
+                }
+                QThread::msleep(kStallPoll);
                 QCoreApplication::processEvents();
+            }
+            if (state) {
+                Fail(state);
+                return;
             }
             if (!queue_.Running())
                 break;
@@ -126,6 +143,11 @@ void Player::run() {
         }
     }
     output->stop();
+}
+
+QAudio::Error Player::Broken(const QAudioOutput& output) {
+    const QAudio::Error state = output.error();
+    return state == QAudio::UnderrunError ? QAudio::NoError : state;
 }
 
 void Player::Fail(int state) {

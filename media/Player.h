@@ -2,6 +2,7 @@
 
 #include <QAudioDeviceInfo>
 #include <QAudioFormat>
+#include <QAudioOutput>
 #include <QThread>
 
 #include "media/FrameQueue.h"
@@ -24,6 +25,12 @@ public:
     // The format for a device from the audio settings and the decoder's channel count.
     static Output Choose(const QAudioDeviceInfo& device, const QString& asample, int arate, bool mono,
                          int channels);
+
+    // ms that a device may take no audio at all while it plays (its buffer holds 100 ms)
+    // before it counts as lost: far beyond any hiccup of a loaded sound server.
+    static constexpr int kStall = 5000;
+    // ms between looks at the device's free space: a fraction of its 100 ms buffer.
+    static constexpr int kStallPoll = 3;
 
     explicit Player(Decoder* decoder);
     ~Player() override;
@@ -48,6 +55,8 @@ protected:
     void run() override;
 
 private:
+    // The output's error state when it ends playback (an underrun does not).
+    static QAudio::Error Broken(const QAudioOutput& output);
     void Fail(int state);
 
     Decoder* const decoder_;

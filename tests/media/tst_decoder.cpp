@@ -1,4 +1,8 @@
+#include <QAudioDeviceInfo>
 #include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 
@@ -13,6 +17,17 @@ using namespace MediaTools;
 
 namespace {
 constexpr int kWait = 30000;  // ms; generous for a loaded machine and the sanitizer build
+
+// Runs pactl; true when it succeeded, with its output in out.
+bool Pactl(const QStringList& args, QString* out = nullptr) {
+    QProcess p;
+    p.start("pactl", args);
+    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return false;
+    if (out)
+        *out = QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+    return true;
+}
 
 QString IdFor(int n) {
     return QString("%1").arg(n, 24, 16, QChar('0'));
@@ -270,6 +285,61 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         QCOMPARE(r.started, 2);
         QVERIFY(r.errors.isEmpty());
+    }
+
+    // The sound server ends the stream while it plays (as when its device goes away and
+    // nothing takes the stream over): the run ends with code 4, reported once.
+    void lostAudioDeviceEndsTheRunWith4() {
+        const QString sink = QString("qxlost%1").arg(QCoreApplication::applicationPid());
+        QString module;
+        if (!Pactl({"load-module", "module-null-sink", "sink_name=" + sink}, &module) || module.isEmpty())
+            QSKIP("no sound server that lets a test add a sink");
+        auto unload = qScopeGuard([&] { Pactl({"unload-module", module}); });
+        auto listed = [&] {
+            for (const QAudioDeviceInfo& device : QAudioDeviceInfo::availableDevices(QAudio::AudioOutput))
+                if (device.deviceName() == sink)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(listed(), kWait);
+        const QString before = settings_->adevice;
+        settings_->adevice = sink;
+        auto restore = qScopeGuard([&] { settings_->adevice = before; });
+
+        auto item = Install("long.mp4");
+        Decoder d;
+        d.SetCourse(course_, {});
+        d.SetSize(320, 180);
+        Recorder r(&d);
+        d.Play(item.get());
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
+        // Only this run's stream plays on this sink: end it through the server's command line.
+        QString sinks, inputs, cliModule;
+        QVERIFY(Pactl({"list", "short", "sinks"}, &sinks));
+        QString index, input;
+        for (const QString& line : sinks.split('\n'))
+            if (line.section('\t', 1, 1) == sink)
+                index = line.section('\t', 0, 0);
+        QVERIFY(Pactl({"list", "short", "sink-inputs"}, &inputs));
+        for (const QString& line : inputs.split('\n'))
+            if (!index.isEmpty() && line.section('\t', 1, 1) == index)
+                input = line.section('\t', 0, 0);
+        QVERIFY2(!input.isEmpty(), qPrintable(sinks + "\n" + inputs));
+        const QString cli = TestEnv::Root() + "/pulse-cli";
+        QVERIFY(Pactl({"load-module", "module-cli-protocol-unix", "socket=" + cli}, &cliModule));
+        auto unloadCli = qScopeGuard([&] { Pactl({"unload-module", cliModule}); });
+        QLocalSocket server;
+        server.connectToServer(cli);
+        QVERIFY(server.waitForConnected(10000));
+        server.write(("kill-sink-input " + input + "\n").toLatin1());
+        QVERIFY(server.waitForBytesWritten(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!r.errors.isEmpty(), kWait);
+        QCOMPARE(r.errors.first(), 4);
+        QVERIFY(r.errors.at(1) != 0);
+        QTRY_COMPARE_WITH_TIMEOUT(d.Pending(), 0, kWait);
+        QCOMPARE(r.errors.size(), 2);  // one report
+        QVERIFY(!r.Ended());
+        warnings_->Take();  // the sound server's complaint is logged
     }
 
     void faultyFiles_data() {

@@ -148,6 +148,30 @@ private slots:
         QVERIFY(!q.Running());
         QVERIFY(q.Playing());
     }
+
+    // The drain wait: true once the consumer has taken the last frame, or once halted with
+    // frames still queued; false while frames wait and the queue runs.
+    void waitEmptyEndsWithTheLastTakeOrAHalt() {
+        FrameQueue q;
+        q.Begin();
+        QVERIFY(q.WaitEmpty(0));
+        for (int i = 0; i < 3; ++i)
+            q.Push(Picture());
+        QVERIFY(!q.WaitEmpty(1));
+        Worker consumer([&] {
+            for (int i = 0; i < 3; ++i)
+                ff::FramePtr f(q.Take());
+        });
+        while (!q.WaitEmpty(50)) {
+        }
+        QCOMPARE(q.Count(), 0);
+        QVERIFY(consumer.wait(5000));
+
+        q.Push(Picture());
+        q.Halt();
+        QVERIFY(q.WaitEmpty(0));
+        QCOMPARE(q.Count(), 1);
+    }
 };
 
 QX_TEST_MAIN(TestFrameQueue)

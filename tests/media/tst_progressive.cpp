@@ -153,8 +153,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
         QVERIFY(r.errors.isEmpty());
         VerifyPrefix(*item, "colour/lecture");
+        // The server records a request when it has ended its answer, which may be after
+        // the player let go of the cut connection.
+        QTRY_VERIFY_WITH_TIMEOUT(!pub_->Log().isEmpty(), kWait);
         const QJsonArray log = pub_->Log();
-        QVERIFY(!log.isEmpty());
         const QUrlQuery q = Query(log.first());
         QCOMPARE(q.queryItemValue("bytes"), QString("0"));
         QCOMPARE(q.queryItemValue("r"), QString("0"));
@@ -171,6 +173,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(again.downloading.contains(60) || again.downloading.contains(61), kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(pub_->Log().size() > log.size(), kWait);
         const QJsonArray more = pub_->Log();
         QCOMPARE(Query(more.at(log.size())).queryItemValue("bytes").toLongLong(), had);
         VerifyPrefix(*item, "colour/lecture");
@@ -222,8 +225,10 @@ private slots:
             d->Stop(false);
             QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
             QVERIFY(r.errors.isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(!pub_->Log().isEmpty(), kWait);
+            if (Status(pub_->Log().first()) == 302)
+                QTRY_VERIFY_WITH_TIMEOUT(pub_->Log().size() >= 2, kWait);
             const QJsonArray log = pub_->Log();
-            QVERIFY(!log.isEmpty());
             referred = Status(log.first()) == 302;
             if (referred) {
                 QVERIFY(Host(log.first()) < 2);
@@ -265,8 +270,8 @@ private slots:
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
         QVERIFY(r.errors.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(pub_->Log().size() >= 2, kWait);
         const QJsonArray log = pub_->Log();
-        QVERIFY(log.size() >= 2);
         QCOMPARE(Status(log.at(0)), 500);
         QCOMPARE(Query(log.at(0)).queryItemValue("bytes"), QString("1186"));
         QCOMPARE(Query(log.at(0)).queryItemValue("f"), QString("0"));
