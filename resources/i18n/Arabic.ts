@@ -284,14 +284,6 @@
         <source>Add Course</source>
         <translation>إضافة دورة</translation>
     </message>
-    <message>
-        <source>Add</source>
-        <translation>إضافة</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>إلغاء</translation>
-    </message>
 </context>
 <context>
     <name>WCourse</name>

@@ -284,14 +284,6 @@
         <source>Add Course</source>
         <translation>Add Course</translation>
     </message>
-    <message>
-        <source>Add</source>
-        <translation>Add</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
 </context>
 <context>
     <name>WCourse</name>

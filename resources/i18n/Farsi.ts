@@ -288,14 +288,6 @@
         <source>Add Course</source>
         <translation>افزودن دوره</translation>
     </message>
-    <message>
-        <source>Add</source>
-        <translation>افزودن</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>انصراف</translation>
-    </message>
 </context>
 <context>
     <name>WCourse</name>

@@ -288,14 +288,6 @@
         <source>Add Course</source>
         <translation>زیادکردنی خول</translation>
     </message>
-    <message>
-        <source>Add</source>
-        <translation>زیادکردن</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>پاشگەزبوونەوە</translation>
-    </message>
 </context>
 <context>
     <name>WCourse</name>
