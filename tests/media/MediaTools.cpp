@@ -92,6 +92,13 @@ QStringList MediaTools::Warnings::Take() {
     return out;
 }
 
+std::unique_ptr<Decoder> MediaTools::MakeDecoder(const QDir& folder, const QString& prefix) {
+    auto d = std::make_unique<Decoder>();
+    d->SetCourse(folder, prefix);
+    d->SetSize(320, 180);
+    return d;
+}
+
 Recorder::~Recorder() {
     // Pictures already queued to this recorder are its to free; a queued call to a deleted
     // receiver is dropped, frame and all.

@@ -25,6 +25,8 @@ qint64 Wrap(const QString& media, const QString& target, int format = 3);
 std::unique_ptr<WMedia> Item(const QString& idHex, qint64 size, int cdn = 1, bool audio = false,
                              const QDir& folder = QDir());
 QJsonObject Entry(const QString& idHex, qint64 size, int cdn = 1, bool audio = false);
+// A decoder for a course folder and content address, drawing into a 320x180 area.
+std::unique_ptr<Decoder> MakeDecoder(const QDir& folder, const QString& prefix = QString());
 // Collects warnings logged while it lives (integration tests fail on unexpected ones).
 class Warnings {
 public:

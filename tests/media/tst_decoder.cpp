@@ -98,11 +98,9 @@ private slots:
 
     void completeFilePlaysToTheEndAndRestsAtTheStart() {
         auto item = Install("av.mp4");
-        Decoder d;
-        d.SetCourse(course_, {});
-        d.SetSize(320, 180);
-        Recorder r(&d);
-        d.Play(item.get());
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        d->Play(item.get());
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         QCOMPARE(r.started, 1);
         QCOMPARE(r.startedWidth, 320);
@@ -123,56 +121,52 @@ private slots:
         QCOMPARE(r.playing.at(end + 1), 0);
         QVERIFY(r.seeked.at(end + 1));
         QTRY_COMPARE_WITH_TIMEOUT(r.pictures.last().pts, qint64(0), kWait);
-        QVERIFY(!d.GetPlayer()->Playing());
+        QVERIFY(!d->GetPlayer()->Playing());
         const int painted = r.pictures.size();
         QTest::qWait(800);
         QCOMPARE(r.pictures.size(), painted);
         QCOMPARE(r.playing.size(), end + 2);
 
         // Play starts it again from the beginning.
-        QVERIFY(d.SetPlaying(1));
+        QVERIFY(d->SetPlaying(1));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.size() > end + 2, kWait);
         QCOMPARE(r.playing.at(end + 2), 1);
-        d.Stop(false);
-        QTRY_COMPARE_WITH_TIMEOUT(d.Pending(), 0, kWait);
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
         QVERIFY(r.errors.isEmpty());
     }
 
     void pauseHoldsAndToggleResumes() {
         auto item = Install("long.mp4");
-        Decoder d;
-        d.SetCourse(course_, {});
-        d.SetSize(320, 180);
-        Recorder r(&d);
-        d.Play(item.get());
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        d->Play(item.get());
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
-        QVERIFY(!d.SetPlaying(0));
+        QVERIFY(!d->SetPlaying(0));
         QTest::qWait(300);  // what was already queued drains
         const int positions = r.playing.size();
         QTest::qWait(1500);
         QCOMPARE(r.playing.size(), positions);
-        QVERIFY(d.SetPlaying(-1));
+        QVERIFY(d->SetPlaying(-1));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.size() > positions, kWait);
-        d.Stop(false);
+        d->Stop(false);
     }
 
     void commandsWhilePlaying() {
         auto item = Install("long.mp4");
-        Decoder d;
-        d.SetCourse(course_, {});
-        d.SetSize(320, 180);
-        Recorder r(&d);
-        d.Play(item.get());
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        d->Play(item.get());
         QTRY_VERIFY_WITH_TIMEOUT(!r.pictures.isEmpty(), kWait);
-        d.SetSize(160, 90);
-        d.SetRate(2.0);
-        d.SetGain(0.25);
+        d->SetSize(160, 90);
+        d->SetRate(2.0);
+        d->SetGain(0.25);
         QTRY_VERIFY_WITH_TIMEOUT(r.pictures.last().width == 160, kWait);
         QCOMPARE(r.pictures.last().height, 90);
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(4), kWait);
         QVERIFY(r.errors.isEmpty());
-        d.Stop(false);
-        QTRY_COMPARE_WITH_TIMEOUT(d.Pending(), 0, kWait);
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
         QVERIFY(r.errors.isEmpty());
     }
 
@@ -193,57 +187,51 @@ private slots:
         settings_->pcont = pcont;
         auto item = Install("long.mp4");
         SavePosition(*item, saved);
-        Decoder d;
-        d.SetCourse(course_, {});
-        d.SetSize(320, 180);
-        Recorder r(&d);
-        d.Play(item.get());
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        d->Play(item.get());
         QTRY_VERIFY_WITH_TIMEOUT(FirstPosition(r) >= 0, kWait);
         QCOMPARE(FirstPosition(r), first);
         QCOMPARE(r.seeked.at(r.playing.indexOf(first)), first != 0);
-        d.Stop(false);
+        d->Stop(false);
     }
 
     void seekWithinAndBeyondTheFile() {
         auto item = Install("long.mp4");
-        Decoder d;
-        d.SetCourse(course_, {});
-        d.SetSize(320, 180);
-        Recorder r(&d);
-        d.Seek(30, 16);  // before the run opens: ignored
-        d.Play(item.get());
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        d->Seek(30, 16);  // before the run opens: ignored
+        d->Play(item.get());
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         QCOMPARE(r.downloading.last(), 70);
-        d.Seek(100, 16);  // beyond what is there: refused
+        d->Seek(100, 16);  // beyond what is there: refused
         QTest::qWait(500);
         QVERIFY(!r.seeked.contains(true));
-        d.Seek(40, 16);
+        d->Seek(40, 16);
         QTRY_VERIFY_WITH_TIMEOUT(r.seeked.contains(true), kWait);
         QCOMPARE(r.playing.at(r.seeked.indexOf(true)), 40);
         const int at = r.seeked.indexOf(true);
-        d.Seek(10, 1);
+        d->Seek(10, 1);
         QTRY_VERIFY_WITH_TIMEOUT(r.seeked.lastIndexOf(true) > at, kWait);
         // Back to the keyframe at or before the target; audio from just before it.
         QVERIFY(qAbs(r.playing.at(r.seeked.lastIndexOf(true)) - 9.5) <= 0.5);
-        d.Stop(false);
+        d->Stop(false);
     }
 
     void fileWithoutAudioNeverStartsThePlayer() {
         auto item = Install("video.mp4");
-        Decoder d;
-        d.SetCourse(course_, {});
-        d.SetSize(320, 180);
-        Recorder r(&d);
-        d.Play(item.get());
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        d->Play(item.get());
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         QCOMPARE(r.startedWidth, 320);
-        QVERIFY(!d.GetPlayer()->Running());
+        QVERIFY(!d->GetPlayer()->Running());
         QVERIFY(r.pictures.isEmpty());
         for (int s : r.playing)
             QVERIFY(s < 0);
-        QVERIFY(!d.SetPlaying(0));
-        d.Stop(false);
-        QTRY_COMPARE_WITH_TIMEOUT(d.Pending(), 0, kWait);
+        QVERIFY(!d->SetPlaying(0));
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
         QVERIFY(r.errors.isEmpty());
     }
 
@@ -259,29 +247,25 @@ private slots:
         QFETCH(int, amono);
         settings_->amono = amono;
         auto item = Install(clip);
-        Decoder d;
-        d.SetCourse(course_, {});
-        d.SetSize(320, 180);
-        Recorder r(&d);
-        d.Play(item.get());
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        d->Play(item.get());
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         settings_->amono = 0;
         QVERIFY(r.errors.isEmpty());
         QVERIFY(r.playing.contains(1));
-        d.Stop(false);
+        d->Stop(false);
     }
 
     void stopEndsTheRunSilentlyAndTheNextRunPlays() {
         auto first = Install("long.mp4");
         auto second = Install("av.mp4");
-        Decoder d;
-        d.SetCourse(course_, {});
-        d.SetSize(320, 180);
-        Recorder r(&d);
-        d.Play(first.get());
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        d->Play(first.get());
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(0), kWait);
-        d.Stop(false);
-        d.Play(second.get());
+        d->Stop(false);
+        d->Play(second.get());
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         QCOMPARE(r.started, 2);
         QVERIFY(r.errors.isEmpty());
@@ -307,11 +291,9 @@ private slots:
         auto restore = qScopeGuard([&] { settings_->adevice = before; });
 
         auto item = Install("long.mp4");
-        Decoder d;
-        d.SetCourse(course_, {});
-        d.SetSize(320, 180);
-        Recorder r(&d);
-        d.Play(item.get());
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        d->Play(item.get());
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         // Only this run's stream plays on this sink: end it through the server's command line.
         QString sinks, inputs, cliModule;
@@ -336,7 +318,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!r.errors.isEmpty(), kWait);
         QCOMPARE(r.errors.first(), 4);
         QVERIFY(r.errors.at(1) != 0);
-        QTRY_COMPARE_WITH_TIMEOUT(d.Pending(), 0, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
         QCOMPARE(r.errors.size(), 2);  // one report
         QVERIFY(!r.Ended());
         warnings_->Take();  // the sound server's complaint is logged
@@ -382,11 +364,9 @@ private slots:
         }
         f.close();
         auto item = Item(id, size, 1, false, folder);
-        Decoder d;
-        d.SetCourse(folder, {});
-        d.SetSize(320, 180);
-        Recorder r(&d);
-        d.Play(item.get());
+        auto d = MakeDecoder(folder);
+        Recorder r(d.get());
+        d->Play(item.get());
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended() || !r.errors.isEmpty(), kWait);
         if (codes.isEmpty()) {
             QVERIFY2(r.errors.isEmpty(), qPrintable(QString::number(r.errors.value(0))));
@@ -396,8 +376,8 @@ private slots:
             if (r.errors.first() == 581)
                 QCOMPARE(r.errors.at(1), 0);
         }
-        d.Stop(false);
-        QTRY_COMPARE_WITH_TIMEOUT(d.Pending(), 0, kWait);
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
         warnings_->Take();  // a damaged file may make the decoder complain
     }
 };

@@ -70,12 +70,7 @@ class TestProgressive : public QObject {
         QVERIFY(local.size() <= header + data.size());
         QVERIFY2(local.mid(header) == data.left(local.size() - header), "the partial file is a prefix");
     }
-    std::unique_ptr<Decoder> Open(const QString& label) {
-        auto d = std::make_unique<Decoder>();
-        d->SetCourse(course_, Prefix(label));
-        d->SetSize(320, 180);
-        return d;
-    }
+    std::unique_ptr<Decoder> Open(const QString& label) { return MakeDecoder(course_, Prefix(label)); }
 
 private slots:
     void initTestCase() {
