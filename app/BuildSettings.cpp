@@ -35,7 +35,7 @@ BuildSettings& Current() {
     static BuildSettings current = BuildSettings::Compiled();
     return current;
 }
-}
+}  // namespace
 
 const BuildSettings& BuildSettings::Get() {
     return Current();

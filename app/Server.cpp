@@ -173,7 +173,8 @@ void Server::PostExam(const QByteArray& lid, const QByteArray& payload, std::fun
     });
 }
 
-qint64 Server::Upload(int kind, const QByteArray& lid, const QByteArray& cid, const QByteArray& payload, bool defer) {
+qint64 Server::Upload(int kind, const QByteArray& lid, const QByteArray& cid, const QByteArray& payload,
+                      bool defer) {
     const QByteArray body = Report(kind, lid, cid, payload);
     QSqlQuery insert;
     insert.prepare("INSERT INTO uploads (body) VALUES (?)");
@@ -227,11 +228,9 @@ void Server::Replay() {
     const int bodyCol = rows.record().indexOf("body");
     // The id order is the order the reports were made.
     QList<QPair<qint64, QByteArray>> stored;
-    while (rows.next())
-        stored.append({rows.value(idCol).toLongLong(), rows.value(bodyCol).toByteArray()});
+    while (rows.next()) stored.append({rows.value(idCol).toLongLong(), rows.value(bodyCol).toByteArray()});
     std::sort(stored.begin(), stored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [id, body] : stored)
-        Send(id, body);
+    for (const auto& [id, body] : stored) Send(id, body);
 }
 
 void Server::Image(const QString& folder, const QString& name, std::function<void()> done) {

@@ -17,8 +17,8 @@ class QNetworkReply;
 class Server : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kVersion = 33;                // last component of the program version
-    static constexpr int kTransferTimeoutMs = 60000;   // a stalled reply becomes a network error
+    static constexpr int kVersion = 33;               // last component of the program version
+    static constexpr int kTransferTimeoutMs = 60000;  // a stalled reply becomes a network error
 
     explicit Server(QObject* parent = nullptr);
     QNetworkAccessManager* Network() const { return network_; }
@@ -37,7 +37,8 @@ public:
     static QByteArray CourseRequest(const QByteArray& lid, const QByteArray& cid, qint64 sync);
     static QByteArray ExamRequest(const QByteArray& lid, const QByteArray& payload);
     // kind -1 viewing report, -2 exam result.
-    static QByteArray Report(int kind, const QByteArray& lid, const QByteArray& cid, const QByteArray& payload);
+    static QByteArray Report(int kind, const QByteArray& lid, const QByteArray& cid,
+                             const QByteArray& payload);
 
     // Answers. Nothing in an answer is trusted beyond what these return.
     static int VersionNotice(const QByteArray& body);  // 0 nothing, 1 new version, 550 unsupported
@@ -47,8 +48,8 @@ public:
         QJsonArray data;
         bool hasSync = false;
         qint64 sync = 0;
-        QJsonObject user;        // the package user document; empty when absent
-        QString seg;             // a valid package access segment, or empty
+        QJsonObject user;  // the package user document; empty when absent
+        QString seg;       // a valid package access segment, or empty
     };
     static CourseAnswer ReadCourse(const QByteArray& body);
     struct Package {
@@ -72,7 +73,8 @@ public:
     // Exam start: done(network error code, 0 for none; seconds to wait).
     void PostExam(const QByteArray& lid, const QByteArray& payload, std::function<void(int, int)> done);
     // Stores the report, and sends it unless deferred. Returns the row id.
-    qint64 Upload(int kind, const QByteArray& lid, const QByteArray& cid, const QByteArray& payload, bool defer);
+    qint64 Upload(int kind, const QByteArray& lid, const QByteArray& cid, const QByteArray& payload,
+                  bool defer);
     // Queues one stored report; reports go out one at a time in the order queued, so the
     // publisher receives them in the order they were made.
     void Send(qint64 id, const QByteArray& body);

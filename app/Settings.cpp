@@ -61,26 +61,46 @@ void Settings::Load() {
         const QString key = q.value(keyCol).toString();
         const QVariant val = q.value(valCol);
         const int n = ToInt(val);
-        if (key == "plang") plang = QString::fromUtf8(val.toByteArray());
-        else if (key == "ppause") ppause = n != 0;
-        else if (key == "pcont") pcont = n != 0;
-        else if (key == "prate") prate = n;
-        else if (key == "pratea") pratea = n != 0;
-        else if (key == "pgain") pgain = n;
-        else if (key == "pcache") pcache = std::clamp(n, 1, 100);
-        else if (key == "dlfrom") dlfrom = n;
-        else if (key == "dltill") dltill = n;
-        else if (key == "vlow") vlow = n != 0;
-        else if (key == "vhwd") vhwd = n != 0;
-        else if (key == "vgpu") vgpu = n != 0;
-        else if (key == "vquality") vquality = std::clamp(n, 1, 3);
-        else if (key == "adevice") adevice = QString::fromUtf8(val.toByteArray());
-        else if (key == "arate") arate = n;
-        else if (key == "asample") asample = QString::fromUtf8(val.toByteArray());
-        else if (key == "amono") amono = n;
-        else if (key == "aamp") aamp = n;
-        else if (key == "vapi") vapi = QString::fromUtf8(val.toByteArray());
-        else if (key == "precs") precs = val.toByteArray();
+        if (key == "plang")
+            plang = QString::fromUtf8(val.toByteArray());
+        else if (key == "ppause")
+            ppause = n != 0;
+        else if (key == "pcont")
+            pcont = n != 0;
+        else if (key == "prate")
+            prate = n;
+        else if (key == "pratea")
+            pratea = n != 0;
+        else if (key == "pgain")
+            pgain = n;
+        else if (key == "pcache")
+            pcache = std::clamp(n, 1, 100);
+        else if (key == "dlfrom")
+            dlfrom = n;
+        else if (key == "dltill")
+            dltill = n;
+        else if (key == "vlow")
+            vlow = n != 0;
+        else if (key == "vhwd")
+            vhwd = n != 0;
+        else if (key == "vgpu")
+            vgpu = n != 0;
+        else if (key == "vquality")
+            vquality = std::clamp(n, 1, 3);
+        else if (key == "adevice")
+            adevice = QString::fromUtf8(val.toByteArray());
+        else if (key == "arate")
+            arate = n;
+        else if (key == "asample")
+            asample = QString::fromUtf8(val.toByteArray());
+        else if (key == "amono")
+            amono = n;
+        else if (key == "aamp")
+            aamp = n;
+        else if (key == "vapi")
+            vapi = QString::fromUtf8(val.toByteArray());
+        else if (key == "precs")
+            precs = val.toByteArray();
     }
 }
 

@@ -27,26 +27,26 @@ public:
 
     void SetLanguage(const QString& language);
 
-    QString plang;                               // interface language; empty = not chosen yet
-    std::atomic<bool> ppause{false};             // pause when the window loses activation
-    std::atomic<bool> pcont{true};               // continue from the stored position
-    std::atomic<int> prate{5};                   // rate step; rate = (prate + 5) / 10
-    std::atomic<bool> pratea{false};             // the raised-rate notice was acknowledged
-    std::atomic<int> pgain{50};                  // volume in percent
-    std::atomic<int> pcache{2};                  // read-ahead in megabytes, 1..100
-    std::atomic<int> dlfrom{-1};                 // night download window start hour; -1 off
-    std::atomic<int> dltill{0};                  // night download window end hour
-    std::atomic<bool> vlow{false};               // prefer the low-complexity variant
+    QString plang;                    // interface language; empty = not chosen yet
+    std::atomic<bool> ppause{false};  // pause when the window loses activation
+    std::atomic<bool> pcont{true};    // continue from the stored position
+    std::atomic<int> prate{5};        // rate step; rate = (prate + 5) / 10
+    std::atomic<bool> pratea{false};  // the raised-rate notice was acknowledged
+    std::atomic<int> pgain{50};       // volume in percent
+    std::atomic<int> pcache{2};       // read-ahead in megabytes, 1..100
+    std::atomic<int> dlfrom{-1};      // night download window start hour; -1 off
+    std::atomic<int> dltill{0};       // night download window end hour
+    std::atomic<bool> vlow{false};    // prefer the low-complexity variant
     std::atomic<bool> vhwd{false};
-    std::atomic<bool> vgpu{false};               // GPU video surface
-    std::atomic<int> vquality{1};                // 1 high, 2 medium, 3 low
+    std::atomic<bool> vgpu{false};  // GPU video surface
+    std::atomic<int> vquality{1};   // 1 high, 2 medium, 3 low
     QString adevice{"Default Output Device"};
-    std::atomic<int> arate{0};                   // output sample rate; 0 automatic
-    QString asample{"Auto"};                     // Auto, Float, Int16, Int32, UInt8
+    std::atomic<int> arate{0};  // output sample rate; 0 automatic
+    QString asample{"Auto"};    // Auto, Float, Int16, Int32, UInt8
     std::atomic<int> amono{0};
     std::atomic<int> aamp{0};
-    QString vapi{"Auto"};                        // kept, no effect
-    QByteArray precs;                            // kept, no effect
+    QString vapi{"Auto"};  // kept, no effect
+    QByteArray precs;      // kept, no effect
 
     // Not stored: fixed at start-up from the installed catalogue.
     bool rtl = false;

@@ -15,9 +15,8 @@ QString helpBase;
 }
 
 int Shell::PreselectedRow(const QStringList& languages, const QString& defaultLanguage) {
-    const QString wanted = defaultLanguage.isEmpty()
-                               ? QLocale::languageToString(QLocale::system().language())
-                               : defaultLanguage;
+    const QString wanted =
+        defaultLanguage.isEmpty() ? QLocale::languageToString(QLocale::system().language()) : defaultLanguage;
     const int row = languages.indexOf(wanted);
     return row >= 0 ? row : 1;
 }
@@ -36,9 +35,13 @@ void Shell::ChooseLanguage(Settings& settings, const BuildSettings& build) {
     list->addItems(languages);
     list->setCurrentRow(PreselectedRow(languages, build.lang));
     QString chosen = list->currentItem() ? list->currentItem()->text() : QString();
-    QObject::connect(list, &QListWidget::currentTextChanged, [&chosen](const QString& text) { chosen = text; });
+    QObject::connect(list, &QListWidget::currentTextChanged,
+                     [&chosen](const QString& text) { chosen = text; });
     dialog->SetContent(list);
-    dialog->AddButton("Select", [dialog] { if (dialog) dialog->accept(); });
+    dialog->AddButton("Select", [dialog] {
+        if (dialog)
+            dialog->accept();
+    });
     dialog->exec();
     delete dialog.data();
     // Closing the chooser some other way still keeps the entry it shows.

@@ -17,15 +17,18 @@
 
 namespace {
 const char* const kSchema[] = {
-    "CREATE TABLE courses (lid BLOB, cid BLOB, data BLOB, info TEXT, path TEXT, sync INTEGER, star INTEGER, last INTEGER, PRIMARY KEY (lid, cid))",
-    "CREATE TABLE downloads (id INTEGER PRIMARY KEY AUTOINCREMENT, lid BLOB, cid BLOB, mid BLOB, low INTEGER, size INTEGER, name TEXT)",
+    "CREATE TABLE courses (lid BLOB, cid BLOB, data BLOB, info TEXT, path TEXT, sync INTEGER, star INTEGER, "
+    "last INTEGER, PRIMARY KEY (lid, cid))",
+    "CREATE TABLE downloads (id INTEGER PRIMARY KEY AUTOINCREMENT, lid BLOB, cid BLOB, mid BLOB, low "
+    "INTEGER, size INTEGER, name TEXT)",
     "CREATE UNIQUE INDEX uniq ON downloads (lid, cid, mid, low)",
     "CREATE TABLE uploads (id INTEGER PRIMARY KEY AUTOINCREMENT, body BLOB)",
     "CREATE TABLE metas (id BLOB, key INTEGER, num INTEGER, buf BLOB, PRIMARY KEY (id, key))",
     "CREATE TABLE configs (key TEXT PRIMARY KEY, val BLOB)",
     "INSERT INTO configs (key, val) VALUES ('ver', '1')",
 };
-const char* const kPackages = "CREATE TABLE IF NOT EXISTS packages (lid BLOB PRIMARY KEY, seg TEXT, data TEXT)";
+const char* const kPackages =
+    "CREATE TABLE IF NOT EXISTS packages (lid BLOB PRIMARY KEY, seg TEXT, data TEXT)";
 const char* const kOldConnection = "qx4";
 }  // namespace
 
@@ -93,8 +96,7 @@ int Store::Version() {
 }
 
 void Store::CreateSchema() {
-    for (const char* statement : kSchema)
-        QSqlQuery().exec(statement);
+    for (const char* statement : kSchema) QSqlQuery().exec(statement);
 }
 
 void Store::Migrate(const QString& folder) {

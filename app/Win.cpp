@@ -10,8 +10,8 @@
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QSizeGrip>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,10 +37,10 @@
 #include "overlays/MLoad.h"
 
 namespace {
-constexpr int kWide = 650;        // wider than this, the sidebar stands beside the player
+constexpr int kWide = 650;  // wider than this, the sidebar stands beside the player
 constexpr int kSideWidth = 350;
 constexpr int kGrip = 16;
-constexpr int kRateMax = 35;      // rate steps 0..35: 0.5x to 4.0x
+constexpr int kRateMax = 35;  // rate steps 0..35: 0.5x to 4.0x
 constexpr int kGainMax = 100;
 
 // Nothing plays until the decoder's side is installed.
@@ -151,8 +151,9 @@ Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<DecoderEng
 
     // Reports made before a crash or while offline go out first, then the version check.
     server_ = new Server(this);
-    connect(this, &Win::ViewingReported, this,
-            [this](const QByteArray& report, bool deferred) { server_->Upload(-1, lid_, cid_, report, deferred); });
+    connect(this, &Win::ViewingReported, this, [this](const QByteArray& report, bool deferred) {
+        server_->Upload(-1, lid_, cid_, report, deferred);
+    });
     server_->Replay();
     server_->CheckVersion([this](int code) {
         if (!code)
@@ -283,8 +284,9 @@ void Win::Course(const QByteArray& lid, const QByteArray& cid, bool) {
     QApplication::processEvents();
 
     QSqlQuery q;
-    q.prepare("SELECT c.info, c.data, c.path, c.sync, p.data, p.seg FROM courses c "
-              "LEFT JOIN packages p ON p.lid = c.lid WHERE c.lid = ? AND c.cid = ?");
+    q.prepare(
+        "SELECT c.info, c.data, c.path, c.sync, p.data, p.seg FROM courses c "
+        "LEFT JOIN packages p ON p.lid = c.lid WHERE c.lid = ? AND c.cid = ?");
     q.addBindValue(lid);
     q.addBindValue(cid);
     if (!q.exec()) {
@@ -365,8 +367,8 @@ void Win::Answer(QNetworkReply* reply, qint64 now, qint64 storedSync, const QJso
         package.exec();
     }
 
-    engine_->SetCourse(folder_, "." + BuildSettings::Get().content + "/" + CourseJson::Hex(lid_) + "/" + seg_ + "/" +
-                                    CourseJson::Hex(cid_) + "/");
+    engine_->SetCourse(folder_, "." + BuildSettings::Get().content + "/" + CourseJson::Hex(lid_) + "/" +
+                                    seg_ + "/" + CourseJson::Hex(cid_) + "/");
     QApplication::processEvents();
     courseName_ = info.value("name").toString();
     side_->ShowCourse(folder_, info, data, user_);
@@ -376,8 +378,9 @@ void Win::Answer(QNetworkReply* reply, qint64 now, qint64 storedSync, const QJso
         AreaShowError(3, int(error), QString());
 
     const QDir pictures(folder_.filePath("data"));
-    server_->Image(pictures.path(), info.value("img").toString(),
-                   [this, picture = info.value("img").toString(), pictures] { AreaSetCourse(picture, pictures); });
+    server_->Image(
+        pictures.path(), info.value("img").toString(),
+        [this, picture = info.value("img").toString(), pictures] { AreaSetCourse(picture, pictures); });
     server_->Images(pictures.path(), data);
 
     QSqlQuery last;
@@ -408,7 +411,8 @@ bool Win::DbError(const QSqlError& error) {
         return false;
     (new WDialog(this))
         ->AddButton(tr("Reset APP"), [] { Store::Reset(); })
-        ->SetMessage(tr("DB %1 Error.").arg(int(error.type())) + "</div><div>" + error.text().toHtmlEscaped(), true);
+        ->SetMessage(tr("DB %1 Error.").arg(int(error.type())) + "</div><div>" + error.text().toHtmlEscaped(),
+                     true);
     return true;
 }
 
@@ -523,20 +527,20 @@ void Win::OpenItem(WContent* item) {
     active_ = item;
     item->SetActive(true);
     switch (item->kind) {
-    case WContent::Media: {
-        auto* media = static_cast<WMedia*>(item);
-        emit DownloadsPaused(true, media->id);
-        media_ = media;
-        engine_->Play(media);
-        break;
-    }
-    case WContent::Text:
-        // The player area shows the article.
-        break;
-    case WContent::Exam:
-        exam_ = static_cast<WExam*>(item);
-        // The player area runs the exam.
-        break;
+        case WContent::Media: {
+            auto* media = static_cast<WMedia*>(item);
+            emit DownloadsPaused(true, media->id);
+            media_ = media;
+            engine_->Play(media);
+            break;
+        }
+        case WContent::Text:
+            // The player area shows the article.
+            break;
+        case WContent::Exam:
+            exam_ = static_cast<WExam*>(item);
+            // The player area runs the exam.
+            break;
     }
 }
 
@@ -640,8 +644,8 @@ void Win::AreaSetCourse(const QString& picture, const QDir& data) {
 }
 
 void Win::FitOverlays() {
-    for (QWidget* overlay : {static_cast<QWidget*>(cover_), static_cast<QWidget*>(load_),
-                             static_cast<QWidget*>(error_)})
+    for (QWidget* overlay :
+         {static_cast<QWidget*>(cover_), static_cast<QWidget*>(load_), static_cast<QWidget*>(error_)})
         overlay->setGeometry(main_->rect());
     FitCover();
 }
@@ -657,39 +661,39 @@ void Win::FitCover() {
 void Win::keyPressEvent(QKeyEvent* event) {
     AreaChrome(true);
     switch (event->key()) {
-    case Qt::Key_Space:
-    case Qt::Key_MediaPlay:
-        Play(-1);
-        break;
-    case Qt::Key_BracketLeft:
-        StepRate(-1);
-        break;
-    case Qt::Key_BracketRight:
-        StepRate(1);
-        break;
-    case Qt::Key_Escape:
-        if (isFullScreen())
-            showNormal();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        ToggleFullScreen();
-        break;
-    case Qt::Key_Left:
-        Seek(-10);
-        break;
-    case Qt::Key_Right:
-        Seek(10);
-        break;
-    case Qt::Key_Up:
-        StepGain(1);
-        break;
-    case Qt::Key_Down:
-        StepGain(-1);
-        break;
-    default:
-        event->ignore();
-        return;
+        case Qt::Key_Space:
+        case Qt::Key_MediaPlay:
+            Play(-1);
+            break;
+        case Qt::Key_BracketLeft:
+            StepRate(-1);
+            break;
+        case Qt::Key_BracketRight:
+            StepRate(1);
+            break;
+        case Qt::Key_Escape:
+            if (isFullScreen())
+                showNormal();
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            ToggleFullScreen();
+            break;
+        case Qt::Key_Left:
+            Seek(-10);
+            break;
+        case Qt::Key_Right:
+            Seek(10);
+            break;
+        case Qt::Key_Up:
+            StepGain(1);
+            break;
+        case Qt::Key_Down:
+            StepGain(-1);
+            break;
+        default:
+            event->ignore();
+            return;
     }
     event->accept();
 }
@@ -707,45 +711,45 @@ bool Win::eventFilter(QObject* watched, QEvent* event) {
     if (watched != main_)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        dragging_ = e->button() == Qt::LeftButton && !isFullScreen();
-        if (dragging_)
-            dragOrigin_ = e->globalPos();
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        dragging_ = false;
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
-            ToggleFullScreen();
-        return true;
-    }
-    case QEvent::MouseButtonDblClick:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            Play(-1);
-        return true;
-    case QEvent::MouseMove:
-        if (dragging_) {
-            const QPoint global = static_cast<QMouseEvent*>(event)->globalPos();
-            move(pos() + global - dragOrigin_);
-            dragOrigin_ = global;
+        case QEvent::MouseButtonPress: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            dragging_ = e->button() == Qt::LeftButton && !isFullScreen();
+            if (dragging_)
+                dragOrigin_ = e->globalPos();
+            return true;
         }
-        return true;
-    case QEvent::Wheel:
-        StepGain(static_cast<QWheelEvent*>(event)->angleDelta().y() > 0 ? 1 : -1);
-        return true;
-    case QEvent::HoverMove:
-        AreaChrome(true);
-        return true;
-    case QEvent::Resize: {
-        const QSize size = static_cast<QResizeEvent*>(event)->size();
-        FitOverlays();
-        const qreal ratio = devicePixelRatioF();
-        engine_->SetSize(qRound(size.width() * ratio), qRound(size.height() * ratio));
-        return false;
-    }
-    default:
-        return false;
+        case QEvent::MouseButtonRelease: {
+            dragging_ = false;
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
+                ToggleFullScreen();
+            return true;
+        }
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                Play(-1);
+            return true;
+        case QEvent::MouseMove:
+            if (dragging_) {
+                const QPoint global = static_cast<QMouseEvent*>(event)->globalPos();
+                move(pos() + global - dragOrigin_);
+                dragOrigin_ = global;
+            }
+            return true;
+        case QEvent::Wheel:
+            StepGain(static_cast<QWheelEvent*>(event)->angleDelta().y() > 0 ? 1 : -1);
+            return true;
+        case QEvent::HoverMove:
+            AreaChrome(true);
+            return true;
+        case QEvent::Resize: {
+            const QSize size = static_cast<QResizeEvent*>(event)->size();
+            FitOverlays();
+            const qreal ratio = devicePixelRatioF();
+            engine_->SetSize(qRound(size.width() * ratio), qRound(size.height() * ratio));
+            return false;
+        }
+        default:
+            return false;
     }
 }
 

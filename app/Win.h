@@ -136,8 +136,8 @@ signals:
     // Seams to the server client's pending reports and the download manager, which
     // connect here.
     void ViewingReported(const QByteArray& report, bool deferred);
-    void DownloadAdded(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid, bool low, int size,
-                       const QString& name);
+    void DownloadAdded(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid, bool low,
+                       int size, const QString& name);
     void DownloadsPaused(bool paused, const QByteArray& mid);
 
 protected:

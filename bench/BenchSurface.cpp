@@ -25,6 +25,7 @@ void BenchSurface::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), Qt::black);
         return;
     }
-    const QImage image(frame_->data[0], frame_->width, frame_->height, frame_->linesize[0], QImage::Format_RGB32);
+    const QImage image(frame_->data[0], frame_->width, frame_->height, frame_->linesize[0],
+                       QImage::Format_RGB32);
     p.drawImage((width() - image.width()) / 2, (height() - image.height()) / 2, image);
 }

@@ -25,9 +25,9 @@
 #include "media/Downloader.h"
 
 namespace {
-constexpr int kRuns = 3;          // runs per figure; the median is reported
-constexpr int kPlaySeconds = 30;  // real-time playback per CPU run
-constexpr double kColdRate = 4e6; // bytes per second for the cold start
+constexpr int kRuns = 3;           // runs per figure; the median is reported
+constexpr int kPlaySeconds = 30;   // real-time playback per CPU run
+constexpr double kColdRate = 4e6;  // bytes per second for the cold start
 
 QString self;
 
@@ -70,8 +70,11 @@ std::unique_ptr<WMedia> Install(const QString& clip, const QDir& folder, const Q
         size += chunk.size();
         out.write(chunk);
     }
-    const QJsonObject entry{{"_id", id}, {"type", "vid"}, {"name", "bench"},
-                            {"size", QJsonArray{double(size), 0}}, {"cdn", QJsonArray{1, 0}}};
+    const QJsonObject entry{{"_id", id},
+                            {"type", "vid"},
+                            {"name", "bench"},
+                            {"size", QJsonArray{double(size), 0}},
+                            {"cdn", QJsonArray{1, 0}}};
     return std::make_unique<WMedia>(1, entry, nullptr, nullptr, folder, nullptr);
 }
 
@@ -98,8 +101,14 @@ Usage Measure(const QString& program, const QStringList& args) {
 }
 
 QStringList MpvArgs(const QString& file) {
-    return {"--vo=x11", "--hwdec=no", "--ao=pulse", "--geometry=960x540", "--no-config", "--really-quiet",
-            QString("--length=%1").arg(kPlaySeconds), file};
+    return {"--vo=x11",
+            "--hwdec=no",
+            "--ao=pulse",
+            "--geometry=960x540",
+            "--no-config",
+            "--really-quiet",
+            QString("--length=%1").arg(kPlaySeconds),
+            file};
 }
 
 // --- child: play a file into a 960x540 CPU surface for some seconds ----------------------
@@ -197,7 +206,8 @@ void FirstPaint(const QString& clip) {
 
 void ColdStart(StandInPublisher& pub) {
     const QJsonObject entry = pub.Entry("colour/lecture");
-    const QString cid = pub.Codes().value("items").toObject().value("colour/lecture").toObject().value("cid").toString();
+    const QString cid =
+        pub.Codes().value("items").toObject().value("colour/lecture").toObject().value("cid").toString();
     const qint64 pcache = Settings::Get().pcache;
     QList<double> ours;
     for (int i = 0; i < kRuns; ++i) {
@@ -244,8 +254,7 @@ void Throughput(StandInPublisher& pub) {
         QElapsedTimer t;
         t.start();
         dl.Start(name, size, 1);
-        while (dl.Busy())
-            QThread::msleep(2);
+        while (dl.Busy()) QThread::msleep(2);
         const double mbps = dl.Present() / (t.nsecsElapsed() / 1e9) / 1e6;
         owner.Stop(true);
         ours << mbps;

@@ -13,7 +13,8 @@
 
 SCourse::SCourse(QWidget* parent) : WSPane(parent) {}
 
-void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArray& content, const QJsonObject& user) {
+void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArray& content,
+                    const QJsonObject& user) {
     ClearSearch();
     const QString courseName = info.value("name").toString();
     Title()->setText(Win::Elide(courseName));
@@ -28,8 +29,7 @@ void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArra
     layout_->setContentsMargins(0, 0, 0, 10);
 
     QSet<QString> passed;
-    for (const QJsonValue& exam : user.value("exams").toArray())
-        passed.insert(exam.toString());
+    for (const QJsonValue& exam : user.value("exams").toArray()) passed.insert(exam.toString());
 
     WSegment* segment = nullptr;
     WExam* gate = nullptr;
@@ -53,7 +53,8 @@ void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArra
         } else if (type == "txt" || type == "dls") {
             item = new WText(counter, entry, segment, gate, folder);
         } else if (type == "exm") {
-            auto* exam = new WExam(counter, entry, segment, gate, passed.contains(entry.value("_id").toString()));
+            auto* exam =
+                new WExam(counter, entry, segment, gate, passed.contains(entry.value("_id").toString()));
             item = exam;
             if (exam->prerequisite)
                 gate = exam;
@@ -74,6 +75,5 @@ void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArra
 }
 
 void SCourse::search(const QString& text) {
-    for (WSearch* row : rows_)
-        row->search(text);
+    for (WSearch* row : rows_) row->search(text);
 }

@@ -19,7 +19,8 @@ public:
     explicit SCourse(QWidget* parent = nullptr);
 
     // Replaces the tree with one built from the course's documents and shows the screen.
-    void Build(const QDir& folder, const QJsonObject& info, const QJsonArray& content, const QJsonObject& user);
+    void Build(const QDir& folder, const QJsonObject& info, const QJsonArray& content,
+               const QJsonObject& user);
 
     void search(const QString& text) override;
 

@@ -2,14 +2,15 @@
 
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace {
 // A label that triggers its action on a left release, as a plain menu item does.
 class Entry : public QLabel {
 public:
-    Entry(const QString& text, QWidgetAction* action, QWidget* parent) : QLabel(text, parent), action_(action) {
+    Entry(const QString& text, QWidgetAction* action, QWidget* parent)
+        : QLabel(text, parent), action_(action) {
         setTextFormat(Qt::PlainText);
         setCursor(Qt::PointingHandCursor);
         setMouseTracking(true);

@@ -44,7 +44,8 @@ WDialog* WAddCourse::Open(QWidget* parent, Server* server, std::function<void()>
     dialog->SetTitle(tr("Add Course"))
         ->SetContent(body)
         ->AddButton(tr("Cancel"))
-        ->AddButton(tr("Add"), [body] { body->Submit(); }, false);
+        ->AddButton(
+            tr("Add"), [body] { body->Submit(); }, false);
     dialog->open();
     body->Code()->setFocus();
     return dialog;

@@ -15,7 +15,8 @@
 #include "library/WSegHead.h"
 #include "library/WSegment.h"
 
-WContent::WContent(Kind kind, int number, const QJsonObject& entry, WSegment* segment, WExam* gate, int duration)
+WContent::WContent(Kind kind, int number, const QJsonObject& entry, WSegment* segment, WExam* gate,
+                   int duration)
     : WSearch(entry.value("name").toString(), entry.value("desc").toString()),
       id(CourseJson::Id(entry.value("_id"))),
       type(entry.value("type").toString()),
@@ -64,8 +65,8 @@ bool WContent::Unlocked() const {
 void WContent::SetActive(bool on) {
     active_ = on;
     const BuildSettings& b = BuildSettings::Get();
-    setStyleSheet(on ? "WContent {background: " + b.highlight + "} #name {font-weight: bold} #desc, #time, #name {color: " +
-                           b.highlightText + "}"
+    setStyleSheet(on ? "WContent {background: " + b.highlight +
+                           "} #name {font-weight: bold} #desc, #time, #name {color: " + b.highlightText + "}"
                      : QString());
     if (descLabel)
         descLabel->setVisible(on);
@@ -103,9 +104,9 @@ bool WContent::HasVisibleText(const QString& html) {
 }
 
 QLabel* WContent::MakeDescLabel(const QString& html, QWidget* parent) {
-    auto* label = new QLabel(
-        "<style>a {color: " + BuildSettings::Get().link + "}</style><div style='line-height: 1.1;'>" + html + "</div>",
-        parent);
+    auto* label = new QLabel("<style>a {color: " + BuildSettings::Get().link +
+                                 "}</style><div style='line-height: 1.1;'>" + html + "</div>",
+                             parent);
     label->setObjectName("desc");
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);

@@ -40,8 +40,8 @@ public:
     // U+200E or U+200F for the interface direction.
     static QString DirectionMark();
 
-    const QByteArray id;      // 12 bytes; empty when "_id" was not 24 hex digits
-    const QString type;       // "vid", "aud", "txt", "dls" or "exm"
+    const QByteArray id;  // 12 bytes; empty when "_id" was not 24 hex digits
+    const QString type;   // "vid", "aud", "txt", "dls" or "exm"
     const Kind kind;
     const int number;         // item number as listed
     const int duration;       // seconds, 0 = none

@@ -35,8 +35,7 @@ void CollectPictures(const QJsonArray& entries, QStringList& names) {
         const QJsonObject entry = v.toObject();
         CollectPictures(entry.value("items").toArray(), names);
         names.append(entry.value("img").toString());
-        for (const QJsonValue& img : entry.value("imgs").toArray())
-            names.append(img.toString());
+        for (const QJsonValue& img : entry.value("imgs").toArray()) names.append(img.toString());
     }
 }
 }  // namespace
@@ -58,7 +57,8 @@ WCourse::WCourse(Win* win, SCourses* screen, const QByteArray& lid, const QByteA
     nameLabel_->setCursor(Qt::PointingHandCursor);
     nameLabel_->setToolTip(name);
     layout->addWidget(nameLabel_);
-    descLabel_ = new QLabel("<div style='line-height: 1.1;'>" + WContent::DirectionMark() + desc + "</div>", this);
+    descLabel_ =
+        new QLabel("<div style='line-height: 1.1;'>" + WContent::DirectionMark() + desc + "</div>", this);
     descLabel_->setObjectName("desc");
     descLabel_->setTextFormat(Qt::RichText);
     descLabel_->setContentsMargins(0, 0, 0, 0);
@@ -88,8 +88,9 @@ QList<QAction*> WCourse::MenuActions(QObject* menu) {
     };
     add(tr("Support Page"), [this] { Platform::Get().OpenUrl(QUrl(SupportUrl())); });
     // Without its access segment the package has no download page to go to.
-    add(tr("Download Page"), [this] { Platform::Get().OpenUrl(QUrl(DownloadUrl())); })
-        ->setEnabled(!DownloadUrl().isEmpty());
+    add(tr("Download Page"), [this] {
+        Platform::Get().OpenUrl(QUrl(DownloadUrl()));
+    })->setEnabled(!DownloadUrl().isEmpty());
     add(tr("Show Storage Location"), [this] { ShowLocation(); });
     add(tr("Change Storage Location"), [this] { ChangeLocation(); });
     add(tr("Delete Files"), [this] { DeleteFiles(); });

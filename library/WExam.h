@@ -14,9 +14,9 @@ public:
     const bool prerequisite;  // items after it are locked until it is passed
     const bool online;
     bool running = false;
-    const int mark;           // pass mark, percent
-    const int wait;           // minutes before a retake
-    const int minutes;        // exam duration
+    const int mark;     // pass mark, percent
+    const int wait;     // minutes before a retake
+    const int minutes;  // exam duration
     const QJsonArray questions;
-    const int count;          // number of questions
+    const int count;  // number of questions
 };

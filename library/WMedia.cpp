@@ -9,10 +9,9 @@
 #include "app/Settings.h"
 #include "app/WDialog.h"
 #include "app/Win.h"
+#include "library/CourseJson.h"
 #include "library/TapAndHold.h"
 #include "library/WAction.h"
-
-#include "library/CourseJson.h"
 
 WMedia::WMedia(int number, const QJsonObject& entry, WSegment* segment, WExam* gate, const QDir& folder,
                SCourse* screen)

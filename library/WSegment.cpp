@@ -40,8 +40,7 @@ void WSegment::SetExpanded(bool on) {
 
 bool WSegment::search(const QString& text) {
     bool any = false;
-    for (WContent* item : items_)
-        any = item->search(text) || any;
+    for (WContent* item : items_) any = item->search(text) || any;
     const bool visible = any || Matches(text);
     setVisible(visible);
     return visible;

@@ -23,7 +23,8 @@ public:
     void ShowCourses();
     void ShowDownloads();
     void ShowSettings();
-    void ShowCourse(const QDir& folder, const QJsonObject& info, const QJsonArray& content, const QJsonObject& user);
+    void ShowCourse(const QDir& folder, const QJsonObject& info, const QJsonArray& content,
+                    const QJsonObject& user);
 
     SCourses* Courses() const { return courses_; }
     SCourse* Course() const { return course_; }

@@ -14,12 +14,12 @@
 #include "platform/Platform.h"
 
 namespace {
-constexpr int kHeaderRead = 186;   // the longest header
+constexpr int kHeaderRead = 186;  // the longest header
 constexpr int kShortestHeader = 184;
 constexpr int kShortHeaderDetail = 99;
-constexpr int kSeekForward = 16;   // the hint for a jump ahead; carries no FFmpeg flag
-constexpr int kEndMargin = 30;     // a saved position this close to the end starts over
-constexpr int kQueueLow = 3;       // at or below this many queued frames video is dropped first
+constexpr int kSeekForward = 16;  // the hint for a jump ahead; carries no FFmpeg flag
+constexpr int kEndMargin = 30;    // a saved position this close to the end starts over
+constexpr int kQueueLow = 3;      // at or below this many queued frames video is dropped first
 constexpr qint64 kMiB = 1024 * 1024;
 }  // namespace
 
@@ -361,10 +361,10 @@ void Decoder::SetupAudio(AVStream* stream, const Request& request) {
     audioIn_ = {c->sample_rate, QString::fromLatin1(sampleFormat ? sampleFormat : "none"),
                 c->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? c->ch_layout.u.mask : 0, stream->time_base};
     const Settings& settings = Settings::Get();
-    const Player::Output out = Player::Choose(request.device, request.asample, settings.arate, settings.amono != 0,
-                                              c->ch_layout.nb_channels);
-    audioGraph_.BuildAudio(audioIn_, rate_, FilterGraph::Volume(settings.aamp, gain_), out.format.sampleRate(),
-                           out.sampleFormat, out.format.channelCount());
+    const Player::Output out = Player::Choose(request.device, request.asample, settings.arate,
+                                              settings.amono != 0, c->ch_layout.nb_channels);
+    audioGraph_.BuildAudio(audioIn_, rate_, FilterGraph::Volume(settings.aamp, gain_),
+                           out.format.sampleRate(), out.sampleFormat, out.format.channelCount());
     audioStream_ = stream;
     audioBase_ = stream->time_base;
     {
@@ -501,8 +501,7 @@ void Decoder::AtEnd() {
     if (!player_->Running()) {
         // Nothing paces a file without sound: rest here until a seek or a stop instead of
         // reading it over and over.
-        while (!stop_ && !seekRequested_)
-            QThread::msleep(kPoll);
+        while (!stop_ && !seekRequested_) QThread::msleep(kPoll);
         return;
     }
     if (seekRequested_ || !opened_)
@@ -536,8 +535,8 @@ void Decoder::AudioPacket() {
         av_frame_unref(f);
         return;
     }
-    const int r = av_buffersrc_add_frame_flags(audioGraph_.Source(), f,
-                                               AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
+    const int r = av_buffersrc_add_frame_flags(
+        audioGraph_.Source(), f, AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
     av_frame_unref(f);
     if (r < 0)
         return;
@@ -563,8 +562,8 @@ void Decoder::VideoPacket() {
     AVFrame* f = videoFrame_.get();
     if (f->width != videoIn_.width || f->height != videoIn_.height || f->format != videoIn_.pixelFormat)
         return;  // a picture the graph was not built for
-    const int r = av_buffersrc_add_frame_flags(videoGraph_.Source(), f,
-                                               AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
+    const int r = av_buffersrc_add_frame_flags(
+        videoGraph_.Source(), f, AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
     if (r < 0)
         throw EX{713, r, {}};
     ff::FramePtr out = ff::MakeFrame();
@@ -622,8 +621,8 @@ int Decoder::Read(uint8_t* buf, int size) {
             // Let everything decoded so far be heard before the wait.
             while (!stop_ && !seekRequested_ && !player_->Queue().WaitEmpty(kPoll)) {
             }
-            const qint64 f = std::min(expected - d, Settings::Get().pcache * kMiB +
-                                                         std::max<qint64>(0, readPosition_ - d));
+            const qint64 f = std::min(expected - d,
+                                      Settings::Get().pcache * kMiB + std::max<qint64>(0, readPosition_ - d));
             qCDebug(lcMedia) << "waiting for" << f << "bytes at" << readPosition_;
             QElapsedTimer reported;
             for (;;) {
@@ -680,10 +679,17 @@ int64_t Decoder::SeekTo(int64_t offset, int whence) {
         return mediaSize_;
     int64_t position;
     switch (whence) {
-    case SEEK_SET: position = offset; break;
-    case SEEK_CUR: position = readPosition_ + offset; break;
-    case SEEK_END: position = mediaSize_ + offset; break;
-    default: return AVERROR(EINVAL);
+        case SEEK_SET:
+            position = offset;
+            break;
+        case SEEK_CUR:
+            position = readPosition_ + offset;
+            break;
+        case SEEK_END:
+            position = mediaSize_ + offset;
+            break;
+        default:
+            return AVERROR(EINVAL);
     }
     if (position < 0)
         return AVERROR(EINVAL);

@@ -13,10 +13,10 @@
 #include "platform/Platform.h"
 
 namespace {
-constexpr int kServers = 10;          // bits of a server mask
-constexpr int kMaxTimeout = 20000;    // ms; a transfer time-out never grows beyond this
-constexpr int kStopPoll = 100;        // ms between checks of a stop, in waits and retry pauses
-constexpr int kNoticeSteps = 10;      // retry pauses longer than this many steps show the notice
+constexpr int kServers = 10;        // bits of a server mask
+constexpr int kMaxTimeout = 20000;  // ms; a transfer time-out never grows beyond this
+constexpr int kStopPoll = 100;      // ms between checks of a stop, in waits and retry pauses
+constexpr int kNoticeSteps = 10;    // retry pauses longer than this many steps show the notice
 constexpr qint64 kMiB = 1024 * 1024;
 // The reply is moved to the file in slices of this size: large enough that the per-write
 // costs (lock, system call) vanish beside the copy, small enough to stay in the cache.
@@ -131,7 +131,8 @@ bool Downloader::Start(const QString& name, qint64 size, int mask) {
         path_ = prefix_ + name + ".dulk";
     }
     busy_ = true;
-    QMetaObject::invokeMethod(this, [this] { Request(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Request(); }, Qt::QueuedConnection);
     if (f == 3 && n > 185) {
         dataReady_ = true;
         return true;
@@ -141,10 +142,10 @@ bool Downloader::Start(const QString& name, qint64 size, int mask) {
 
 void Downloader::Stop() {
     stop_ = true;
-    QMetaObject::invokeMethod(this, [this] { Abort(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Abort(); }, Qt::QueuedConnection);
     QMutexLocker lock(&waitMutex_);
-    while (busy_)
-        changed_.wait(&waitMutex_, kStopPoll);
+    while (busy_) changed_.wait(&waitMutex_, kStopPoll);
 }
 
 void Downloader::WaitForData(qint64 seen, int ms) {
@@ -178,8 +179,9 @@ void Downloader::Request() {
     busy_ = true;
     const int a = servers_.size();
     const int count = count_;
-    const QString url = QString("http://dl%1").arg(Host(servers_, count)) + path_ +
-                        QString("?bytes=%1&r=%2&f=%3&v=%4").arg(present_).arg(count).arg(format_).arg(kProtocol);
+    const QString url =
+        QString("http://dl%1").arg(Host(servers_, count)) + path_ +
+        QString("?bytes=%1&r=%2&f=%3&v=%4").arg(present_).arg(count).arg(format_).arg(kProtocol);
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(Timeout(count, a));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -252,7 +254,8 @@ void Downloader::OnFinished(const QString& url, int position, int a) {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     reply->deleteLater();
     reply_ = nullptr;
-    qCDebug(lcDownload) << "finished" << url << "error" << error << "status" << status << "present" << present_;
+    qCDebug(lcDownload) << "finished" << url << "error" << error << "status" << status << "present"
+                        << present_;
 
     if (stop_ || present_ >= expected_ || (error == QNetworkReply::NoError && status < 300)) {
         Idle();
@@ -282,8 +285,7 @@ void Downloader::OnFinished(const QString& url, int position, int a) {
         const int steps = std::min(passes, 9) * 2 + 2;
         if (steps > kNoticeSteps)
             SetStatus(QObject::tr("Error %1 while downloading from %2").arg(int(error)).arg(url));
-        for (int i = 0; i < steps && !stop_; ++i)
-            QThread::msleep(kStopPoll);
+        for (int i = 0; i < steps && !stop_; ++i) QThread::msleep(kStopPoll);
         Request();
     }
     if (error_ != 0)

@@ -54,6 +54,8 @@ using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 using GraphPtr = std::unique_ptr<AVFilterGraph, GraphDeleter>;
 
-inline FramePtr MakeFrame() { return FramePtr(av_frame_alloc()); }
+inline FramePtr MakeFrame() {
+    return FramePtr(av_frame_alloc());
+}
 
 }  // namespace ff

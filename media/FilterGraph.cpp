@@ -28,7 +28,10 @@ QString FilterGraph::VolumeArgs(double volume) {
 }
 
 QString FilterGraph::AudioFormatArgs(int sampleRate, const QString& sampleFormat, int channels) {
-    return QString("sample_rates=%1:sample_fmts=%2:channel_layouts=%3c").arg(sampleRate).arg(sampleFormat).arg(channels);
+    return QString("sample_rates=%1:sample_fmts=%2:channel_layouts=%3c")
+        .arg(sampleRate)
+        .arg(sampleFormat)
+        .arg(channels);
 }
 
 QString FilterGraph::VideoSourceArgs(const VideoIn& in) {
@@ -76,8 +79,8 @@ void FilterGraph::Link(AVFilterContext* from, AVFilterContext* to, int code) {
         throw EX{code, r, {}};
 }
 
-void FilterGraph::BuildAudio(const AudioIn& in, double rate, double volume, int outRate, const QString& outFormat,
-                             int outChannels) {
+void FilterGraph::BuildAudio(const AudioIn& in, double rate, double volume, int outRate,
+                             const QString& outFormat, int outChannels) {
     Reset();
     graph_.reset(avfilter_graph_alloc());
     if (!graph_)
@@ -86,7 +89,8 @@ void FilterGraph::BuildAudio(const AudioIn& in, double rate, double volume, int 
     source_ = Add("abuffer", "ain", AudioSourceArgs(in), 645, 646);
     AVFilterContext* tempo = Add("atempo", "atempo", TempoArgs(rate), 647, 648);
     AVFilterContext* vol = Add("volume", "avolume", VolumeArgs(volume), 649, 650);
-    AVFilterContext* format = Add("aformat", "aformat", AudioFormatArgs(outRate, outFormat, outChannels), 651, 652);
+    AVFilterContext* format =
+        Add("aformat", "aformat", AudioFormatArgs(outRate, outFormat, outChannels), 651, 652);
     sink_ = Add("abuffersink", "aout", {}, 653, 654);
     Link(source_, tempo, 655);
     Link(tempo, vol, 656);

@@ -33,8 +33,7 @@ AVFrame* FrameQueue::Take() {
 
 void FrameQueue::Clear() {
     QMutexLocker lock(&mutex_);
-    for (AVFrame* f : frames_)
-        av_frame_free(&f);
+    for (AVFrame* f : frames_) av_frame_free(&f);
     frames_.clear();
     spaceAvailable_.wakeOne();
 }

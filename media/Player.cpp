@@ -29,24 +29,24 @@ Player::Output Player::Choose(const QAudioDeviceInfo& device, const QString& asa
         f.setSampleType(QAudioFormat::UnSignedInt);
     }
     switch (f.sampleType()) {
-    case QAudioFormat::SignedInt:
-        if (f.sampleSize() != 32)
+        case QAudioFormat::SignedInt:
+            if (f.sampleSize() != 32)
+                f.setSampleSize(16);
+            out.sampleFormat = f.sampleSize() == 32 ? "s32" : "s16";
+            break;
+        case QAudioFormat::UnSignedInt:
+            f.setSampleSize(8);
+            out.sampleFormat = "u8";
+            break;
+        case QAudioFormat::Float:
+            f.setSampleSize(32);
+            out.sampleFormat = "flt";
+            break;
+        default:
+            f.setSampleType(QAudioFormat::SignedInt);
             f.setSampleSize(16);
-        out.sampleFormat = f.sampleSize() == 32 ? "s32" : "s16";
-        break;
-    case QAudioFormat::UnSignedInt:
-        f.setSampleSize(8);
-        out.sampleFormat = "u8";
-        break;
-    case QAudioFormat::Float:
-        f.setSampleSize(32);
-        out.sampleFormat = "flt";
-        break;
-    default:
-        f.setSampleType(QAudioFormat::SignedInt);
-        f.setSampleSize(16);
-        out.sampleFormat = "s16";
-        break;
+            out.sampleFormat = "s16";
+            break;
     }
     out.format = f;
     return out;
@@ -115,8 +115,8 @@ void Player::run() {
             QAudio::Error state = QAudio::NoError;
             QElapsedTimer stalled;
             stalled.start();
-            for (int polls = 1; output->bytesFree() < period && queue_.Running() && !(state = Broken(*output));
-                 ++polls) {
+            for (int polls = 1;
+                 output->bytesFree() < period && queue_.Running() && !(state = Broken(*output)); ++polls) {
                 // Counting the polls too keeps a pause of the whole machine (sleep) from
                 // looking like a stall.
                 if (polls * kStallPoll >= kStall && stalled.hasExpired(kStall)) {

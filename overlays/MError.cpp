@@ -41,8 +41,7 @@ MError::MError(QWidget* parent) : QFrame(parent) {
     retry_ = new QPushButton(tr("Retry"), btns);
     exam_ = new QPushButton(tr("Go to Exam"), btns);
     help_ = new QPushButton(btns);
-    for (QPushButton* b : {redownload_, retry_, exam_, help_})
-        btnLayout->addWidget(b);
+    for (QPushButton* b : {redownload_, retry_, exam_, help_}) btnLayout->addWidget(b);
     footLayout->addWidget(btns);
     layout->addWidget(foot_);
     layout->addStretch();
@@ -82,37 +81,40 @@ void MError::Show(int code, int detail, const QString& text) {
     yellow_ = code == 1;
     icon_->setPixmap(yellow_ ? yellowPicture_ : red_);
     switch (code) {
-    case 1:
-        return ShowUpdate(tr("App UpNew."));
-    case 3:
-        return ShowHelp(tr("App Net %1.").arg(detail), QString("errors#net%1").arg(detail), 0, tr("Net Help"));
-    case 4:
-        return ShowHelp(tr("App Aduio %1.").arg(detail), "settings#aud-err", 0, tr("Err Help"));
-    case 5:
-        return ShowMessage(tr("App Exam."), GoToExam);
-    case 11:
-        return ShowHelp(tr("File Open %1.").arg(detail), "errors#fopen", Retry, tr("Err Help"));
-    case 12:
-        return ShowHelp(tr("File Read %1.").arg(detail), "errors#fread", Retry, tr("Err Help"));
-    case 13:
-        return ShowHelp(tr("File Write %1.").arg(detail), "errors#fwrite", Retry, tr("Err Help"));
-    case 14:
-        return ShowHelp(tr("File Space %1 < %2.").arg(text).arg(detail), "errors#fspace", Retry, tr("Err Help"));
-    case 15:
-        return ShowHelp(tr("File Parse."), "errors#fparse", Retry | Redownload, tr("Err Help"));
-    case 550:
-        return ShowUpdate(tr("App UpReq."));
-    case 580:
-        return ShowMessage(tr("DL Unknown."), 0);
-    case 581:
-        return ShowUpdate(tr("DL UpReq."));
-    case 582:
-        return ShowMessage(tr("DL Incomplete."), 0);
-    default:
-        break;
+        case 1:
+            return ShowUpdate(tr("App UpNew."));
+        case 3:
+            return ShowHelp(tr("App Net %1.").arg(detail), QString("errors#net%1").arg(detail), 0,
+                            tr("Net Help"));
+        case 4:
+            return ShowHelp(tr("App Aduio %1.").arg(detail), "settings#aud-err", 0, tr("Err Help"));
+        case 5:
+            return ShowMessage(tr("App Exam."), GoToExam);
+        case 11:
+            return ShowHelp(tr("File Open %1.").arg(detail), "errors#fopen", Retry, tr("Err Help"));
+        case 12:
+            return ShowHelp(tr("File Read %1.").arg(detail), "errors#fread", Retry, tr("Err Help"));
+        case 13:
+            return ShowHelp(tr("File Write %1.").arg(detail), "errors#fwrite", Retry, tr("Err Help"));
+        case 14:
+            return ShowHelp(tr("File Space %1 < %2.").arg(text).arg(detail), "errors#fspace", Retry,
+                            tr("Err Help"));
+        case 15:
+            return ShowHelp(tr("File Parse."), "errors#fparse", Retry | Redownload, tr("Err Help"));
+        case 550:
+            return ShowUpdate(tr("App UpReq."));
+        case 580:
+            return ShowMessage(tr("DL Unknown."), 0);
+        case 581:
+            return ShowUpdate(tr("DL UpReq."));
+        case 582:
+            return ShowMessage(tr("DL Incomplete."), 0);
+        default:
+            break;
     }
     if (code >= 600)
-        return ShowMessage(tr("App Play %1.").arg(QString("%1-%2").arg(code).arg(-qint64(detail))), Retry | Redownload);
+        return ShowMessage(tr("App Play %1.").arg(QString("%1-%2").arg(code).arg(-qint64(detail))),
+                           Retry | Redownload);
     if (!text.isEmpty())
         return ShowMessage(text, 0);
     ShowMessage(tr("Unknown Error %1-%2.").arg(code).arg(detail), 0);

@@ -8,8 +8,8 @@
 
 #include "app/BuildSettings.h"
 #include "app/Shell.h"
-#include "overlays/WLoad.h"
 #include "overlays/OverlayBox.h"
+#include "overlays/WLoad.h"
 #include "platform/Platform.h"
 
 MLoad::MLoad(QWidget* parent) : QFrame(parent) {

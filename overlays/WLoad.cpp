@@ -1,7 +1,7 @@
 #include "WLoad.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <cmath>
 
 WLoad::WLoad(QWidget* parent, int a, int b, int c, const QColor& ring, std::optional<QColor> background)

@@ -47,8 +47,10 @@ WPane::WPane(QWidget* parent) : QWidget(parent) {
     scroll_->setWidget(content_);
     QScroller::grabGesture(scroll_->viewport(), QScroller::LeftMouseButtonGesture);
     QScrollerProperties props = QScroller::scroller(scroll_->viewport())->scrollerProperties();
-    props.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy, QScrollerProperties::OvershootAlwaysOff);
-    props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy, QScrollerProperties::OvershootAlwaysOff);
+    props.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
+                          QScrollerProperties::OvershootAlwaysOff);
+    props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                          QScrollerProperties::OvershootAlwaysOff);
     QScroller::scroller(scroll_->viewport())->setScrollerProperties(props);
     main_->addWidget(scroll_);
 }

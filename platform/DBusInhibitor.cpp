@@ -15,9 +15,10 @@ const QString kApplication = QStringLiteral("Quorvex");
 
 QDBusMessage ScreenSaverCall(const QString& method) {
     return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.ScreenSaver"),
-        QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("org.freedesktop.ScreenSaver"), method);
+                                          QStringLiteral("/org/freedesktop/ScreenSaver"),
+                                          QStringLiteral("org.freedesktop.ScreenSaver"), method);
 }
-}
+}  // namespace
 
 DBusInhibitor::DBusInhibitor(QObject* parent) : QObject(parent) {}
 
@@ -97,9 +98,9 @@ void DBusInhibitor::InhibitSystem() {
         qCDebug(lcPlatform) << "no system bus: system not kept awake";
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
-        QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
-        QStringLiteral("Inhibit"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
     call << QStringLiteral("sleep:idle") << kApplication << QStringLiteral("Playing media")
          << QStringLiteral("block");
     systemPending_ = true;

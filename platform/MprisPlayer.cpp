@@ -2,7 +2,6 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-
 #include <utility>
 
 namespace {
@@ -17,15 +16,17 @@ void MprisPlayer::SetPlaybackStatus(const QString& status) {
         return;
     status_ = status;
     QDBusMessage changed = QDBusMessage::createSignal(QStringLiteral("/org/mpris/MediaPlayer2"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"));
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("PropertiesChanged"));
     changed << QStringLiteral("org.mpris.MediaPlayer2.Player")
             << QVariantMap{{QStringLiteral("PlaybackStatus"), status_}} << QStringList();
     QDBusConnection::sessionBus().send(changed);
 }
 
 QVariantMap MprisPlayer::Metadata() const {
-    return {{QStringLiteral("mpris:trackid"),
-             QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack")))}};
+    return {
+        {QStringLiteral("mpris:trackid"),
+         QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack")))}};
 }
 
 void MprisPlayer::PlayPause() {

@@ -3,7 +3,6 @@
 #include <QDBusAbstractAdaptor>
 #include <QDBusObjectPath>
 #include <QVariantMap>
-
 #include <functional>
 
 // The org.mpris.MediaPlayer2.Player interface. The program has one action for it, the

@@ -1,7 +1,6 @@
 #include "platform/MprisRoot.h"
 
-MprisRoot::MprisRoot(QObject* parent, QWidget* window)
-    : QDBusAbstractAdaptor(parent), window_(window) {}
+MprisRoot::MprisRoot(QObject* parent, QWidget* window) : QDBusAbstractAdaptor(parent), window_(window) {}
 
 void MprisRoot::Raise() {
     if (!window_)

@@ -59,7 +59,7 @@ QStorageInfo Volume(const QString& path) {
     const QString existing = NearestExisting(path);
     return existing.isEmpty() ? QStorageInfo() : QStorageInfo(existing);
 }
-}
+}  // namespace
 
 NativePlatform::NativePlatform(QObject* parent) : Platform(parent) {}
 
@@ -129,7 +129,8 @@ bool NativePlatform::ClaimPlayPauseKey(QWidget* window) {
         return false;
     }
     // A second running copy gets its own name, as MPRIS asks.
-    const QString instance = kMprisService + QStringLiteral(".instance") + QString::number(QCoreApplication::applicationPid());
+    const QString instance =
+        kMprisService + QStringLiteral(".instance") + QString::number(QCoreApplication::applicationPid());
     for (const QString& name : {kMprisService, instance}) {
         if (bus.registerService(name)) {
             mprisService_ = name;
@@ -171,9 +172,15 @@ void NativePlatform::SetPlaybackStatus(PlaybackStatus status) {
     if (!mprisPlayer_)
         return;
     switch (status) {
-    case PlaybackStatus::Stopped: mprisPlayer_->SetPlaybackStatus(QStringLiteral("Stopped")); break;
-    case PlaybackStatus::Paused: mprisPlayer_->SetPlaybackStatus(QStringLiteral("Paused")); break;
-    case PlaybackStatus::Playing: mprisPlayer_->SetPlaybackStatus(QStringLiteral("Playing")); break;
+        case PlaybackStatus::Stopped:
+            mprisPlayer_->SetPlaybackStatus(QStringLiteral("Stopped"));
+            break;
+        case PlaybackStatus::Paused:
+            mprisPlayer_->SetPlaybackStatus(QStringLiteral("Paused"));
+            break;
+        case PlaybackStatus::Playing:
+            mprisPlayer_->SetPlaybackStatus(QStringLiteral("Playing"));
+            break;
     }
 #endif
 }
@@ -182,7 +189,8 @@ bool NativePlatform::nativeEventFilter(const QByteArray& eventType, void* messag
 #ifdef Q_OS_WIN
     if (hotKeyWindow_ && eventType == "windows_generic_MSG") {
         const MSG* msg = static_cast<const MSG*>(message);
-        if (msg->message == WM_HOTKEY && msg->wParam == 0 && reinterpret_cast<quintptr>(msg->hwnd) == hotKeyWindow_) {
+        if (msg->message == WM_HOTKEY && msg->wParam == 0 &&
+            reinterpret_cast<quintptr>(msg->hwnd) == hotKeyWindow_) {
             if (result)
                 *result = 0;
             emit PlayPausePressed();

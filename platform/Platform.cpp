@@ -1,7 +1,6 @@
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
-
 #include <memory>
 
 #include "platform/NativePlatform.h"
@@ -23,7 +22,7 @@ void Adopt(Platform* platform) {
         cleanupAdded = true;
     }
 }
-}
+}  // namespace
 
 Platform& Platform::Get() {
     if (!instance)

@@ -84,7 +84,8 @@ private slots:
         QVERIFY(Server::TrustCa(pub_->CaPath()));
         const QJsonObject single = pub_->Codes().value("packages").toArray().first().toObject();
         lid_ = QByteArray::fromHex(single.value("lid").toString().toLatin1());
-        cid_ = QByteArray::fromHex(single.value("courses").toArray().first().toObject().value("cid").toString().toLatin1());
+        cid_ = QByteArray::fromHex(
+            single.value("courses").toArray().first().toObject().value("cid").toString().toLatin1());
     }
     void init() {
         TestEnv::FreshDataFolder();
@@ -114,7 +115,8 @@ private slots:
         QVERIFY(!win_->Side()->Course()->Items().isEmpty());
         // The cover picture arrives and the player area shows it; item pictures follow.
         const QString dataFolder = Column("path").toString() + "data/";
-        const QString cover = StoredDoc("SELECT info FROM courses WHERE lid = ?", lid_).value("img").toString();
+        const QString cover =
+            StoredDoc("SELECT info FROM courses WHERE lid = ?", lid_).value("img").toString();
         QVERIFY(!cover.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dataFolder + cover), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(win_->Cover()->isVisible(), 20000);
@@ -136,7 +138,8 @@ private slots:
         QVERIFY(CourseShown());
         QCOMPARE(Column("data").toByteArray(), QByteArray("[{\"type\":\"vid\"}]"));  // no "crs": kept
         QCOMPARE(Column("sync").toLongLong(), sync);
-        QCOMPARE(StoredDoc("SELECT data FROM packages WHERE lid = ?", lid_), (QJsonObject{{"exams", QJsonArray()}}));
+        QCOMPARE(StoredDoc("SELECT data FROM packages WHERE lid = ?", lid_),
+                 (QJsonObject{{"exams", QJsonArray()}}));
         Q_UNUSED(data);
     }
 
@@ -144,7 +147,8 @@ private slots:
         Open();
         const qint64 sync = Column("sync").toLongLong();
         win_->CloseCourse(0, 0, QString());
-        const QJsonObject changed = pub_->Control("POST", "/course-changed", {{"cid", QString(cid_.toHex())}});
+        const QJsonObject changed =
+            pub_->Control("POST", "/course-changed", {{"cid", QString(cid_.toHex())}});
         QVERIFY(changed.value("sync").toDouble() > sync);
         Open();
         QCOMPARE(Column("sync").toLongLong(), qint64(changed.value("sync").toDouble()));
@@ -160,7 +164,8 @@ private slots:
         seg.prepare("SELECT seg FROM packages WHERE lid = ?");
         seg.addBindValue(lid_);
         QVERIFY(seg.exec() && seg.next());
-        QCOMPARE(seg.value(0).toString(), pub_->Codes().value("packages").toArray().first().toObject().value("seg").toString());
+        QCOMPARE(seg.value(0).toString(),
+                 pub_->Codes().value("packages").toArray().first().toObject().value("seg").toString());
     }
 
     void secondOpeningWhileBusyDoesNothing() {
@@ -204,8 +209,7 @@ private slots:
         const QString mid = CourseJson::Hex(media->id);
         win_->OpenItem(media);
         win_->OnPlaying(0, false);
-        for (int s = 1; s <= 40; ++s)
-            win_->OnPlaying(s, false);
+        for (int s = 1; s <= 40; ++s) win_->OnPlaying(s, false);
         const int since = LastSeq();
         win_->close();
         // The close ends the event loop; a test goes on, so let the application run again.

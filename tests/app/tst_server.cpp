@@ -9,7 +9,7 @@
 namespace {
 const QByteArray kLid = QByteArray::fromHex("00112233445566778899aabb");
 const QByteArray kCid = QByteArray::fromHex("0123456789abcdef01234567");
-}
+}  // namespace
 
 class TestServer : public QObject {
     Q_OBJECT
@@ -24,7 +24,8 @@ private slots:
     void cleanupTestCase() { Store::Close(); }
 
     void addresses() {
-        QCOMPARE(Server::BaseAddress(), QString("https://app.example.org:9443/?p=1&v=33&u=5a17c0de00d1ce0000c0ffee"));
+        QCOMPARE(Server::BaseAddress(),
+                 QString("https://app.example.org:9443/?p=1&v=33&u=5a17c0de00d1ce0000c0ffee"));
         QCOMPARE(Server::Url("player/").toString(),
                  QString("https://app.example.org:9443/player/?p=1&v=33&u=5a17c0de00d1ce0000c0ffee"));
         QCOMPARE(Server::Url("img/a%20b.png").path(), QString("/img/a b.png"));
@@ -49,7 +50,8 @@ private slots:
         QCOMPARE(view, QByteArray("\x6e\x01", 2) + device + kLid + kCid + "payload");
         QCOMPARE(Server::Report(-2, kLid, kCid, "r").left(1), QByteArray("\x6f"));
 
-        QCOMPARE(Server::ActivationRequest("AB-\u00e9"), QByteArray("\x0a\x01", 2) + device + QString("AB-\u00e9").toUtf8());
+        QCOMPARE(Server::ActivationRequest("AB-\u00e9"),
+                 QByteArray("\x0a\x01", 2) + device + QString("AB-\u00e9").toUtf8());
     }
 
     void versionNotice_data() {
@@ -72,7 +74,8 @@ private slots:
     }
 
     void courseAnswer() {
-        const QByteArray full = R"({"sync": 9007199254740000, "lcn": {"data": {"exams": ["a"]}, "seg": "0123456789ABCDEF0123456789abcdef"},
+        const QByteArray full =
+            R"({"sync": 9007199254740000, "lcn": {"data": {"exams": ["a"]}, "seg": "0123456789ABCDEF0123456789abcdef"},
                                    "crs": {"info": {"name": "N"}, "data": [{"type": "seg"}]}})";
         Server::CourseAnswer a = Server::ReadCourse(full);
         QVERIFY(a.hasCourse);
@@ -90,8 +93,9 @@ private slots:
         QVERIFY(a.seg.isEmpty());
 
         // Wrong shapes: never half a course.
-        for (const char* body : {R"({"crs": {"info": [], "data": []}})", R"({"crs": {"info": {}, "data": {}}})",
-                                 R"({"crs": {"info": {}}})", "[1,2]", "not json", R"({"lcn": {"seg": "../../etc"}})"}) {
+        for (const char* body :
+             {R"({"crs": {"info": [], "data": []}})", R"({"crs": {"info": {}, "data": {}}})",
+              R"({"crs": {"info": {}}})", "[1,2]", "not json", R"({"lcn": {"seg": "../../etc"}})"}) {
             a = Server::ReadCourse(body);
             QVERIFY2(!a.hasCourse, body);
             QVERIFY(a.user.isEmpty());
@@ -102,7 +106,8 @@ private slots:
     }
 
     void activationAnswer() {
-        const QByteArray good = R"({"lid": "00112233445566778899AABB", "seg": "0123456789abcdef0123456789abcdef",
+        const QByteArray good =
+            R"({"lid": "00112233445566778899AABB", "seg": "0123456789abcdef0123456789abcdef",
             "data": {"exams": []}, "crs": [{"_id": "0123456789abcdef01234567", "info": {"name": "One"}}]})";
         Server::Package p = Server::ReadActivation(good);
         QCOMPARE(p.lid, kLid);
@@ -113,8 +118,13 @@ private slots:
 
         QJsonObject base = QJsonDocument::fromJson(good).object();
         const QList<QPair<QString, QJsonValue>> broken = {
-            {"lid", "0011"}, {"lid", "zz112233445566778899aabb"}, {"seg", "0123"}, {"seg", QJsonValue(5)},
-            {"data", QJsonArray()}, {"crs", QJsonArray()}, {"crs", QJsonObject()},
+            {"lid", "0011"},
+            {"lid", "zz112233445566778899aabb"},
+            {"seg", "0123"},
+            {"seg", QJsonValue(5)},
+            {"data", QJsonArray()},
+            {"crs", QJsonArray()},
+            {"crs", QJsonObject()},
             {"crs", QJsonArray{QJsonObject{{"_id", "short"}, {"info", QJsonObject()}}}},
             {"crs", QJsonArray{QJsonObject{{"_id", "0123456789abcdef01234567"}, {"info", "text"}}}},
         };

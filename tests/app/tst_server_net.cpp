@@ -68,7 +68,8 @@ private slots:
         const QJsonObject single = pub_->Codes().value("packages").toArray().first().toObject();
         lid_ = QByteArray::fromHex(single.value("lid").toString().toLatin1());
         code_ = single.value("code").toString();
-        cid_ = QByteArray::fromHex(single.value("courses").toArray().first().toObject().value("cid").toString().toLatin1());
+        cid_ = QByteArray::fromHex(
+            single.value("courses").toArray().first().toObject().value("cid").toString().toLatin1());
         mid_ = QByteArray::fromHex(pub_->Entry("colour/welcome").value("_id").toString().toLatin1());
         QCOMPARE(lid_.size(), 12);
         QCOMPARE(cid_.size(), 12);
@@ -188,7 +189,8 @@ private slots:
     }
 
     void stalledServerTimesOut() {
-        QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 110}, {"stall", "accept"}, {"seconds", 20}, {"count", -1}}));
+        QVERIFY(pub_->AddFault(
+            {{"host", "app"}, {"kind", 110}, {"stall", "accept"}, {"seconds", 20}, {"count", -1}}));
         Server server;
         server.Network()->setTransferTimeout(500);
         server.Upload(-1, lid_, cid_, ViewPayload(mid_, 1, 2), false);
@@ -213,9 +215,13 @@ private slots:
         QFETCH(int, wait);
         pub_->Control("POST", "/x-wait", {{"value", value}});
         Server server;
-        const QByteArray exam = QByteArray::fromHex(pub_->Entry("colour/final").value("_id").toString().toLatin1());
+        const QByteArray exam =
+            QByteArray::fromHex(pub_->Entry("colour/final").value("_id").toString().toLatin1());
         int error = -1, got = -1;
-        server.PostExam(lid_, exam, [&](int e, int w) { error = e; got = w; });
+        server.PostExam(lid_, exam, [&](int e, int w) {
+            error = e;
+            got = w;
+        });
         QTRY_VERIFY_WITH_TIMEOUT(error != -1, 20000);
         QCOMPARE(error, 0);
         QCOMPARE(got, wait);
@@ -262,8 +268,7 @@ private slots:
         server.Images(folder, entries);
         QTRY_COMPARE_WITH_TIMEOUT(pub_->Log(since).size(), 3, 20000);
         QStringList order;
-        for (const QJsonValue& e : pub_->Log(since))
-            order << e.toObject().value("path").toString();
+        for (const QJsonValue& e : pub_->Log(since)) order << e.toObject().value("path").toString();
         QCOMPARE(order.first(), QString("/img/talk-cover.jpg"));
     }
 };

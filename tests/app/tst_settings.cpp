@@ -23,21 +23,36 @@ QByteArray Row(const QString& key) {
 
 // The record's field for a key, as the number the tests compare.
 int Field(const Settings& s, const QString& key) {
-    if (key == "ppause") return s.ppause;
-    if (key == "pcont") return s.pcont;
-    if (key == "prate") return s.prate;
-    if (key == "pratea") return s.pratea;
-    if (key == "pgain") return s.pgain;
-    if (key == "pcache") return s.pcache;
-    if (key == "dlfrom") return s.dlfrom;
-    if (key == "dltill") return s.dltill;
-    if (key == "vlow") return s.vlow;
-    if (key == "vhwd") return s.vhwd;
-    if (key == "vgpu") return s.vgpu;
-    if (key == "vquality") return s.vquality;
-    if (key == "arate") return s.arate;
-    if (key == "amono") return s.amono;
-    if (key == "aamp") return s.aamp;
+    if (key == "ppause")
+        return s.ppause;
+    if (key == "pcont")
+        return s.pcont;
+    if (key == "prate")
+        return s.prate;
+    if (key == "pratea")
+        return s.pratea;
+    if (key == "pgain")
+        return s.pgain;
+    if (key == "pcache")
+        return s.pcache;
+    if (key == "dlfrom")
+        return s.dlfrom;
+    if (key == "dltill")
+        return s.dltill;
+    if (key == "vlow")
+        return s.vlow;
+    if (key == "vhwd")
+        return s.vhwd;
+    if (key == "vgpu")
+        return s.vgpu;
+    if (key == "vquality")
+        return s.vquality;
+    if (key == "arate")
+        return s.arate;
+    if (key == "amono")
+        return s.amono;
+    if (key == "aamp")
+        return s.aamp;
     qFatal("unknown key");
 }
 }  // namespace

@@ -54,7 +54,10 @@ private slots:
         b.languages = "Farsi";
         Settings s;
         bool shown = false;
-        auto watcher = OnModal([&shown](WDialog* d) { shown = true; d->reject(); });
+        auto watcher = OnModal([&shown](WDialog* d) {
+            shown = true;
+            d->reject();
+        });
         Shell::ChooseLanguage(s, b);
         QCOMPARE(s.plang, QString("Farsi"));
         QTest::qWait(50);
@@ -66,10 +69,14 @@ private slots:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("lang");
         QTest::addColumn<int>("row");
-        QTest::newRow("code matches no entry") << "English&Farsi" << "fa" << 1;
-        QTest::newRow("name matches") << "English&Farsi" << "English" << 0;
-        QTest::newRow("case-sensitive") << "English&Farsi" << "farsi" << 1;
-        QTest::newRow("third entry") << "English&Farsi&Arabic" << "Arabic" << 2;
+        QTest::newRow("code matches no entry") << "English&Farsi"
+                                               << "fa" << 1;
+        QTest::newRow("name matches") << "English&Farsi"
+                                      << "English" << 0;
+        QTest::newRow("case-sensitive") << "English&Farsi"
+                                        << "farsi" << 1;
+        QTest::newRow("third entry") << "English&Farsi&Arabic"
+                                     << "Arabic" << 2;
     }
     void preselection() {
         QFETCH(QString, list);
@@ -116,11 +123,16 @@ private slots:
     void helpBase_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("base");
-        QTest::newRow("English") << "English" << "www.example.org/en";
-        QTest::newRow("Farsi") << "Farsi" << "www.example.org/fa";
-        QTest::newRow("Arabic") << "Arabic" << "www.example.org/ar";
-        QTest::newRow("Kurdi") << "Kurdi" << "www.example.org/ku";
-        QTest::newRow("empty") << "" << "www.example.org/";
+        QTest::newRow("English") << "English"
+                                 << "www.example.org/en";
+        QTest::newRow("Farsi") << "Farsi"
+                               << "www.example.org/fa";
+        QTest::newRow("Arabic") << "Arabic"
+                                << "www.example.org/ar";
+        QTest::newRow("Kurdi") << "Kurdi"
+                               << "www.example.org/ku";
+        QTest::newRow("empty") << ""
+                               << "www.example.org/";
     }
     void helpBase() {
         QFETCH(QString, language);
@@ -164,8 +176,7 @@ private slots:
         int height = 0;
         auto watcher = OnModal([&](WDialog* d) {
             message = qobject_cast<QLabel*>(d->Content())->text();
-            for (auto* b : d->findChildren<QPushButton*>())
-                buttons << b->text();
+            for (auto* b : d->findChildren<QPushButton*>()) buttons << b->text();
             height = d->height();
             buttons.size() == 1 ? d->findChildren<QPushButton*>().first()->click() : d->reject();
         });
@@ -181,7 +192,8 @@ private slots:
         b.sidebar = "#abcdef";
         b.warning = "#bb0055";
         const QString sheet = StyleSheet::Make(b);
-        QVERIFY(sheet.startsWith("Win {background: #000; border: 0px}WSide {background: #abcdef}#SHead {background: #123456}"));
+        QVERIFY(sheet.startsWith(
+            "Win {background: #000; border: 0px}WSide {background: #abcdef}#SHead {background: #123456}"));
         QVERIFY(sheet.contains("QListWidget:item:selected {background: #123456}"));
         QVERIFY(sheet.contains("#error {color: #bb0055}"));
         QVERIFY(sheet.contains("stop:0 #f5e9d5, stop:1 #e1b451)}"));

@@ -22,7 +22,9 @@ void MakeOldStore(const QString& folder, const QList<QStringList>& rows) {
         old.setDatabaseName(QDir(folder).filePath("qx.db"));
         QVERIFY(old.open());
         QSqlQuery q(old);
-        QVERIFY(q.exec("CREATE TABLE courses (lid BLOB, cid BLOB, data BLOB, info TEXT, path TEXT, extra TEXT, PRIMARY KEY (lid, cid))"));
+        QVERIFY(
+            q.exec("CREATE TABLE courses (lid BLOB, cid BLOB, data BLOB, info TEXT, path TEXT, extra TEXT, "
+                   "PRIMARY KEY (lid, cid))"));
         for (const QStringList& r : rows) {
             q.prepare("INSERT INTO courses (lid, cid, info, path, data) VALUES (?, ?, ?, ?, 'old data')");
             q.addBindValue(QByteArray::fromHex(r[0].toLatin1()));
@@ -47,9 +49,7 @@ class TestStore : public QObject {
 private slots:
 
     // Every case starts on a data folder of its own.
-    void init() {
-        TestEnv::FreshDataFolder();
-    }
+    void init() { TestEnv::FreshDataFolder(); }
     void cleanup() { Store::Close(); }
 
     void firstStartCreatesSchema() {
@@ -59,13 +59,15 @@ private slots:
         QVERIFY(Store::FilePath().endsWith("/Quorvex/qx5.db"));
         QCOMPARE(Store::Version(), 1);
         QCOMPARE(Count("SELECT count(*) FROM sqlite_master WHERE name IN "
-                       "('courses','downloads','uniq','uploads','metas','configs','packages')"), 7);
+                       "('courses','downloads','uniq','uploads','metas','configs','packages')"),
+                 7);
         QCOMPARE(Count("SELECT count(*) FROM courses"), 0);
         QCOMPARE(Count("SELECT count(*) FROM configs"), 1);
         QSqlQuery q;
         QVERIFY(q.exec("SELECT sql FROM sqlite_master WHERE name='courses'") && q.next());
         QCOMPARE(q.value(0).toString(),
-                 QString("CREATE TABLE courses (lid BLOB, cid BLOB, data BLOB, info TEXT, path TEXT, sync INTEGER, star INTEGER, last INTEGER, PRIMARY KEY (lid, cid))"));
+                 QString("CREATE TABLE courses (lid BLOB, cid BLOB, data BLOB, info TEXT, path TEXT, sync "
+                         "INTEGER, star INTEGER, last INTEGER, PRIMARY KEY (lid, cid))"));
     }
 
     void reopenKeepsData() {
@@ -99,7 +101,8 @@ private slots:
         QVERIFY(!QFile::exists(QDir(folder).filePath("qx.db")));
         const QStringList renamed = QDir(folder).entryList({"qx4@*.db"});
         QCOMPARE(renamed.size(), 1);
-        QVERIFY(QRegularExpression("^qx4@\\d{4}-\\d\\d-\\d\\d-\\d\\d-\\d\\d\\.db$").match(renamed[0]).hasMatch());
+        QVERIFY(
+            QRegularExpression("^qx4@\\d{4}-\\d\\d-\\d\\d-\\d\\d-\\d\\d\\.db$").match(renamed[0]).hasMatch());
 
         // The next start finds no old store and copies nothing.
         QVERIFY(QSqlQuery().exec("DELETE FROM courses"));
@@ -155,7 +158,7 @@ private slots:
         MakeOldStore(Store::Folder(), {{kLid, kCid1, "old", "/old"}});
         QVERIFY(Store::Open());
         QCOMPARE(Store::Version(), 2);
-        QCOMPARE(Count("SELECT count(*) FROM sqlite_master"), 2);  // no schema added
+        QCOMPARE(Count("SELECT count(*) FROM sqlite_master"), 2);         // no schema added
         QVERIFY(QFile::exists(QDir(Store::Folder()).filePath("qx.db")));  // no migration
     }
 

@@ -5,7 +5,8 @@
 #include "common/TestMain.h"
 
 namespace {
-const QString kLongText = QString("A message long enough to wrap over several lines of the dialog. ").repeated(12);
+const QString kLongText =
+    QString("A message long enough to wrap over several lines of the dialog. ").repeated(12);
 }
 
 class TestWDialog : public QObject {
@@ -101,17 +102,21 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         const QPoint start = d.pos();
         const QPoint from = d.mapToGlobal(QPoint(20, 20));
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), from, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(&d, &press);
         for (const QPoint step : {QPoint(10, 5), QPoint(30, 25)}) {
-            QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), from + step, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), from + step, Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
             QApplication::sendEvent(&d, &move);
         }
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(20, 20), from + QPoint(30, 25), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(20, 20), from + QPoint(30, 25),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&d, &release);
         QCOMPARE(d.pos(), start + QPoint(30, 25));
         // After the release, moves no longer drag.
-        QMouseEvent after(QEvent::MouseMove, QPointF(20, 20), from + QPoint(90, 90), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent after(QEvent::MouseMove, QPointF(20, 20), from + QPoint(90, 90), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&d, &after);
         QCOMPARE(d.pos(), start + QPoint(30, 25));
     }

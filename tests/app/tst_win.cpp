@@ -1,8 +1,8 @@
 #include <QAction>
 #include <QGridLayout>
-#include <QNetworkAccessManager>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QSizeGrip>
 
@@ -211,7 +211,8 @@ private slots:
         QTest::addColumn<QByteArray>("ranges");
         QTest::newRow("jump to 12, play to 40") << QList<int>{-12, 13, 40} << QByteArray::fromHex("00020008");
         QTest::newRow("5 seconds are too short") << QList<int>{-12, 17} << QByteArray();
-        QTest::newRow("two stretches") << QList<int>{0, 30, -100, 130} << QByteArray::fromHex("000000060014001a");
+        QTest::newRow("two stretches")
+            << QList<int>{0, 30, -100, 130} << QByteArray::fromHex("000000060014001a");
     }
     void viewingRanges() {
         QFETCH(QList<int>, reports);
@@ -220,8 +221,7 @@ private slots:
         auto* media = qobject_cast<WMedia*>(Item(0));
         win_->OpenItem(media);
         QSignalSpy reported(win_.get(), &Win::ViewingReported);
-        for (int r : reports)
-            win_->OnPlaying(qAbs(r), r < 0);
+        for (int r : reports) win_->OnPlaying(qAbs(r), r < 0);
         const int last = qAbs(reports.last());
         win_->CloseItem(false, false);
         if (ranges.isEmpty()) {
@@ -286,8 +286,8 @@ private slots:
         QWidget* area = win_->Main();
         QTest::mouseDClick(area, Qt::LeftButton);
         QVERIFY(win_->Playing());
-        QWheelEvent up(QPointF(5, 5), QPointF(area->mapToGlobal(QPoint(5, 5))), {}, QPoint(0, 120), Qt::NoButton,
-                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent up(QPointF(5, 5), QPointF(area->mapToGlobal(QPoint(5, 5))), {}, QPoint(0, 120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(area, &up);
         QCOMPARE(store_->settings->pgain.load(), 51);
         QTest::mouseClick(area, Qt::MiddleButton);

@@ -14,18 +14,29 @@ public:
     bool ClaimPlayPauseKey(QWidget*) override { return keyClaimed = true; }
     void ReleasePlayPauseKey() override { keyClaimed = false; }
     void SetTopmost(QWidget*, bool on) override { topmost = on; }
-    bool OpenUrl(const QUrl& url) override { urls.append(url.toString()); return true; }
-    bool OpenFolder(const QString& path) override { folders.append(path); return true; }
+    bool OpenUrl(const QUrl& url) override {
+        urls.append(url.toString());
+        return true;
+    }
+    bool OpenFolder(const QString& path) override {
+        folders.append(path);
+        return true;
+    }
     qint64 FreeSpace(const QString&) override { return freeSpace; }
     QString VolumeName(const QString&) override { return volumeName; }
-    bool RestartDetached() override { ++restarts; return true; }
+    bool RestartDetached() override {
+        ++restarts;
+        return true;
+    }
     QString DataFolder() override;
     QString DocumentsFolder() override;
     void SetClipboardText(const QString& text) override { clipboard = text; }
     QString ChooseFolder(QWidget*, const QString&, const QString&) override { return chosenFolder; }
     // Sound still goes to the machine's default output (the null sink in tests).
     QAudioDeviceInfo AudioDevice(const QString&) override { return QAudioDeviceInfo::defaultOutputDevice(); }
-    QList<QAudioDeviceInfo> AudioDevices() override { return QAudioDeviceInfo::availableDevices(QAudio::AudioOutput); }
+    QList<QAudioDeviceInfo> AudioDevices() override {
+        return QAudioDeviceInfo::availableDevices(QAudio::AudioOutput);
+    }
 
     QList<Awake> awakes;
     bool keyClaimed = false;

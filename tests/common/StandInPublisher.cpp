@@ -56,8 +56,8 @@ StandInPublisher::StandInPublisher(const QString& folder) {
     static const char* kLauncher =
         "import ctypes, os, signal, sys; ctypes.CDLL(None).prctl(1, signal.SIGTERM); "
         "os.execvp(sys.executable, [sys.executable] + sys.argv[1:])";
-    process_.start("python3", {"-c", kLauncher, QString(QX_SOURCE_DIR) + "/publisher/serve", "--data", demo, "--state",
-                               state_->filePath("state"), "--app-port", "0", "--content-port", "0",
+    process_.start("python3", {"-c", kLauncher, QString(QX_SOURCE_DIR) + "/publisher/serve", "--data", demo,
+                               "--state", state_->filePath("state"), "--app-port", "0", "--content-port", "0",
                                "--help-port", "0", "--control-port", "0", "--ready", ready});
     QElapsedTimer clock;
     clock.start();
@@ -93,11 +93,11 @@ QString StandInPublisher::ContentDomain() const {
 QJsonObject StandInPublisher::Entry(const QString& label) const {
     const QJsonObject item = codes_.value("items").toObject().value(label).toObject();
     const QString cid = item.value("cid").toString();
-    const QJsonArray content =
-        QJsonDocument::fromJson([&] {
-            QFile f(demo_ + "/courses/" + cid + "/content.json");
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        }()).array();
+    const QJsonArray content = QJsonDocument::fromJson([&] {
+                                   QFile f(demo_ + "/courses/" + cid + "/content.json");
+                                   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                               }())
+                                   .array();
     for (const QJsonValue& v : content)
         if (v.toObject().value("_id").toString() == item.value("id").toString())
             return v.toObject();
@@ -130,7 +130,8 @@ QString StandInPublisher::MediaPath(const QString& label, bool low) const {
     return name.isEmpty() ? QString() : demo_ + "/" + name;
 }
 
-QJsonObject StandInPublisher::Control(const QByteArray& method, const QString& path, const QJsonObject& body) {
+QJsonObject StandInPublisher::Control(const QByteArray& method, const QString& path,
+                                      const QJsonObject& body) {
     QNetworkAccessManager manager;
     QNetworkRequest request(QUrl(QString("http://127.0.0.1:%1%2").arg(control_).arg(path)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");

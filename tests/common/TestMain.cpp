@@ -19,7 +19,10 @@ QString TestEnv::Isolate() {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         // Freed at exit so the sanitizer build sees no leak and the folder goes away.
-        std::atexit([] { delete root; root = nullptr; });
+        std::atexit([] {
+            delete root;
+            root = nullptr;
+        });
     }
     return root->path();
 }

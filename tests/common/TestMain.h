@@ -14,14 +14,14 @@ QString Isolate();
 QString Root();
 // Points the data folder (and so the store) at a new empty folder under Root().
 QString FreshDataFolder();
-}
+}  // namespace TestEnv
 
-#define QX_TEST_MAIN(TestClass)                                  \
-    int main(int argc, char** argv) {                            \
-        TestEnv::Isolate();                                      \
-        QApplication app(argc, argv);                            \
-        QApplication::setApplicationName("Quorvex");             \
-        InitResources();                                         \
-        TestClass test;                                          \
-        return QTest::qExec(&test, argc, argv);                  \
+#define QX_TEST_MAIN(TestClass)                      \
+    int main(int argc, char** argv) {                \
+        TestEnv::Isolate();                          \
+        QApplication app(argc, argv);                \
+        QApplication::setApplicationName("Quorvex"); \
+        InitResources();                             \
+        TestClass test;                              \
+        return QTest::qExec(&test, argc, argv);      \
     }

@@ -2,10 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -31,8 +31,7 @@ inline QJsonObject Entry(const QString& type, int n, QJsonObject extra = {}) {
         e.insert("cdn", QJsonArray{3, 0});
         e.insert("size", QJsonArray{1000, 0});
     }
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        e.insert(it.key(), it.value());
+    for (auto it = extra.begin(); it != extra.end(); ++it) e.insert(it.key(), it.value());
     return e;
 }
 

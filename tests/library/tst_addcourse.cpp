@@ -109,9 +109,12 @@ private slots:
         QTest::addColumn<QJsonObject>("fault");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("message");
-        QTest::newRow("wrong code") << QJsonObject() << "QX-0000-0000-0000" << "Add Wrong.";
-        QTest::newRow("server error") << QJsonObject{{"host", "app"}, {"kind", 10}, {"status", 503}} << "" << "Add Net 403.";
-        QTest::newRow("malformed answer") << QJsonObject{{"host", "app"}, {"kind", 10}, {"status", 200}} << "" << "Add Bad.";
+        QTest::newRow("wrong code") << QJsonObject() << "QX-0000-0000-0000"
+                                    << "Add Wrong.";
+        QTest::newRow("server error") << QJsonObject{{"host", "app"}, {"kind", 10}, {"status", 503}} << ""
+                                      << "Add Net 403.";
+        QTest::newRow("malformed answer") << QJsonObject{{"host", "app"}, {"kind", 10}, {"status", 200}} << ""
+                                          << "Add Bad.";
     }
     void refusedCodesStoreNothing() {
         QFETCH(QJsonObject, fault);

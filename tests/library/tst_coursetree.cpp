@@ -27,8 +27,7 @@ QString Describe(SCourse& screen) {
     for (WSearch* row : screen.Rows()) {
         if (auto* seg = qobject_cast<WSegment*>(row)) {
             QStringList items;
-            for (WContent* item : seg->Items())
-                items << Describe(item);
+            for (WContent* item : seg->Items()) items << Describe(item);
             rows << seg->name + "[" + items.join(' ') + "]";
         } else {
             rows << Describe(static_cast<WContent*>(row));
@@ -59,15 +58,18 @@ private slots:
         Win::MakeMeasureFont();
         Win::FillIcons();
     }
-    void init() { store_ = std::make_unique<Store_>(++run_); QVERIFY(store_->opened); }
+    void init() {
+        store_ = std::make_unique<Store_>(++run_);
+        QVERIFY(store_->opened);
+    }
     void cleanup() { store_.reset(); }
 
     void structure_data() {
         QTest::addColumn<QJsonArray>("content");
         QTest::addColumn<QString>("tree");
         QTest::newRow("gates carry across segments")
-            << QJsonArray{Seg("A"), Entry("vid", 1), Prereq(2), Entry("txt", 3), Seg("B"), Entry("aud", 4), Prereq(5),
-                          Entry("vid", 6)}
+            << QJsonArray{Seg("A"), Entry("vid", 1), Prereq(2), Entry("txt", 3),
+                          Seg("B"), Entry("aud", 4), Prereq(5), Entry("vid", 6)}
             << "A[vid1 exm2 txt3<2] B[aud4<2 exm5<2 vid6<5]";
         QTest::newRow("items before the first segment")
             << QJsonArray{Entry("vid", 1), Seg("A"), Entry("txt", 2)} << "vid1 A[txt2]";
@@ -76,10 +78,10 @@ private slots:
         QTest::newRow("unlisted first segment leaves items on top")
             << QJsonArray{Seg("B", 0), Entry("txt", 1)} << "txt1";
         QTest::newRow("unknown type leaves a gap")
-            << QJsonArray{Entry("vid", 1), Entry("txt", 2), Entry("exm", 3), Entry("quiz", 4), Entry("dls", 5)}
+            << QJsonArray{Entry("vid", 1), Entry("txt", 2), Entry("exm", 3), Entry("quiz", 4),
+                          Entry("dls", 5)}
             << "vid1 txt2 exm3 dls5";
-        QTest::newRow("type is case-sensitive")
-            << QJsonArray{Entry("VID", 1), Entry("vid", 2)} << "vid2";
+        QTest::newRow("type is case-sensitive") << QJsonArray{Entry("VID", 1), Entry("vid", 2)} << "vid2";
         QTest::newRow("stat missing, 0 or 2")
             << QJsonArray{Entry("vid", 1, {{"stat", QJsonValue()}}), Entry("txt", 2, {{"stat", 0}}),
                           Entry("txt", 3, {{"stat", 2}}), Entry("txt", 4, {{"stat", "1"}})}
@@ -131,10 +133,12 @@ private slots:
     void ids() {
         SCourse screen;
         const QString upper = "ABCDEF0123456789ABCDEF01";
-        QCOMPARE(BuildOne(screen, Entry("txt", 1, {{"_id", upper}}))->id, QByteArray::fromHex(upper.toLatin1()));
+        QCOMPARE(BuildOne(screen, Entry("txt", 1, {{"_id", upper}}))->id,
+                 QByteArray::fromHex(upper.toLatin1()));
         QCOMPARE(CourseJson::Hex(BuildOne(screen, Entry("txt", 1, {{"_id", upper}}))->id), upper.toLower());
-        for (const QJsonValue& bad : {QJsonValue("abc"), QJsonValue(Hex(1) + "0"), QJsonValue("zz" + Hex(1).mid(2)),
-                                      QJsonValue(12), QJsonValue(QJsonArray{})})
+        for (const QJsonValue& bad :
+             {QJsonValue("abc"), QJsonValue(Hex(1) + "0"), QJsonValue("zz" + Hex(1).mid(2)), QJsonValue(12),
+              QJsonValue(QJsonArray{})})
             QVERIFY(BuildOne(screen, Entry("txt", 1, {{"_id", bad}}))->id.isEmpty());
     }
 
@@ -167,18 +171,21 @@ private slots:
 
     void textPicturesPointAtTheDataFolder() {
         SCourse screen;
-        auto* text = qobject_cast<WText*>(
-            BuildOne(screen, Entry("txt", 1, {{"text", "<img src=\"/img/a.png\"><img src=\"/IMG/b.png\">"}})));
+        auto* text = qobject_cast<WText*>(BuildOne(
+            screen, Entry("txt", 1, {{"text", "<img src=\"/img/a.png\"><img src=\"/IMG/b.png\">"}})));
         QVERIFY(text);
-        QCOMPARE(text->html, QString("<img src=\"%1/a.png\"><img src=\"/IMG/b.png\">").arg(folder_.path() + "/data"));
+        QCOMPARE(text->html,
+                 QString("<img src=\"%1/a.png\"><img src=\"/IMG/b.png\">").arg(folder_.path() + "/data"));
     }
 
     void mediaFields() {
         SCourse screen;
-        const QJsonObject entry = Entry("aud", 1, {{"size", QJsonArray{5000, 2000}}, {"cdn", QJsonArray{3, 12}},
-                                                   {"img", "p.jpg"},
-                                                   {"items", QJsonArray{QJsonObject{{"name", "Intro"}, {"time", 0}},
-                                                                        QJsonObject{{"name", "Next"}, {"time", 65}}}}});
+        const QJsonObject entry = Entry("aud", 1,
+                                        {{"size", QJsonArray{5000, 2000}},
+                                         {"cdn", QJsonArray{3, 12}},
+                                         {"img", "p.jpg"},
+                                         {"items", QJsonArray{QJsonObject{{"name", "Intro"}, {"time", 0}},
+                                                              QJsonObject{{"name", "Next"}, {"time", 65}}}}});
         auto* media = qobject_cast<WMedia*>(BuildOne(screen, entry));
         QVERIFY(media && media->audio);
         QCOMPARE(media->Size(false), 5000);
@@ -195,9 +202,10 @@ private slots:
     // Every field of the wrong type: defaults, no crash.
     void wrongTypesEverywhere() {
         SCourse screen;
-        const QJsonObject entry{{"_id", 5},         {"type", "vid"},  {"name", QJsonArray{}}, {"desc", QJsonObject{}},
-                                {"stat", 1},        {"time", "x"},    {"size", "x"},          {"cdn", QJsonArray{true}},
-                                {"items", "x"},     {"img", 3},       {"imgs", 4},            {"text", 5}};
+        const QJsonObject entry{
+            {"_id", 5},    {"type", "vid"}, {"name", QJsonArray{}},    {"desc", QJsonObject{}}, {"stat", 1},
+            {"time", "x"}, {"size", "x"},   {"cdn", QJsonArray{true}}, {"items", "x"},          {"img", 3},
+            {"imgs", 4},   {"text", 5}};
         auto* media = qobject_cast<WMedia*>(BuildOne(screen, entry, {{"exams", "x"}}));
         QVERIFY(media);
         QVERIFY(media->id.isEmpty() && media->name.isEmpty() && media->desc.isEmpty());
@@ -207,7 +215,8 @@ private slots:
         QVERIFY(media->chapters.isEmpty());
         QVERIFY(!media->descLabel && !media->TimeLabel());
         QJsonArray chapters{1, QJsonObject{{"name", 2}, {"time", "3"}}};
-        media = qobject_cast<WMedia*>(BuildOne(screen, Entry("vid", 1, {{"items", chapters}, {"size", QJsonArray{7}}})));
+        media = qobject_cast<WMedia*>(
+            BuildOne(screen, Entry("vid", 1, {{"items", chapters}, {"size", QJsonArray{7}}})));
         QCOMPARE(media->chapters.size(), 2);
         QCOMPARE(media->chapters[1].start, 0);
         QCOMPARE(media->Size(true), 0);

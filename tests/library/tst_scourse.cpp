@@ -14,15 +14,14 @@ using namespace Lib;
 
 namespace {
 void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), w->mapToGlobal(QPoint(2, 2)), button, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), w->mapToGlobal(QPoint(2, 2)), button,
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
 }
 
 QStringList Texts(const QList<QAction*>& actions) {
     QStringList texts;
-    for (QAction* a : actions)
-        texts << a->text();
+    for (QAction* a : actions) texts << a->text();
     return texts;
 }
 }  // namespace
@@ -49,7 +48,10 @@ private slots:
         Win::MakeMeasureFont();
         Win::FillIcons();
     }
-    void init() { store_ = std::make_unique<Store_>(++run_); QVERIFY(store_->opened); }
+    void init() {
+        store_ = std::make_unique<Store_>(++run_);
+        QVERIFY(store_->opened);
+    }
     void cleanup() { store_.reset(); }
 
     void timeText_data() {
@@ -149,14 +151,22 @@ private slots:
     void search_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("visible");  // top rows, then items, 1 = shown
-        QTest::newRow("empty shows all") << "" << "111 1111";
-        QTest::newRow("segment name only") << "beta" << "001 0000";
-        QTest::newRow("case-sensitive") << "alpha" << "000 0000";
-        QTest::newRow("lower-case word of a name") << "part" << "010 0000";
-        QTest::newRow("item name inside a segment") << "vid1" << "010 0100";
-        QTest::newRow("description HTML as stored") << "href" << "010 0100";
-        QTest::newRow("segment description") << "about" << "001 0000";
-        QTest::newRow("nothing") << "zzz" << "000 0000";
+        QTest::newRow("empty shows all") << ""
+                                         << "111 1111";
+        QTest::newRow("segment name only") << "beta"
+                                           << "001 0000";
+        QTest::newRow("case-sensitive") << "alpha"
+                                        << "000 0000";
+        QTest::newRow("lower-case word of a name") << "part"
+                                                   << "010 0000";
+        QTest::newRow("item name inside a segment") << "vid1"
+                                                    << "010 0100";
+        QTest::newRow("description HTML as stored") << "href"
+                                                    << "010 0100";
+        QTest::newRow("segment description") << "about"
+                                             << "001 0000";
+        QTest::newRow("nothing") << "zzz"
+                                 << "000 0000";
     }
     void search() {
         QFETCH(QString, text);
@@ -165,11 +175,9 @@ private slots:
         screen.Build(QDir(folder_.path()), {}, Course(), {});
         screen.search(text);
         QString shown;
-        for (WSearch* row : screen.Rows())
-            shown += row->isHidden() ? '0' : '1';
+        for (WSearch* row : screen.Rows()) shown += row->isHidden() ? '0' : '1';
         shown += ' ';
-        for (WContent* item : screen.Items())
-            shown += item->isHidden() ? '0' : '1';
+        for (WContent* item : screen.Items()) shown += item->isHidden() ? '0' : '1';
         QCOMPARE(shown, visible);
         // Searching never folds or unfolds.
         for (WSearch* row : screen.Rows())
@@ -184,7 +192,8 @@ private slots:
         QTest::addColumn<int>("lowOnDisk");
         QTest::addColumn<bool>("folderExists");
         QTest::addColumn<QStringList>("entries");
-        const QStringList add{"Add to Download List"}, del{"Delete File"}, both{"Add to Download List", "Delete File"};
+        const QStringList add{"Add to Download List"}, del{"Delete File"},
+            both{"Add to Download List", "Delete File"};
         QTest::newRow("no file") << false << 400 << -1 << -1 << true << add;
         QTest::newRow("complete file") << false << 400 << 1000 << -1 << true << del;
         QTest::newRow("partial file") << false << 400 << 10 << -1 << true << both;

@@ -1,6 +1,6 @@
 #include <QAction>
-#include <QLabel>
 #include <QDirIterator>
+#include <QLabel>
 #include <QSignalSpy>
 
 #include "LibraryFixture.h"
@@ -117,7 +117,8 @@ private slots:
         QVERIFY(name->text().endsWith(QChar(0x2026)));
         QCOMPARE(name->toolTip(), longName);
         auto* desc = row->findChild<QLabel*>("desc");
-        QCOMPARE(desc->text(), QString("<div style='line-height: 1.1;'>") + QChar(0x200E) + "<b>bold</b> words</div>");
+        QCOMPARE(desc->text(),
+                 QString("<div style='line-height: 1.1;'>") + QChar(0x200E) + "<b>bold</b> words</div>");
         QCOMPARE(desc->textInteractionFlags(), Qt::NoTextInteraction);
         QVERIFY(screen.Rows()[1]->name.isEmpty() && screen.Rows()[1]->desc.isEmpty());
     }
@@ -149,8 +150,7 @@ private slots:
         QObject owner;
         const QList<QAction*> actions = row->MenuActions(&owner);
         QStringList texts;
-        for (QAction* a : actions)
-            texts << a->text();
+        for (QAction* a : actions) texts << a->text();
         QCOMPARE(texts, QStringList({"Support Page", "Download Page", "Show Storage Location",
                                      "Change Storage Location", "Delete Files", "Delete Course"}));
         actions[0]->trigger();
@@ -223,16 +223,16 @@ private slots:
     void deleteFilesLeavesForeignFiles() {
         QFETCH(bool, foreign);
         const QString folder = docs_.path() + QString("/course%1/").arg(foreign);
-        const QJsonArray content{Entry("vid", 1, {{"img", "cover.png"}}), Entry("txt", 2, {{"imgs", QJsonArray{"a.png", "../keep.txt"}}}),
+        const QJsonArray content{Entry("vid", 1, {{"img", "cover.png"}}),
+                                 Entry("txt", 2, {{"imgs", QJsonArray{"a.png", "../keep.txt"}}}),
                                  QJsonObject{{"items", QJsonArray{QJsonObject{{"img", "deep.png"}}}}}};
         AddCourse(kLid, Cid(1), Info("c"), content, folder, 1);
-        for (const QString& f : {Hex(1) + ".dulk", Hex(1) + "L.dulk", Hex(2) + ".dulk", QString("data/cover.png"),
-                                 QString("data/a.png"), QString("data/deep.png")})
+        for (const QString& f : {Hex(1) + ".dulk", Hex(1) + "L.dulk", Hex(2) + ".dulk",
+                                 QString("data/cover.png"), QString("data/a.png"), QString("data/deep.png")})
             WriteFile(folder + f, 10);
         const QStringList keep{"keep.txt", Hex(3) + ".dulk", "data/mine.png", "data/sub/x.png"};
         if (foreign)
-            for (const QString& f : keep)
-                WriteFile(folder + f, 10);
+            for (const QString& f : keep) WriteFile(folder + f, 10);
 
         SCourses screen(nullptr);
         screen.Load();
@@ -254,8 +254,7 @@ private slots:
         } else {
             QStringList left;
             QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext())
-                left << QDir(folder).relativeFilePath(it.next());
+            while (it.hasNext()) left << QDir(folder).relativeFilePath(it.next());
             left.sort();
             QStringList expected = keep;
             expected.sort();

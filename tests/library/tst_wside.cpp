@@ -23,8 +23,9 @@ class TestWSide : public QObject {
     // Which screens show: courses, course, downloads, settings.
     static QString Shown(WSide& side) {
         QString s;
-        for (QWidget* w : {static_cast<QWidget*>(side.Courses()), static_cast<QWidget*>(side.Course()),
-                           static_cast<QWidget*>(side.Downloads()), static_cast<QWidget*>(side.SettingsPane())})
+        for (QWidget* w :
+             {static_cast<QWidget*>(side.Courses()), static_cast<QWidget*>(side.Course()),
+              static_cast<QWidget*>(side.Downloads()), static_cast<QWidget*>(side.SettingsPane())})
             s += w->isHidden() ? '0' : '1';
         return s;
     }

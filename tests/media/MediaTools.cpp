@@ -35,15 +35,34 @@ bool MediaTools::MakeClip(const QString& path, int seconds, bool video, const QS
     QStringList args;
     const QString d = QString::number(seconds);
     if (video)
-        args << "-f" << "lavfi" << "-i" << "testsrc2=size=320x180:rate=30:duration=" + d;
+        args << "-f"
+             << "lavfi"
+             << "-i"
+             << "testsrc2=size=320x180:rate=30:duration=" + d;
     if (!layout.isEmpty())
-        args << "-f" << "lavfi" << "-i"
-             << QString("sine=frequency=440:sample_rate=48000:duration=%1,aformat=channel_layouts=%2").arg(d, layout);
+        args << "-f"
+             << "lavfi"
+             << "-i"
+             << QString("sine=frequency=440:sample_rate=48000:duration=%1,aformat=channel_layouts=%2")
+                    .arg(d, layout);
     if (video)
-        args << "-c:v" << "libx264" << "-preset" << "ultrafast" << "-pix_fmt" << "yuv420p" << "-g" << "30";
+        args << "-c:v"
+             << "libx264"
+             << "-preset"
+             << "ultrafast"
+             << "-pix_fmt"
+             << "yuv420p"
+             << "-g"
+             << "30";
     if (!layout.isEmpty())
-        args << "-c:a" << "aac" << "-b:a" << "96k";
-    args << "-movflags" << "+faststart" << "-f" << "mp4" << path;
+        args << "-c:a"
+             << "aac"
+             << "-b:a"
+             << "96k";
+    args << "-movflags"
+         << "+faststart"
+         << "-f"
+         << "mp4" << path;
     return Ffmpeg(args);
 }
 
@@ -67,7 +86,8 @@ QJsonObject MediaTools::Entry(const QString& idHex, qint64 size, int cdn, bool a
                        {"cdn", QJsonArray{cdn, 0}}};
 }
 
-std::unique_ptr<WMedia> MediaTools::Item(const QString& idHex, qint64 size, int cdn, bool audio, const QDir& folder) {
+std::unique_ptr<WMedia> MediaTools::Item(const QString& idHex, qint64 size, int cdn, bool audio,
+                                         const QDir& folder) {
     return std::make_unique<WMedia>(1, Entry(idHex, size, cdn, audio), nullptr, nullptr, folder, nullptr);
 }
 

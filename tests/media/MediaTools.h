@@ -53,7 +53,7 @@ public:
     QList<double> loading;
     QStringList loadingTexts;
     QList<int> downloading;
-    QList<int> errors;        // code, detail pairs
+    QList<int> errors;  // code, detail pairs
     QStringList errorTexts;
     int started = 0;
     int startedWidth = -1, startedHeight = -1;

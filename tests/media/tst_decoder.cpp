@@ -2,8 +2,8 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 #include "MediaTools.h"
@@ -227,8 +227,7 @@ private slots:
         QCOMPARE(r.startedWidth, 320);
         QVERIFY(!d->GetPlayer()->Running());
         QVERIFY(r.pictures.isEmpty());
-        for (int s : r.playing)
-            QVERIFY(s < 0);
+        for (int s : r.playing) QVERIFY(s < 0);
         QVERIFY(!d->SetPlaying(0));
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
@@ -348,8 +347,7 @@ private slots:
         } else if (kind == "random") {
             QByteArray junk(int(size), '\0');
             QRandomGenerator rng(7);
-            for (char& c : junk)
-                c = char(rng.generate());
+            for (char& c : junk) c = char(rng.generate());
             f.seek(184);
             f.write(junk);
         } else if (kind == "truncated") {

@@ -46,8 +46,7 @@ private slots:
     void producerWaitsOnceAboveTheLimit() {
         FrameQueue q;
         q.Begin();
-        for (int i = 0; i <= FrameQueue::kLimit; ++i)
-            q.Push(Picture());
+        for (int i = 0; i <= FrameQueue::kLimit; ++i) q.Push(Picture());
         QCOMPARE(q.Count(), FrameQueue::kLimit + 1);
         std::atomic<bool> pushed{false};
         Worker producer([&] {
@@ -67,8 +66,7 @@ private slots:
     void clearFreesAndWakesTheProducer() {
         FrameQueue q;
         q.Begin();
-        for (int i = 0; i <= FrameQueue::kLimit; ++i)
-            q.Push(Picture());
+        for (int i = 0; i <= FrameQueue::kLimit; ++i) q.Push(Picture());
         Worker producer([&] { q.Push(Picture()); });
         QTest::qWait(50);
         q.Clear();
@@ -117,8 +115,7 @@ private slots:
     void haltWakesEveryWaiter() {
         FrameQueue q;
         q.Begin();
-        for (int i = 0; i <= FrameQueue::kLimit; ++i)
-            q.Push(Picture());
+        for (int i = 0; i <= FrameQueue::kLimit; ++i) q.Push(Picture());
         FrameQueue empty;
         empty.Begin();
         FrameQueue paused;
@@ -155,12 +152,10 @@ private slots:
         FrameQueue q;
         q.Begin();
         QVERIFY(q.WaitEmpty(0));
-        for (int i = 0; i < 3; ++i)
-            q.Push(Picture());
+        for (int i = 0; i < 3; ++i) q.Push(Picture());
         QVERIFY(!q.WaitEmpty(1));
         Worker consumer([&] {
-            for (int i = 0; i < 3; ++i)
-                ff::FramePtr f(q.Take());
+            for (int i = 0; i < 3; ++i) ff::FramePtr f(q.Take());
         });
         while (!q.WaitEmpty(50)) {
         }

@@ -31,8 +31,7 @@ ff::FramePtr Picture(int width, int height) {
     f->height = height;
     av_frame_get_buffer(f.get(), 0);
     av_frame_make_writable(f.get());
-    for (int p = 0; p < 3; ++p)
-        memset(f->data[p], 128, f->linesize[p] * (p ? height / 2 : height));
+    for (int p = 0; p < 3; ++p) memset(f->data[p], 128, f->linesize[p] * (p ? height / 2 : height));
     f->pts = 0;
     return f;
 }
@@ -123,8 +122,7 @@ private slots:
         QVERIFY(avfilter_graph_get_filter(g.Graph(), "avolume"));
         QVERIFY(avfilter_graph_get_filter(g.Graph(), "aformat"));
         ff::FramePtr out;
-        for (int i = 0; i < 8 && !out; ++i)
-            out = Through(g, Audio(in, channels, 4096));
+        for (int i = 0; i < 8 && !out; ++i) out = Through(g, Audio(in, channels, 4096));
         QVERIFY(out);
         QCOMPARE(out->sample_rate, 22050);
         QCOMPARE(out->ch_layout.nb_channels, outChannels);
@@ -204,7 +202,7 @@ private slots:
         QVERIFY(!Decoder::Drop(0, 1.0, false, 0));  // the first frame always shows
         QVERIFY(Decoder::Drop(5, 1.0, false, 3));   // the queue runs low: video goes first
         QVERIFY(!Decoder::Drop(5, 1.0, false, 4));
-        QVERIFY(!Decoder::Drop(2, 2.0, true, 0));   // until the picture after a seek
+        QVERIFY(!Decoder::Drop(2, 2.0, true, 0));  // until the picture after a seek
     }
 
     void outputFormat_data() {

@@ -1,9 +1,10 @@
+#include <sys/resource.h>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QSqlQuery>
 #include <QUrlQuery>
 #include <csignal>
-#include <sys/resource.h>
 
 #include "MediaTools.h"
 #include "app/BuildSettings.h"
@@ -52,7 +53,8 @@ class TestProgressive : public QObject {
         return std::make_unique<WMedia>(1, e, nullptr, nullptr, course_, nullptr);
     }
     QString Prefix(const QString& label) {
-        return pub_->Prefix(pub_->Codes().value("items").toObject().value(label).toObject().value("cid").toString());
+        return pub_->Prefix(
+            pub_->Codes().value("items").toObject().value(label).toObject().value("cid").toString());
     }
     // The media data the servers hold.
     QByteArray Data(const QString& label) {
@@ -314,10 +316,12 @@ private slots:
     void faultyServers_data() {
         QTest::addColumn<QJsonObject>("fault");
         QTest::addColumn<qint64>("shorter");  // the document's size is this much below the real one
-        QTest::newRow("cut after 100 kB") << QJsonObject{{"host", "*"}, {"cut_after", 100000}, {"count", 2}} << qint64(0);
+        QTest::newRow("cut after 100 kB")
+            << QJsonObject{{"host", "*"}, {"cut_after", 100000}, {"count", 2}} << qint64(0);
         QTest::newRow("stalls after the headers")
             << QJsonObject{{"host", "*"}, {"stall", "headers"}, {"seconds", 8}, {"count", 1}} << qint64(0);
-        QTest::newRow("not found once") << QJsonObject{{"host", "*"}, {"status", 404}, {"count", 1}} << qint64(0);
+        QTest::newRow("not found once")
+            << QJsonObject{{"host", "*"}, {"status", 404}, {"count", 1}} << qint64(0);
         QTest::newRow("more bytes than expected") << QJsonObject() << qint64(5000);
     }
     void faultyServers() {
@@ -346,7 +350,8 @@ private slots:
         auto d = Open("colour/welcome");
         Recorder r(d.get());
         d->Play(item.get());
-        QTRY_VERIFY_WITH_TIMEOUT(r.loadingTexts.contains(QString()) && !r.loadingTexts.last().isEmpty(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(r.loadingTexts.contains(QString()) && !r.loadingTexts.last().isEmpty(),
+                                 kWait);
         QVERIFY(r.loadingTexts.last().startsWith("Error 203 while downloading from http://dl"));
         QVERIFY(pub_->Log().size() >= 10);
         d->Stop(false);

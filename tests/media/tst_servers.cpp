@@ -32,8 +32,7 @@ private slots:
         // Servers 2 and 0 in that order (mask 0b101): hosts 4, 0, 5, 1, 4, 0, ...
         const QList<int> list{2, 0};
         QList<int> hosts;
-        for (int count = 0; count < 6; ++count)
-            hosts.append(Downloader::Host(list, count));
+        for (int count = 0; count < 6; ++count) hosts.append(Downloader::Host(list, count));
         QCOMPARE(hosts, (QList<int>{4, 0, 5, 1, 4, 0}));
         QCOMPARE(Downloader::Host({3}, 0), 6);
         QCOMPARE(Downloader::Host({3}, 1), 7);

@@ -68,7 +68,8 @@ private slots:
         QImage image(ring.size(), QImage::Format_ARGB32);
         image.fill(Qt::black);
         ring.render(&image);
-        QVERIFY(image.pixelColor(45, 45) != QColor(Qt::black) || image.pixelColor(4, 45) != QColor(Qt::black));
+        QVERIFY(image.pixelColor(45, 45) != QColor(Qt::black) ||
+                image.pixelColor(4, 45) != QColor(Qt::black));
     }
 
     void mloadProgress_data() {

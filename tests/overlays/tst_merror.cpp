@@ -15,10 +15,14 @@ class TestMError : public QObject {
 
     static QStringList Visible(MError& e) {
         QStringList names;
-        if (e.RedownloadButton()->isVisibleTo(&e)) names << "Redownload";
-        if (e.RetryButton()->isVisibleTo(&e)) names << "Retry";
-        if (e.ExamButton()->isVisibleTo(&e)) names << "Go to Exam";
-        if (e.HelpButton()->isVisibleTo(&e)) names << e.HelpButton()->text();
+        if (e.RedownloadButton()->isVisibleTo(&e))
+            names << "Redownload";
+        if (e.RetryButton()->isVisibleTo(&e))
+            names << "Retry";
+        if (e.ExamButton()->isVisibleTo(&e))
+            names << "Go to Exam";
+        if (e.HelpButton()->isVisibleTo(&e))
+            names << e.HelpButton()->text();
         return names;
     }
 
@@ -36,33 +40,48 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("buttons");
         QTest::addColumn<QString>("anchor");
-        QTest::newRow("new version") << 1 << 0 << "" << "A new version of the app is available."
+        QTest::newRow("new version") << 1 << 0 << ""
+                                     << "A new version of the app is available."
                                      << QStringList{"Download New Version"} << "../#p1";
-        QTest::newRow("network") << 3 << 99 << "" << "Network error 99 occurred while connecting to the server."
+        QTest::newRow("network") << 3 << 99 << ""
+                                 << "Network error 99 occurred while connecting to the server."
                                  << QStringList{"Network Error Help"} << "errors#net99";
-        QTest::newRow("audio") << 4 << 7 << "" << "Error7 in playing audio." << QStringList{"Error Help"}
+        QTest::newRow("audio") << 4 << 7 << ""
+                               << "Error7 in playing audio." << QStringList{"Error Help"}
                                << "settings#aud-err";
-        QTest::newRow("exam") << 5 << 0 << "" << "You have not passed the prerequisite test for this part."
+        QTest::newRow("exam") << 5 << 0 << ""
+                              << "You have not passed the prerequisite test for this part."
                               << QStringList{"Go to Exam"} << "";
-        QTest::newRow("open") << 11 << 2 << "" << "Error 2 occured while openning the file."
+        QTest::newRow("open") << 11 << 2 << ""
+                              << "Error 2 occured while openning the file."
                               << QStringList{"Retry", "Error Help"} << "errors#fopen";
-        QTest::newRow("space") << 14 << 350 << "D:" << "Free up at least 350 MB of space on drive D:."
+        QTest::newRow("space") << 14 << 350 << "D:"
+                               << "Free up at least 350 MB of space on drive D:."
                                << QStringList{"Retry", "Error Help"} << "errors#fspace";
         QTest::newRow("parse") << 15 << 0 << ""
-                               << "An error accured while processing the file, if it happens again, delete the file and download it again."
+                               << "An error accured while processing the file, if it happens again, delete "
+                                  "the file and download it again."
                                << QStringList{"Redownload", "Retry", "Error Help"} << "errors#fparse";
-        QTest::newRow("unsupported") << 550 << 0 << ""
-                                     << "This version of the app is no longer supported, please download and instal the new version."
-                                     << QStringList{"Download New Version"} << "../#p1";
-        QTest::newRow("unknown file") << 580 << 0 << "" << "This file is not uploaded or removed from the server by the publisher."
-                                      << QStringList{} << "";
-        QTest::newRow("newer format") << 581 << 0 << "" << "This file requires a newer version of the app to be played."
+        QTest::newRow("unsupported")
+            << 550 << 0 << ""
+            << "This version of the app is no longer supported, please download and instal the new version."
+            << QStringList{"Download New Version"} << "../#p1";
+        QTest::newRow("unknown file")
+            << 580 << 0 << ""
+            << "This file is not uploaded or removed from the server by the publisher." << QStringList{}
+            << "";
+        QTest::newRow("newer format") << 581 << 0 << ""
+                                      << "This file requires a newer version of the app to be played."
                                       << QStringList{"Download New Version"} << "../#p1";
-        QTest::newRow("play") << 640 << -2 << "" << "Error 640-2 occured while playing the file."
+        QTest::newRow("play") << 640 << -2 << ""
+                              << "Error 640-2 occured while playing the file."
                               << QStringList{"Redownload", "Retry"} << "";
-        QTest::newRow("unknown, no text") << 9 << 0 << "" << "Unknown error 9-0 occured." << QStringList{} << "";
-        QTest::newRow("unknown, text") << 590 << 0 << "Server busy" << "Server busy" << QStringList{} << "";
-        QTest::newRow("http status") << 404 << 0 << "" << "Unknown error 404-0 occured." << QStringList{} << "";
+        QTest::newRow("unknown, no text") << 9 << 0 << ""
+                                          << "Unknown error 9-0 occured." << QStringList{} << "";
+        QTest::newRow("unknown, text") << 590 << 0 << "Server busy"
+                                       << "Server busy" << QStringList{} << "";
+        QTest::newRow("http status") << 404 << 0 << ""
+                                     << "Unknown error 404-0 occured." << QStringList{} << "";
     }
     void codes() {
         QFETCH(int, code);

@@ -1,3 +1,10 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -9,14 +16,6 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QWidget>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -51,12 +50,12 @@ public:
         const std::string config = dir_ + "/bus.conf";
         if (FILE* f = std::fopen(config.c_str(), "w")) {
             std::fprintf(f,
-                "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\""
-                " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                "<busconfig><type>session</type><listen>unix:dir=%s</listen><auth>EXTERNAL</auth>"
-                "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n",
-                dir_.c_str());
+                         "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\""
+                         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                         "<busconfig><type>session</type><listen>unix:dir=%s</listen><auth>EXTERNAL</auth>"
+                         "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                         "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n",
+                         dir_.c_str());
             std::fclose(f);
         }
         int out[2];
@@ -73,8 +72,7 @@ public:
         close(out[1]);
         std::string address;
         char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n')
-            address += c;
+        while (read(out[0], &c, 1) == 1 && c != '\n') address += c;
         close(out[0]);
         if (!address.empty()) {
             qputenv("DBUS_SESSION_BUS_ADDRESS", address.c_str());
@@ -135,8 +133,7 @@ public:
     QList<int> readEnds;
 
     ~FakeLogin() override {
-        for (int fd : readEnds)
-            close(fd);
+        for (int fd : readEnds) close(fd);
     }
     // The lock handed out as number i is held by nobody any more.
     bool Released(int i) const {
@@ -148,13 +145,13 @@ public:
     }
     int Held() const {
         int held = 0;
-        for (int i = 0; i < readEnds.size(); ++i)
-            held += Released(i) ? 0 : 1;
+        for (int i = 0; i < readEnds.size(); ++i) held += Released(i) ? 0 : 1;
         return held;
     }
 
 public slots:
-    QDBusUnixFileDescriptor Inhibit(const QString& what, const QString& who, const QString& why, const QString& mode) {
+    QDBusUnixFileDescriptor Inhibit(const QString& what, const QString& who, const QString& why,
+                                    const QString& mode) {
         calls << QStringList{what, who, why, mode};
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0)
@@ -211,8 +208,8 @@ private:
     }
 
     QVariantMap Properties(const QString& service, const QString& interface) const {
-        QDBusMessage call = QDBusMessage::createMethodCall(service, kMprisPath,
-            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            service, kMprisPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
         call << interface;
         const QDBusMessage reply = CallAndWait(Other(), call);
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -231,9 +228,11 @@ private slots:
     void initTestCase() {
         if (qEnvironmentVariableIsSet(kNoBusVariable))
             return;
-        QVERIFY2(!privateBus.Address().isEmpty(), "the private dbus-daemon did not start (is the dbus package installed?)");
+        QVERIFY2(!privateBus.Address().isEmpty(),
+                 "the private dbus-daemon did not start (is the dbus package installed?)");
         // A second connection plays the desktop: media controls, screen saver and logind.
-        QVERIFY(QDBusConnection::connectToBus(privateBus.Address(), QStringLiteral("qx-other")).isConnected());
+        QVERIFY(
+            QDBusConnection::connectToBus(privateBus.Address(), QStringLiteral("qx-other")).isConnected());
         QVERIFY(QDBusConnection::sessionBus().isConnected());
     }
 
@@ -287,7 +286,8 @@ private slots:
         QCOMPARE(player.value("CanPause").toBool(), true);
         QCOMPARE(player.value("CanControl").toBool(), true);
 
-        const QDBusMessage reply = CallAndWait(Other(), PlayerCall(kMprisService, QStringLiteral("PlayPause")));
+        const QDBusMessage reply =
+            CallAndWait(Other(), PlayerCall(kMprisService, QStringLiteral("PlayPause")));
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
         QCOMPARE(pressed.count(), 1);
     }
@@ -317,8 +317,8 @@ private slots:
         NativePlatform platform;
         platform.SetPlaybackStatus(status);  // told before the claim: must still show
         QVERIFY(platform.ClaimPlayPauseKey(nullptr));
-        const QString expected = status == Platform::PlaybackStatus::Playing ? "Playing"
-                               : status == Platform::PlaybackStatus::Paused  ? "Paused"
+        const QString expected = status == Platform::PlaybackStatus::Playing  ? "Playing"
+                                 : status == Platform::PlaybackStatus::Paused ? "Paused"
                                                                               : "Stopped";
         QCOMPARE(Properties(kMprisService, kPlayerInterface).value("PlaybackStatus").toString(), expected);
 
@@ -339,7 +339,8 @@ private slots:
         platform.SetPlaybackStatus(Platform::PlaybackStatus::Playing);
         QVERIFY(changed.wait(5000));
         QCOMPARE(changed.constFirst().at(0).toString(), kPlayerInterface);
-        QCOMPARE(changed.constFirst().at(1).toMap().value("PlaybackStatus").toString(), QStringLiteral("Playing"));
+        QCOMPARE(changed.constFirst().at(1).toMap().value("PlaybackStatus").toString(),
+                 QStringLiteral("Playing"));
         Other().disconnect(QString(), kMprisPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                            QStringLiteral("PropertiesChanged"), this,
                            SIGNAL(PropertiesChanged(QString, QVariantMap, QStringList)));
@@ -374,7 +375,8 @@ private slots:
         RequireBus();
         QVERIFY(Other().registerService(kMprisService));  // another copy of the program
         const auto cleanup = qScopeGuard([&] { Other().unregisterService(kMprisService); });
-        const QString instance = kMprisService + ".instance" + QString::number(QCoreApplication::applicationPid());
+        const QString instance =
+            kMprisService + ".instance" + QString::number(QCoreApplication::applicationPid());
         {
             NativePlatform platform;
             QSignalSpy pressed(&platform, &Platform::PlayPausePressed);
@@ -394,9 +396,13 @@ private slots:
         window.resize(200, 100);
         NativePlatform platform;
         QVERIFY(platform.ClaimPlayPauseKey(&window));
-        QCOMPARE(Properties(kMprisService, QStringLiteral("org.mpris.MediaPlayer2")).value("CanRaise").toBool(), true);
-        const QDBusMessage reply = CallAndWait(Other(), QDBusMessage::createMethodCall(kMprisService, kMprisPath,
-            QStringLiteral("org.mpris.MediaPlayer2"), QStringLiteral("Raise")));
+        QCOMPARE(
+            Properties(kMprisService, QStringLiteral("org.mpris.MediaPlayer2")).value("CanRaise").toBool(),
+            true);
+        const QDBusMessage reply =
+            CallAndWait(Other(), QDBusMessage::createMethodCall(kMprisService, kMprisPath,
+                                                                QStringLiteral("org.mpris.MediaPlayer2"),
+                                                                QStringLiteral("Raise")));
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
         QVERIFY(window.isVisible());
     }
@@ -420,9 +426,11 @@ private slots:
         FakeLogin logind;
         const auto cleanup = qScopeGuard([&] { Unregister(); });
         if (screenSaver)
-            Register(QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"), &saver);
+            Register(QStringLiteral("org.freedesktop.ScreenSaver"),
+                     QStringLiteral("/org/freedesktop/ScreenSaver"), &saver);
         if (login)
-            Register(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"), &logind);
+            Register(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+                     &logind);
 
         NativePlatform platform;
         using A = Platform::Awake;
@@ -470,8 +478,10 @@ private slots:
         FakeScreenSaver saver;
         FakeLogin logind;
         const auto cleanup = qScopeGuard([&] { Unregister(); });
-        Register(QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"), &saver);
-        Register(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"), &logind);
+        Register(QStringLiteral("org.freedesktop.ScreenSaver"),
+                 QStringLiteral("/org/freedesktop/ScreenSaver"), &saver);
+        Register(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+                 &logind);
 
         NativePlatform platform;
         using A = Platform::Awake;
@@ -495,8 +505,10 @@ private slots:
         FakeScreenSaver saver;
         FakeLogin logind;
         const auto cleanup = qScopeGuard([&] { Unregister(); });
-        Register(QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"), &saver);
-        Register(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"), &logind);
+        Register(QStringLiteral("org.freedesktop.ScreenSaver"),
+                 QStringLiteral("/org/freedesktop/ScreenSaver"), &saver);
+        Register(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+                 &logind);
         {
             NativePlatform platform;
             platform.SetAwake(Platform::Awake::SystemAndDisplay);
@@ -582,7 +594,8 @@ private slots:
     void clipboardTakesText() {
         NativePlatform platform;
         platform.SetClipboardText(QStringLiteral("https://www.localhost:8801/en/courses"));
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("https://www.localhost:8801/en/courses"));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("https://www.localhost:8801/en/courses"));
     }
 
     void topmostKeepsWindowWhereItWas() {
@@ -613,8 +626,7 @@ private slots:
     void audioDeviceNames() {
         NativePlatform platform;
         const QList<QAudioDeviceInfo> devices = platform.AudioDevices();
-        for (const QAudioDeviceInfo& device : devices)
-            QCOMPARE(device.realm(), QStringLiteral("default"));
+        for (const QAudioDeviceInfo& device : devices) QCOMPARE(device.realm(), QStringLiteral("default"));
 
         QVERIFY(platform.AudioDevice(QStringLiteral("no such device \u2192 here")).isNull());
 
@@ -622,7 +634,8 @@ private slots:
         for (const QAudioDeviceInfo& device : devices)
             defaultIsNamed = defaultIsNamed || device.deviceName() == QLatin1String("Default Output Device");
         if (!defaultIsNamed)
-            QCOMPARE(platform.AudioDevice(QStringLiteral("Default Output Device")), QAudioDeviceInfo::defaultOutputDevice());
+            QCOMPARE(platform.AudioDevice(QStringLiteral("Default Output Device")),
+                     QAudioDeviceInfo::defaultOutputDevice());
 
         if (devices.isEmpty())
             QSKIP("no audio output device in the default realm");
@@ -634,7 +647,8 @@ private slots:
     }
 
 signals:
-    void PropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
+    void PropertiesChanged(const QString& interface, const QVariantMap& changed,
+                           const QStringList& invalidated);
 
 private:
     QStringList registered_;

@@ -7,14 +7,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QNetworkReply>
 #include <QFontDatabase>
-#include <QLabel>
-#include <QLineEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QNetworkReply>
 #include <QSqlQuery>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -23,22 +23,22 @@
 
 #include "app/BuildSettings.h"
 #include "app/Resources.h"
+#include "app/Server.h"
 #include "app/Settings.h"
 #include "app/Shell.h"
 #include "app/Store.h"
 #include "app/StyleSheet.h"
 #include "app/WDialog.h"
-#include "app/Server.h"
 #include "app/Win.h"
-#include "library/WAddCourse.h"
-#include "library/WMedia.h"
-#include "overlays/MError.h"
 #include "library/SCourse.h"
+#include "library/WAddCourse.h"
 #include "library/WContent.h"
 #include "library/WExam.h"
+#include "library/WMedia.h"
 #include "library/WSegment.h"
 #include "library/WSide.h"
 #include "overlays/BButton.h"
+#include "overlays/MError.h"
 #include "overlays/WSPane.h"
 
 namespace {
@@ -57,7 +57,8 @@ QString Id(int n) {
 }
 
 QJsonObject Item(const QString& type, int n, const QString& name, int time, const QString& desc = QString()) {
-    QJsonObject e{{"_id", Id(n)}, {"type", type}, {"name", name}, {"stat", 1}, {"time", time}, {"desc", desc}};
+    QJsonObject e{{"_id", Id(n)}, {"type", type}, {"name", name},
+                  {"stat", 1},    {"time", time}, {"desc", desc}};
     if (type == "vid" || type == "aud")
         e.insert("cdn", QJsonArray{1, 1});
     if (type == "exm")
@@ -69,22 +70,27 @@ QJsonObject Item(const QString& type, int n, const QString& name, int time, cons
 void FillLibrary() {
     const QJsonArray content{
         Item("vid", 1, "Welcome and course map", 185000),
-        QJsonObject{{"type", "seg"}, {"name", "Getting started"}, {"stat", 1},
+        QJsonObject{{"type", "seg"},
+                    {"name", "Getting started"},
+                    {"stat", 1},
                     {"desc", "Set up the tools and meet the <a href='https://example.org'>examples</a>."}},
         Item("vid", 2, "Installing the toolchain", 734000,
              "We install the compiler and check it with a first program. <b>Ten minutes.</b>"),
         Item("aud", 3, "Interview: why we build", 2712000),
         Item("txt", 4, "Reading: the project layout", 7),
         Item("exm", 5, "Checkpoint quiz", 0),
-        QJsonObject{{"type", "seg"}, {"name", "Going further with a segment title that is far too long to fit"},
+        QJsonObject{{"type", "seg"},
+                    {"name", "Going further with a segment title that is far too long to fit"},
                     {"stat", 1}},
         Item("vid", 6, "Profiling a slow build", 3723000),
         Item("dls", 7, "Downloads and slides", 3),
     };
     const QList<QPair<QString, QString>> courses{
         {"Practical C++ for desktop programs", "Build a real desktop player step by step, <b>from zero</b>."},
-        {QString::fromUtf8("\u0622\u0645\u0648\u0632\u0634 \u0637\u0631\u0627\u062d\u06cc \u0631\u0627\u0628\u0637 \u06a9\u0627\u0631\u0628\u0631\u06cc"),
-         QString::fromUtf8("\u062f\u0648\u0631\u0647 \u06a9\u0627\u0645\u0644 \u0628\u0627 \u0645\u062b\u0627\u0644\u200c\u0647\u0627\u06cc \u0639\u0645\u0644\u06cc")},
+        {QString::fromUtf8("\u0622\u0645\u0648\u0632\u0634 \u0637\u0631\u0627\u062d\u06cc "
+                           "\u0631\u0627\u0628\u0637 \u06a9\u0627\u0631\u0628\u0631\u06cc"),
+         QString::fromUtf8("\u062f\u0648\u0631\u0647 \u06a9\u0627\u0645\u0644 \u0628\u0627 "
+                           "\u0645\u062b\u0627\u0644\u200c\u0647\u0627\u06cc \u0639\u0645\u0644\u06cc")},
         {"Sound design basics", "Recording, editing and mixing for video."},
         {"A course with a remarkably long name that the list has to elide", "Short description."},
     };
@@ -99,7 +105,8 @@ void FillLibrary() {
         q.addBindValue(QByteArray::fromHex(kLid));
         q.addBindValue(QByteArray::fromHex(Id(100 + i).toLatin1()));
         q.addBindValue(QString::fromUtf8(
-            QJsonDocument(QJsonObject{{"name", courses[i].first}, {"desc", courses[i].second}}).toJson(QJsonDocument::Compact)));
+            QJsonDocument(QJsonObject{{"name", courses[i].first}, {"desc", courses[i].second}})
+                .toJson(QJsonDocument::Compact)));
         q.addBindValue(i == 0 ? QJsonDocument(content).toJson(QJsonDocument::Compact) : QByteArray("[]"));
         q.addBindValue(QDir::temp().filePath("qxshots-course"));
         q.addBindValue(1000 - i);
@@ -111,8 +118,7 @@ void FillLibrary() {
 bool WaitUntil(const std::function<bool()>& done, int ms = 20000) {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done() && clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
 
@@ -172,7 +178,11 @@ std::function<QWidget*()> DemoError(int code) {
                     break;
                 }
         } else {
-            win->ErrorOverlay()->Show(code, code == 3 ? 99 : code == 14 ? 350 : -2, code == 14 ? "/home" : "");
+            win->ErrorOverlay()->Show(code,
+                                      code == 3    ? 99
+                                      : code == 14 ? 350
+                                                   : -2,
+                                      code == 14 ? "/home" : "");
         }
         return win;
     };
@@ -209,7 +219,8 @@ QWidget* LanguageChooser() {
     d->SetTitle("Quorvex Language");
     auto* list = new QListWidget;
     list->addItems(BuildSettings::Get().LanguageList());
-    list->setCurrentRow(Shell::PreselectedRow(BuildSettings::Get().LanguageList(), BuildSettings::Get().lang));
+    list->setCurrentRow(
+        Shell::PreselectedRow(BuildSettings::Get().LanguageList(), BuildSettings::Get().lang));
     d->SetContent(list);
     d->AddButton("Select");
     return d;
@@ -247,7 +258,8 @@ QWidget* SearchPane() {
 
 int main(int argc, char** argv) {
     const QString out = argc > 1 ? argv[1] : "shots";
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     InitResources();
     QFontDatabase::addApplicationFont(":/font/fn.ttf");
@@ -289,7 +301,8 @@ int main(int argc, char** argv) {
         scenes.append({"demo-list", DemoList, QSize(900, 600), QSize(600, 760)});
         scenes.append({"demo-course", DemoCourse, QSize(900, 600), QSize(600, 760)});
         for (int code : {3, 5, 14, 640})
-            scenes.append({QString("demo-error-%1").arg(code), DemoError(code), QSize(900, 600), QSize(600, 760)});
+            scenes.append(
+                {QString("demo-error-%1").arg(code), DemoError(code), QSize(900, 600), QSize(600, 760)});
     }
     int written = 0;
     for (const QString& language : {QString("English"), QString("Farsi")}) {
@@ -298,7 +311,8 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&translator);
         settings.rtl = Shell::RightToLeft();
         for (const Scene& scene : scenes) {
-            for (const auto& [label, size] : QList<QPair<QString, QSize>>{{"wide", scene.wide}, {"narrow", scene.narrow}}) {
+            for (const auto& [label, size] :
+                 QList<QPair<QString, QSize>>{{"wide", scene.wide}, {"narrow", scene.narrow}}) {
                 std::unique_ptr<QWidget> w(scene.make());
                 if (qobject_cast<WDialog*>(w.get()))
                     w->setFixedWidth(size.width());
