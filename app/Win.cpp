@@ -20,14 +20,14 @@
 #include <QtEndian>
 #include <cmath>
 
-#include "app/BuildSettings.h"
 #include "app/DecoderEngine.h"
-#include "app/Log.h"
-#include "app/Server.h"
-#include "app/Settings.h"
-#include "app/Store.h"
-#include "app/WDialog.h"
-#include "library/CourseJson.h"
+#include "app/core/BuildSettings.h"
+#include "app/core/CourseJson.h"
+#include "app/core/Log.h"
+#include "app/core/Server.h"
+#include "app/core/Settings.h"
+#include "app/core/Store.h"
+#include "app/core/WDialog.h"
 #include "library/SCourses.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"

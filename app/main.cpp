@@ -7,14 +7,14 @@
 #include <QTranslator>
 #include <memory>
 
-#include "app/BuildSettings.h"
-#include "app/Resources.h"
-#include "app/Server.h"
-#include "app/Settings.h"
-#include "app/Shell.h"
-#include "app/Store.h"
-#include "app/StyleSheet.h"
 #include "app/Win.h"
+#include "app/core/BuildSettings.h"
+#include "app/core/Resources.h"
+#include "app/core/Server.h"
+#include "app/core/Settings.h"
+#include "app/core/Shell.h"
+#include "app/core/Store.h"
+#include "app/core/StyleSheet.h"
 
 int main(int argc, char** argv) {
     QThread::currentThread()->setPriority(QThread::TimeCriticalPriority);

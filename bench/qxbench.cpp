@@ -14,10 +14,10 @@
 #include <cstdio>
 
 #include "BenchSurface.h"
-#include "app/BuildSettings.h"
-#include "app/Resources.h"
-#include "app/Settings.h"
-#include "app/Store.h"
+#include "app/core/BuildSettings.h"
+#include "app/core/Resources.h"
+#include "app/core/Settings.h"
+#include "app/core/Store.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"
 #include "library/WMedia.h"

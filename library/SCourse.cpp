@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/Win.h"
-#include "library/CourseJson.h"
+#include "app/core/CourseJson.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
 #include "library/WSegment.h"

@@ -10,9 +10,9 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-#include "app/Log.h"
-#include "app/WDialog.h"
-#include "library/CourseJson.h"
+#include "app/core/CourseJson.h"
+#include "app/core/Log.h"
+#include "app/core/WDialog.h"
 #include "platform/Platform.h"
 
 WAddCourse::WAddCourse(Server* server, QWidget* parent) : QWidget(parent), server_(server) {

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/Server.h"
+#include "app/core/Server.h"
 
 class QLabel;
 class QLineEdit;

@@ -7,10 +7,10 @@
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
-#include "app/BuildSettings.h"
-#include "app/Settings.h"
 #include "app/Win.h"
-#include "library/CourseJson.h"
+#include "app/core/BuildSettings.h"
+#include "app/core/CourseJson.h"
+#include "app/core/Settings.h"
 #include "library/WExam.h"
 #include "library/WSegHead.h"
 #include "library/WSegment.h"

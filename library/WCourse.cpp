@@ -12,10 +12,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/Shell.h"
-#include "app/WDialog.h"
 #include "app/Win.h"
-#include "library/CourseJson.h"
+#include "app/core/CourseJson.h"
+#include "app/core/Shell.h"
+#include "app/core/WDialog.h"
 #include "library/SCourses.h"
 #include "library/TapAndHold.h"
 #include "library/WAction.h"

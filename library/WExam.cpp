@@ -1,6 +1,6 @@
 #include "WExam.h"
 
-#include "library/CourseJson.h"
+#include "app/core/CourseJson.h"
 
 namespace {
 int Setting(const QJsonObject& entry, const char* key) {

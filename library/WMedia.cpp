@@ -6,10 +6,10 @@
 #include <QMouseEvent>
 #include <QPointer>
 
-#include "app/Settings.h"
-#include "app/WDialog.h"
 #include "app/Win.h"
-#include "library/CourseJson.h"
+#include "app/core/CourseJson.h"
+#include "app/core/Settings.h"
+#include "app/core/WDialog.h"
 #include "library/TapAndHold.h"
 #include "library/WAction.h"
 

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "app/BuildSettings.h"
 #include "app/Win.h"
+#include "app/core/BuildSettings.h"
 #include "library/WSegment.h"
 
 WSegHead::WSegHead(WSegment* segment) : QWidget(segment), segment_(segment) {

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/Settings.h"
 #include "app/Win.h"
+#include "app/core/Settings.h"
 #include "library/SCourse.h"
 #include "library/SCourses.h"
 #include "overlays/BButton.h"

@@ -6,8 +6,8 @@
 #include <QVariant>
 #include <cmath>
 
-#include "app/Log.h"
-#include "app/Settings.h"
+#include "app/core/Log.h"
+#include "app/core/Settings.h"
 #include "library/WMedia.h"
 #include "media/Downloader.h"
 #include "media/Player.h"

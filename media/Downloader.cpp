@@ -7,8 +7,8 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
-#include "app/BuildSettings.h"
-#include "app/Log.h"
+#include "app/core/BuildSettings.h"
+#include "app/core/Log.h"
 #include "media/Decoder.h"
 #include "platform/Platform.h"
 

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include "app/Log.h"
+#include "app/core/Log.h"
 #include "media/Decoder.h"
 #include "media/FFmpeg.h"
 

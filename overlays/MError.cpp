@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/Shell.h"
+#include "app/core/Shell.h"
 #include "overlays/OverlayBox.h"
 #include "platform/Platform.h"
 

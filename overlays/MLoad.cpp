@@ -6,8 +6,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/BuildSettings.h"
-#include "app/Shell.h"
+#include "app/core/BuildSettings.h"
+#include "app/core/Shell.h"
 #include "overlays/OverlayBox.h"
 #include "overlays/WLoad.h"
 #include "platform/Platform.h"

@@ -7,7 +7,7 @@
 #include <QScrollerProperties>
 #include <QVBoxLayout>
 
-#include "app/Settings.h"
+#include "app/core/Settings.h"
 #include "overlays/BButton.h"
 
 WPane::WPane(QWidget* parent) : QWidget(parent) {

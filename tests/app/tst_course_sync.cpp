@@ -3,15 +3,15 @@
 #include <QNetworkReply>
 #include <QSqlQuery>
 
-#include "app/BuildSettings.h"
-#include "app/Server.h"
-#include "app/Settings.h"
-#include "app/Store.h"
 #include "app/Win.h"
+#include "app/core/BuildSettings.h"
+#include "app/core/CourseJson.h"
+#include "app/core/Server.h"
+#include "app/core/Settings.h"
+#include "app/core/Store.h"
 #include "common/RecordingPlatform.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"
-#include "library/CourseJson.h"
 #include "library/SCourse.h"
 #include "library/WAddCourse.h"
 #include "library/WMedia.h"

@@ -1,9 +1,9 @@
 #include <QJsonDocument>
 #include <QtEndian>
 
-#include "app/BuildSettings.h"
-#include "app/Server.h"
-#include "app/Store.h"
+#include "app/core/BuildSettings.h"
+#include "app/core/Server.h"
+#include "app/core/Store.h"
 #include "common/TestMain.h"
 
 namespace {

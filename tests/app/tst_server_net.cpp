@@ -7,9 +7,9 @@
 #include <QtEndian>
 #include <csignal>
 
-#include "app/BuildSettings.h"
-#include "app/Server.h"
-#include "app/Store.h"
+#include "app/core/BuildSettings.h"
+#include "app/core/Server.h"
+#include "app/core/Store.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"
 

@@ -1,8 +1,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "app/Settings.h"
-#include "app/Store.h"
+#include "app/core/Settings.h"
+#include "app/core/Store.h"
 #include "common/TestMain.h"
 
 namespace {

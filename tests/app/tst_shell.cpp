@@ -4,12 +4,12 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include "app/BuildSettings.h"
-#include "app/Settings.h"
-#include "app/Shell.h"
-#include "app/Store.h"
-#include "app/StyleSheet.h"
-#include "app/WDialog.h"
+#include "app/core/BuildSettings.h"
+#include "app/core/Settings.h"
+#include "app/core/Shell.h"
+#include "app/core/Store.h"
+#include "app/core/StyleSheet.h"
+#include "app/core/WDialog.h"
 #include "common/TestMain.h"
 
 namespace {

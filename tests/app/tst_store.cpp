@@ -5,7 +5,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 
-#include "app/Store.h"
+#include "app/core/Store.h"
 #include "common/RecordingPlatform.h"
 #include "common/TestMain.h"
 

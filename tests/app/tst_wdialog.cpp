@@ -1,7 +1,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/WDialog.h"
+#include "app/core/WDialog.h"
 #include "common/TestMain.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QSizeGrip>
 
-#include "app/BuildSettings.h"
+#include "app/core/BuildSettings.h"
 #include "common/RecordingPlatform.h"
 #include "library/LibraryFixture.h"
 #include "library/SCourse.h"

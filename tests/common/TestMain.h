@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/Resources.h"
+#include "app/core/Resources.h"
 
 namespace TestEnv {
 // Points HOME and the XDG folders at a fresh temporary folder, so the test never sees

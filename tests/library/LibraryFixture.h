@@ -12,10 +12,10 @@
 #include <QVariant>
 #include <memory>
 
-#include "app/Settings.h"
-#include "app/Store.h"
-#include "app/WDialog.h"
 #include "app/Win.h"
+#include "app/core/Settings.h"
+#include "app/core/Store.h"
+#include "app/core/WDialog.h"
 #include "common/TestMain.h"
 
 // Small builders shared by the library tests.

@@ -3,12 +3,12 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 
-#include "app/BuildSettings.h"
-#include "app/Server.h"
-#include "app/Store.h"
+#include "app/core/BuildSettings.h"
+#include "app/core/CourseJson.h"
+#include "app/core/Server.h"
+#include "app/core/Store.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"
-#include "library/CourseJson.h"
 #include "library/WAddCourse.h"
 
 namespace {

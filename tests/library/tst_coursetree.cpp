@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "LibraryFixture.h"
-#include "library/CourseJson.h"
+#include "app/core/CourseJson.h"
 #include "library/SCourse.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"

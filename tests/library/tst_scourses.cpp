@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 
 #include "LibraryFixture.h"
-#include "app/Shell.h"
+#include "app/core/Shell.h"
 #include "common/RecordingPlatform.h"
 #include "library/SCourses.h"
 #include "library/WCourse.h"

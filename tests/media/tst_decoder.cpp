@@ -7,8 +7,8 @@
 #include <QSqlQuery>
 
 #include "MediaTools.h"
-#include "app/Settings.h"
-#include "app/Store.h"
+#include "app/core/Settings.h"
+#include "app/core/Store.h"
 #include "common/TestMain.h"
 #include "library/WMedia.h"
 #include "media/Player.h"

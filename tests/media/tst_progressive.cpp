@@ -7,9 +7,9 @@
 #include <csignal>
 
 #include "MediaTools.h"
-#include "app/BuildSettings.h"
-#include "app/Settings.h"
-#include "app/Store.h"
+#include "app/core/BuildSettings.h"
+#include "app/core/Settings.h"
+#include "app/core/Store.h"
 #include "common/RecordingPlatform.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"

@@ -2,9 +2,9 @@
 #include <QPushButton>
 #include <QTranslator>
 
-#include "app/Settings.h"
-#include "app/Shell.h"
-#include "app/Store.h"
+#include "app/core/Settings.h"
+#include "app/core/Shell.h"
+#include "app/core/Store.h"
 #include "common/RecordingPlatform.h"
 #include "common/TestMain.h"
 #include "overlays/MError.h"

@@ -21,15 +21,15 @@
 #include <functional>
 #include <memory>
 
-#include "app/BuildSettings.h"
-#include "app/Resources.h"
-#include "app/Server.h"
-#include "app/Settings.h"
-#include "app/Shell.h"
-#include "app/Store.h"
-#include "app/StyleSheet.h"
-#include "app/WDialog.h"
 #include "app/Win.h"
+#include "app/core/BuildSettings.h"
+#include "app/core/Resources.h"
+#include "app/core/Server.h"
+#include "app/core/Settings.h"
+#include "app/core/Shell.h"
+#include "app/core/Store.h"
+#include "app/core/StyleSheet.h"
+#include "app/core/WDialog.h"
 #include "library/SCourse.h"
 #include "library/WAddCourse.h"
 #include "library/WContent.h"

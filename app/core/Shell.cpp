@@ -6,9 +6,9 @@
 #include <QPointer>
 #include <QTranslator>
 
-#include "app/BuildSettings.h"
-#include "app/Settings.h"
-#include "app/WDialog.h"
+#include "app/core/BuildSettings.h"
+#include "app/core/Settings.h"
+#include "app/core/WDialog.h"
 
 namespace {
 QString helpBase;

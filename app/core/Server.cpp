@@ -14,10 +14,10 @@
 #include <QtEndian>
 #include <algorithm>
 
-#include "app/BuildSettings.h"
-#include "app/Log.h"
-#include "app/Store.h"
-#include "library/CourseJson.h"
+#include "app/core/BuildSettings.h"
+#include "app/core/CourseJson.h"
+#include "app/core/Log.h"
+#include "app/core/Store.h"
 
 namespace {
 QByteArray Head(int kind) {

@@ -12,7 +12,7 @@
 #include <QStandardPaths>
 #include <QVariant>
 
-#include "app/Log.h"
+#include "app/core/Log.h"
 #include "platform/Platform.h"
 
 namespace {
