@@ -9,7 +9,9 @@ class DBusInhibitor;
 class MprisPlayer;
 
 // The real platform: Win32 on Windows; D-Bus services (screen saver, logind, MPRIS)
-// and the window manager's hints elsewhere. Main thread only.
+// and the window manager's hints elsewhere. Each system's calls live in its own source
+// (NativePlatformWin.cpp, NativePlatformLinux.cpp) and the build compiles only one; what
+// both share is in NativePlatform.cpp. Main thread only.
 class NativePlatform : public Platform, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -50,7 +52,7 @@ private:
     // Windows: the window the hot key is registered for (0 when none).
     quintptr hotKeyWindow_ = 0;
 
-    // Elsewhere: the keep-awake locks and the MPRIS object while the key is claimed.
+    // Linux: the keep-awake locks and the MPRIS object while the key is claimed.
     DBusInhibitor* inhibitor_ = nullptr;
     QObject* mpris_ = nullptr;
     MprisPlayer* mprisPlayer_ = nullptr;
