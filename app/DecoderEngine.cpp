@@ -15,7 +15,7 @@ DecoderEngine::DecoderEngine(Win* win) : decoder_(std::make_unique<Decoder>()) {
 DecoderEngine::~DecoderEngine() = default;
 
 void DecoderEngine::Play(WMedia* item) {
-    decoder_->Play(item);
+    decoder_->Play(item->Item());
 }
 
 void DecoderEngine::Stop(bool final) {

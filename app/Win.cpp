@@ -2,39 +2,25 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QFile>
-#include <QFontMetrics>
 #include <QGridLayout>
-#include <QJsonDocument>
-#include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPainter>
-#include <QPushButton>
 #include <QSizeGrip>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSvgRenderer>
 #include <QWindow>
-#include <QtEndian>
 #include <cmath>
 
 #include "app/DecoderEngine.h"
-#include "app/core/BuildSettings.h"
-#include "app/core/CourseJson.h"
 #include "app/core/Log.h"
 #include "app/core/Server.h"
 #include "app/core/Settings.h"
 #include "app/core/Store.h"
 #include "app/core/WDialog.h"
-#include "library/SCourses.h"
+#include "library/RowLook.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
 #include "library/WSide.h"
-#include "library/WText.h"
-#include "overlays/MError.h"
-#include "overlays/MLoad.h"
+#include "media/WMain.h"
 
 namespace {
 constexpr int kWide = 650;  // wider than this, the sidebar stands beside the player
@@ -57,24 +43,6 @@ public:
     int Pending() const override { return 0; }
 };
 
-QHash<QString, QPixmap>& Icons() {
-    static QHash<QString, QPixmap> icons;
-    return icons;
-}
-
-QFont& Measure() {
-    static QFont font;
-    return font;
-}
-
-QPixmap Render(const QString& file, int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QSvgRenderer(file).render(&painter);
-    return pixmap;
-}
-
 qint16 Unit(int seconds) {
     return qint16(qBound<long>(-32768, std::lround(seconds / 5.0), 32767));
 }
@@ -92,39 +60,30 @@ Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<DecoderEng
     setMinimumSize(352, 198);
     resize(900, 600);
 
-    MakeMeasureFont();
+    RowLook::MakeMeasureFont();
 
     grid_ = new QGridLayout(this);
     grid_->setSpacing(1);
     grid_->setContentsMargins(1, 1, 1, 1);
-    main_ = new QWidget(this);
-    main_->setObjectName("main");
-    main_->setAttribute(Qt::WA_Hover);
-    main_->setMouseTracking(true);
-    main_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    main_ = new WMain(this);
     grid_->addWidget(main_, 0, 0);
-    cover_ = new QLabel(main_);
-    cover_->setAlignment(Qt::AlignCenter);
-    cover_->hide();
-    load_ = new MLoad(main_);
-    error_ = new MError(main_);
-    connect(error_->RetryButton(), &QPushButton::clicked, this, [this] {
+    connect(main_, &WMain::RetryClicked, this, [this] {
         if (WMedia* media = media_)
             OpenItem(media);
     });
-    connect(error_->RedownloadButton(), &QPushButton::clicked, this, [this] {
+    connect(main_, &WMain::RedownloadClicked, this, [this] {
         if (WMedia* media = media_) {
             DeleteFiles(media);
             OpenItem(media);
         }
     });
-    connect(error_->ExamButton(), &QPushButton::clicked, this, [this] {
+    connect(main_, &WMain::ExamClicked, this, [this] {
         if (WExam* exam = exam_)
             OpenItem(exam);
     });
     // Narrow, the player and the sidebar share the height.
     grid_->setRowStretch(0, 1);
-    side_ = new WSide(this, this);
+    side_ = new WSide(this);
     Layout();
     grip_ = new QSizeGrip(this);
     grip_->setFixedSize(kGrip, kGrip);
@@ -134,7 +93,7 @@ Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<DecoderEng
     setCursor(Qt::WaitCursor);
     QApplication::processEvents();
 
-    FillIcons();
+    RowLook::FillIcons();
     side_->Build();
 
     qRegisterMetaType<WMedia*>("WMedia*");
@@ -142,7 +101,6 @@ Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<DecoderEng
     const qreal ratio = devicePixelRatioF();
     engine_->SetSize(qRound(main_->width() * ratio), qRound(main_->height() * ratio));
     main_->installEventFilter(this);
-    FitOverlays();
 
     Settings& s = Settings::Get();
     s.pgain = qBound(0, int(s.pgain), kGainMax);
@@ -151,6 +109,7 @@ Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<DecoderEng
 
     // Reports made before a crash or while offline go out first, then the version check.
     server_ = new Server(this);
+    sync_ = new CourseSync(server_, this);
     connect(this, &Win::ViewingReported, this, [this](const QByteArray& report, bool deferred) {
         server_->Upload(-1, lid_, cid_, report, deferred);
     });
@@ -158,11 +117,11 @@ Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<DecoderEng
     server_->CheckVersion([this](int code) {
         if (!code)
             return;
-        AreaShowError(code, 0, QString());
+        main_->ShowError(code, 0, QString());
         if (code == 550) {
             side_->hide();
             sideOpen_ = false;
-            AreaSidebarIcons();
+            main_->SidebarShown(false);
         }
     });
 
@@ -185,59 +144,10 @@ Win::~Win() {
     platform.SetAwake(Platform::Awake::Nothing);
 }
 
-Win* Win::Of(const QWidget* widget) {
-    return widget ? qobject_cast<Win*>(widget->window()) : nullptr;
-}
-
-void Win::FillIcons() {
-    QHash<QString, QPixmap>& icons = Icons();
-    if (!icons.isEmpty())
-        return;
-    for (const char* kind : {"vid", "aud", "exm", "txt", "dls"})
-        icons.insert(kind, Render(QString(":/img/%1.svg").arg(kind), 13));
-    icons.insert("uw", Render(":/img/arrow.svg", 15));
-    icons.insert("ub", Render(":/img/arrow_b.svg", 15));
-    const QTransform turn = QTransform().rotate(180);
-    icons.insert("dw", icons.value("uw").transformed(turn));
-    icons.insert("db", icons.value("ub").transformed(turn));
-}
-
-QPixmap Win::Icon(const QString& key) {
-    return Icons().value(key);
-}
-
-void Win::MakeMeasureFont() {
-    QFont font("qxfont");
-    font.setPointSize(100);
-    const qreal average = QFontMetricsF(font).averageCharWidth();
-    if (average > 0)
-        font.setPointSize(int(std::floor(78.0 / average * 100)));
-    Measure() = font;
-}
-
-const QFont& Win::MeasureFont() {
-    return Measure();
-}
-
-QString Win::Elide(const QString& text) {
-    return QFontMetrics(Measure()).elidedText(text, Qt::ElideRight, 2300);
-}
-
 Platform::Awake Win::AwakeFor(bool playing, const WMedia* media) {
     if (!playing || !media)
         return Platform::Awake::Nothing;
     return media->audio ? Platform::Awake::System : Platform::Awake::SystemAndDisplay;
-}
-
-QByteArray Win::ViewingReport(const QByteArray& id, const QList<QPair<qint16, qint16>>& ranges) {
-    QByteArray report = id;
-    for (const auto& [from, to] : ranges) {
-        char be[4];
-        qToBigEndian<qint16>(from, be);
-        qToBigEndian<qint16>(to, be + 2);
-        report.append(be, 4);
-    }
-    return report;
 }
 
 WContent* Win::ActiveItem() const {
@@ -261,7 +171,7 @@ void Win::Layout() {
     if (state == layoutState_)
         return;
     layoutState_ = state;
-    AreaSidebarIcons();
+    main_->SidebarShown(sideOpen_);
     side_->setMaximumWidth(state == 0 ? kSideWidth : QWIDGETSIZE_MAX);
     grid_->removeWidget(side_);
     // Narrow, the player and the sidebar share the height; wide, there is no second row.
@@ -280,115 +190,47 @@ void Win::Course(const QByteArray& lid, const QByteArray& cid, bool) {
     busy_ = true;
     setCursor(Qt::WaitCursor);
     side_->setEnabled(false);
-    AreaLoading(0, QString());
+    main_->Loading(0, QString());
     QApplication::processEvents();
 
-    QSqlQuery q;
-    q.prepare(
-        "SELECT c.info, c.data, c.path, c.sync, p.data, p.seg FROM courses c "
-        "LEFT JOIN packages p ON p.lid = c.lid WHERE c.lid = ? AND c.cid = ?");
-    q.addBindValue(lid);
-    q.addBindValue(cid);
-    if (!q.exec()) {
-        DbError(q.lastError());
+    CourseStore::Course stored;
+    QSqlError error;
+    if (!CourseStore::Read(lid, cid, &stored, &error)) {
+        DbError(error);
         Finish(0, 0, QString());
         busy_ = false;
         return;
     }
-    if (!q.next()) {
-        Finish(0, 0, QString());
-        busy_ = false;
-        return;
-    }
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
     // The player lets go of the old tree's items before the new tree replaces them.
     CloseItem(false, false);
     lid_ = lid;
     cid_ = cid;
-    const QJsonObject info = QJsonDocument::fromJson(q.value(0).toByteArray()).object();
-    const QJsonArray data = QJsonDocument::fromJson(q.value(1).toByteArray()).array();
-    const QString path = q.value(2).toString();
-    const qint64 sync = q.value(3).toLongLong();  // empty for a migrated course: 0
-    user_ = QJsonDocument::fromJson(q.value(4).toByteArray()).object();
-    seg_ = q.value(5).toString();
-
-    QNetworkReply* reply = server_->Post(Server::CourseRequest(lid, cid, sync));
-    connect(reply, &QNetworkReply::finished, this, [this, reply, now, sync, info, data, path] {
-        reply->deleteLater();
-        Answer(reply, now, sync, info, data, path);
-    });
+    sync_->Open(stored, [this](const CourseSync::Result& result) { Opened(result); });
 }
 
-void Win::Answer(QNetworkReply* reply, qint64 now, qint64 storedSync, const QJsonObject& storedInfo,
-                 const QJsonArray& storedData, const QString& path) {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 300) {
-        Finish(status, 0, QString());
+void Win::Opened(const CourseSync::Result& r) {
+    if (r.status >= 300) {
+        Finish(r.status, 0, QString());
         return;
     }
-    QJsonObject info = storedInfo;
-    QJsonArray data = storedData;
-    folder_ = QDir(path);
-    if (!path.isEmpty())
-        folder_.mkpath("data");
-
-    const QNetworkReply::NetworkError error = reply->error();
-    if (error == QNetworkReply::NoError) {
-        const Server::CourseAnswer answer = Server::ReadCourse(reply->readAll());
-        if (answer.hasCourse) {
-            info = answer.info;
-            data = answer.data;
-            QSqlQuery update;
-            update.prepare("UPDATE courses SET info=?, data=?, sync=? WHERE lid = ? AND cid = ?");
-            update.addBindValue(QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact)));
-            update.addBindValue(QJsonDocument(data).toJson(QJsonDocument::Compact));
-            update.addBindValue(answer.hasSync ? answer.sync : storedSync);
-            update.addBindValue(lid_);
-            update.addBindValue(cid_);
-            if (!update.exec() && DbError(update.lastError())) {
-                Finish(0, 0, QString());
-                busy_ = false;
-                return;
-            }
-        }
-        // The package user document comes with every answer; a course migrated from the
-        // older store gets its package row (and access segment) here.
-        user_ = answer.user;
-        if (!answer.seg.isEmpty())
-            seg_ = answer.seg;
-        QSqlQuery package;
-        package.prepare("INSERT OR IGNORE INTO packages (lid) VALUES (?)");
-        package.addBindValue(lid_);
-        package.exec();
-        package.prepare("UPDATE packages SET data = ?, seg = ? WHERE lid = ?");
-        package.addBindValue(QString::fromUtf8(QJsonDocument(user_).toJson(QJsonDocument::Compact)));
-        package.addBindValue(seg_);
-        package.addBindValue(lid_);
-        package.exec();
+    folder_ = r.folder;
+    if (DbError(r.store)) {
+        Finish(0, 0, QString());
+        busy_ = false;
+        return;
     }
-
-    engine_->SetCourse(folder_, "." + BuildSettings::Get().content + "/" + CourseJson::Hex(lid_) + "/" +
-                                    seg_ + "/" + CourseJson::Hex(cid_) + "/");
+    user_ = r.user;
+    seg_ = r.seg;
+    engine_->SetCourse(folder_, CourseSync::ContentPrefix(lid_, seg_, cid_));
     QApplication::processEvents();
-    courseName_ = info.value("name").toString();
-    side_->ShowCourse(folder_, info, data, user_);
+    courseName_ = r.info.value("name").toString();
+    side_->ShowCourse(folder_, r.info, r.data, user_);
     Finish(0, 0, QString());
     // Opened from the stored documents: say why they may be old.
-    if (error != QNetworkReply::NoError)
-        AreaShowError(3, int(error), QString());
-
-    const QDir pictures(folder_.filePath("data"));
-    server_->Image(
-        pictures.path(), info.value("img").toString(),
-        [this, picture = info.value("img").toString(), pictures] { AreaSetCourse(picture, pictures); });
-    server_->Images(pictures.path(), data);
-
-    QSqlQuery last;
-    last.prepare("UPDATE courses SET last = ? WHERE lid = ? AND cid = ?");
-    last.addBindValue(now);
-    last.addBindValue(lid_);
-    last.addBindValue(cid_);
-    last.exec();
+    if (r.network != QNetworkReply::NoError)
+        main_->ShowError(3, int(r.network), QString());
+    sync_->FetchPictures(
+        r, [this](const QString& picture, const QDir& data) { main_->SetCourse(picture, data); });
 }
 
 QNetworkAccessManager* Win::Network() const {
@@ -398,7 +240,7 @@ QNetworkAccessManager* Win::Network() const {
 void Win::Finish(int code, int systemCode, const QString& text) {
     QApplication::processEvents();
     if (code) {
-        AreaShowError(code, systemCode, text);
+        main_->ShowError(code, systemCode, text);
         busy_ = false;
     }
     setCursor(Qt::ArrowCursor);
@@ -423,12 +265,10 @@ void Win::CloseCourse(int code, int systemCode, const QString& text) {
     busy_ = false;
     QApplication::processEvents();
     if (code)
-        AreaShowError(code, systemCode, text);
+        main_->ShowError(code, systemCode, text);
     else
         ShowIdle();
-    side_->show();
-    sideOpen_ = true;
-    AreaSidebarIcons();
+    ShowSidebar();
     side_->ShowCourses();
 }
 
@@ -467,7 +307,7 @@ void Win::StepGain(int delta) {
 }
 
 bool Win::Play(int request) {
-    AreaChrome(true);
+    main_->Chrome(true);
     playing_ = engine_->SetPlaying(request);
     Platform& platform = Platform::Get();
     platform.SetAwake(AwakeFor(playing_, media_));
@@ -477,14 +317,12 @@ bool Win::Play(int request) {
     return playing_;
 }
 
-void Win::OnStarted(WMedia*, int, int) {}
+void Win::OnStarted(const QByteArray&, int, int) {}
 
 void Win::OnPlaying(int seconds, bool jumped) {
     if (seconds < 0) {
         Play(seconds == -1 ? 1 : 0);
-        side_->show();
-        sideOpen_ = true;
-        AreaSidebarIcons();
+        ShowSidebar();
         return;
     }
     if (jumped) {
@@ -497,15 +335,13 @@ void Win::OnPlaying(int seconds, bool jumped) {
 void Win::OnDownloading(int) {}
 
 void Win::OnLoading(double progress, const QString& text) {
-    AreaLoading(progress, text);
+    main_->Loading(progress, text);
 }
 
 void Win::OnError(int code, int systemCode, const QString& text) {
     CloseItem(false, false);
-    side_->show();
-    sideOpen_ = true;
-    AreaSidebarIcons();
-    AreaShowError(code, systemCode, text);
+    ShowSidebar();
+    main_->ShowError(code, systemCode, text);
 }
 
 void Win::AddRange() {
@@ -517,10 +353,10 @@ void Win::OpenItem(WContent* item) {
     if (!item || item == active_ || engine_->Pending() > 1 || ExamRunning())
         return;
     CloseItem(false, false);
-    AreaLoading(0, QString());
+    main_->Loading(0, QString());
     if (item->gate && !item->gate->passed) {
         exam_ = item->gate;
-        AreaShowError(5, 0, QString());
+        main_->ShowError(5, 0, QString());
         return;
     }
     exam_ = item->gate;
@@ -559,7 +395,7 @@ void Win::CloseItem(bool keepView, bool deferReport) {
             rangeStart_ = 0;
             position_ = 0;
             if (!ranges_.isEmpty()) {
-                emit ViewingReported(ViewingReport(media->id, ranges_), deferReport);
+                emit ViewingReported(Server::ViewingReport(media->id, ranges_), deferReport);
                 ranges_.clear();
             }
             engine_->Stop(deferReport);
@@ -595,7 +431,7 @@ bool Win::ExamRunning() {
 void Win::ShowIdle() {}
 
 void Win::ClearError() {
-    error_->Show(0, 0, QString());
+    main_->ShowError(0, 0, QString());
 }
 
 void Win::Pin() {
@@ -606,7 +442,7 @@ void Win::Pin() {
 void Win::ToggleSidebar() {
     sideOpen_ = !side_->isVisible();
     side_->setVisible(sideOpen_);
-    AreaSidebarIcons();
+    main_->SidebarShown(sideOpen_);
 }
 
 void Win::Seek(int delta) {
@@ -620,46 +456,16 @@ void Win::ToggleFullScreen() {
         showFullScreen();
 }
 
-// ---- Player area ----
-
-void Win::AreaChrome(bool) {}
-void Win::AreaSidebarIcons() {}
-void Win::AreaLoading(double progress, const QString& text) {
-    error_->Show(0, 0, QString());
-    load_->SetProgress(progress, text);
-}
-
-void Win::AreaShowError(int code, int systemCode, const QString& text) {
-    qCDebug(lcUi) << "player error" << code << systemCode;
-    load_->Close();
-    error_->Show(code, systemCode, text);
-}
-
-void Win::AreaSetCourse(const QString& picture, const QDir& data) {
-    load_->Close();
-    coverPicture_ = QPixmap(picture.isEmpty() ? QString() : data.filePath(picture));
-    FitCover();
-    cover_->setVisible(!coverPicture_.isNull());
-    cover_->lower();
-}
-
-void Win::FitOverlays() {
-    for (QWidget* overlay :
-         {static_cast<QWidget*>(cover_), static_cast<QWidget*>(load_), static_cast<QWidget*>(error_)})
-        overlay->setGeometry(main_->rect());
-    FitCover();
-}
-
-void Win::FitCover() {
-    cover_->setPixmap(coverPicture_.isNull() ? QPixmap()
-                                             : coverPicture_.scaled(main_->size(), Qt::KeepAspectRatio,
-                                                                    Qt::SmoothTransformation));
+void Win::ShowSidebar() {
+    side_->show();
+    sideOpen_ = true;
+    main_->SidebarShown(true);
 }
 
 // ---- Events ----
 
 void Win::keyPressEvent(QKeyEvent* event) {
-    AreaChrome(true);
+    main_->Chrome(true);
     switch (event->key()) {
         case Qt::Key_Space:
         case Qt::Key_MediaPlay:
@@ -739,11 +545,10 @@ bool Win::eventFilter(QObject* watched, QEvent* event) {
             StepGain(static_cast<QWheelEvent*>(event)->angleDelta().y() > 0 ? 1 : -1);
             return true;
         case QEvent::HoverMove:
-            AreaChrome(true);
+            main_->Chrome(true);
             return true;
         case QEvent::Resize: {
             const QSize size = static_cast<QResizeEvent*>(event)->size();
-            FitOverlays();
             const qreal ratio = devicePixelRatioF();
             engine_->SetSize(qRound(size.width() * ratio), qRound(size.height() * ratio));
             return false;
@@ -758,7 +563,7 @@ void Win::timerEvent(QTimerEvent* event) {
         return QWidget::timerEvent(event);
     setAttribute(Qt::WA_Mapped);
     if (playing_)
-        AreaChrome(false);
+        main_->Chrome(false);
 }
 
 void Win::changeEvent(QEvent* event) {
@@ -766,7 +571,7 @@ void Win::changeEvent(QEvent* event) {
         if (Settings::Get().ppause)
             Play(isActiveWindow() ? 1 : 0);
     } else if (event->type() == QEvent::WindowStateChange) {
-        AreaChrome(true);
+        main_->Chrome(true);
     }
     QWidget::changeEvent(event);
 }

@@ -6,32 +6,26 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
-#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 
+#include "app/core/CourseSync.h"
+#include "library/Host.h"
 #include "platform/Platform.h"
 
-class MError;
-class MLoad;
 class QGridLayout;
-class QLabel;
 class QNetworkAccessManager;
-class QNetworkReply;
-class Server;
 class QSizeGrip;
-class QSqlError;
-class WContent;
 class WExam;
-class WMedia;
+class WMain;
 class WSide;
 
 // The program's only top-level window: the player area beside (or above) the sidebar. It
 // owns the decoder, knows the open course and the active item, turns keys, mouse gestures
 // and window events into player actions, and runs the orderly close.
-class Win : public QWidget {
+class Win : public QWidget, public Host {
     Q_OBJECT
 public:
     // What the window asks of the decoder. The decoder's side implements it; until it is
@@ -53,30 +47,16 @@ public:
     explicit Win(QWidget* parent = nullptr);
     ~Win() override;
 
-    // The main window that holds a widget, if any.
-    static Win* Of(const QWidget* widget);
-
-    // The shared pictures of the library rows; an unknown key gives an empty picture.
-    static void FillIcons();
-    static QPixmap Icon(const QString& key);
-    // The font whose average character is about 78 pixels wide; names are elided with it.
-    static void MakeMeasureFont();
-    static const QFont& MeasureFont();
-    // text cut at the right end to 2300 pixels of the measuring font.
-    static QString Elide(const QString& text);
-
     // What a state of the player asks of the machine: a playing video keeps the display and
     // the system up, playing audio only the system; anything else lets the machine sleep.
     static Platform::Awake AwakeFor(bool playing, const WMedia* media);
-    // A viewing report: the 12-byte media id, then each range as two big-endian int16.
-    static QByteArray ViewingReport(const QByteArray& id, const QList<QPair<qint16, qint16>>& ranges);
 
     // Opens a course of the library: asks the server for its current documents, stores them,
     // and opens it; from the stored documents when the server cannot be reached.
-    void Course(const QByteArray& lid, const QByteArray& cid, bool flag);
+    void Course(const QByteArray& lid, const QByteArray& cid, bool flag) override;
     // Opens the database error dialog unless the error is "no error"; true when it did,
     // and the caller abandons its operation.
-    bool DbError(const QSqlError& error);
+    bool DbError(const QSqlError& error) override;
     // Applies a playback rate step: the rate is (v + 5) / 10.
     void Rate(int v);
     // Steps of the rate and volume controls (delta added to the current value).
@@ -85,20 +65,20 @@ public:
 
     // 1 play, 0 pause, -1 toggle; returns the new playing state.
     bool Play(int request);
-    void OpenItem(WContent* item);
+    void OpenItem(WContent* item) override;
     void CloseItem(bool keepView, bool deferReport);
-    void CloseCourse(int code, int systemCode, const QString& text);
-    void AddDownload(WMedia* media, bool low);
-    void DeleteFiles(WMedia* media);
+    void CloseCourse(int code, int systemCode, const QString& text) override;
+    void AddDownload(WMedia* media, bool low) override;
+    void DeleteFiles(WMedia* media) override;
     // Shows the "exam is not over" notice and returns true while an exam is under way.
     bool ExamRunning();
     void ShowIdle();
-    void ClearError();
+    void ClearError() override;
     void Pin();
     void ToggleSidebar();
 
     // The decoder's reports.
-    void OnStarted(WMedia* item, int width, int height);
+    void OnStarted(const QByteArray& id, int width, int height);
     void OnPlaying(int seconds, bool jumped);
     void OnDownloading(int seconds);
     void OnLoading(double progress, const QString& text);
@@ -109,14 +89,11 @@ public:
     Engine& CurrentEngine() const { return *engine_; }
 
     WSide* Side() const { return side_; }
-    QWidget* Main() const { return main_; }
+    WMain* Main() const { return main_; }
     QSizeGrip* Grip() const { return grip_; }
     QGridLayout* Grid() const { return grid_; }
     QNetworkAccessManager* Network() const;
-    Server* Client() const { return server_; }
-    MError* ErrorOverlay() const { return error_; }
-    MLoad* LoadOverlay() const { return load_; }
-    QLabel* Cover() const { return cover_; }
+    Server* Client() const override { return server_; }
     WContent* ActiveItem() const;
     WMedia* CurrentMedia() const;
     WExam* CurrentExam() const;
@@ -155,18 +132,9 @@ private:
     void AddRange();
     void ToggleFullScreen();
     void Finish(int code, int systemCode, const QString& text);
-    // The course data answer: stores what it brings and opens the course.
-    void Answer(QNetworkReply* reply, qint64 now, qint64 storedSync, const QJsonObject& storedInfo,
-                const QJsonArray& storedData, const QString& path);
-
-    // The player area's operations; the player area fills them in.
-    void AreaChrome(bool reset);
-    void AreaSidebarIcons();
-    void AreaLoading(double progress, const QString& text);
-    void AreaShowError(int code, int systemCode, const QString& text);
-    void AreaSetCourse(const QString& picture, const QDir& data);
-    void FitCover();
-    void FitOverlays();
+    // Shows the course an opening brought, or why it did not open.
+    void Opened(const CourseSync::Result& result);
+    void ShowSidebar();
 
     bool pinned_ = false;
     bool dragging_ = false;
@@ -179,11 +147,7 @@ private:
     QPoint dragOrigin_;
     QDir folder_;
     Server* server_ = nullptr;
-    // The player area's overlays until the player area has its own.
-    MError* error_ = nullptr;
-    MLoad* load_ = nullptr;
-    QLabel* cover_ = nullptr;
-    QPixmap coverPicture_;  // the course cover at its own size; the label shows it fitted
+    CourseSync* sync_ = nullptr;
     QByteArray lid_, cid_;
     QString seg_;
     QJsonObject user_;
@@ -192,7 +156,7 @@ private:
     QPointer<WContent> active_;
     QPointer<WMedia> media_;
     QPointer<WExam> exam_;
-    QWidget* main_ = nullptr;
+    WMain* main_ = nullptr;
     WSide* side_ = nullptr;
     QSizeGrip* grip_ = nullptr;
     QGridLayout* grid_ = nullptr;

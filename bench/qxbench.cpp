@@ -125,7 +125,7 @@ int PlayChild(const QString& clip, int seconds) {
     QObject::connect(&d, &Decoder::Playing, [&](int s) { position = std::max(position, s); });
     d.SetCourse(folder, {});
     d.SetSize(960, 540);
-    d.Play(item.get());
+    d.Play(item->Item());
     Wait([&] { return position >= seconds; }, (seconds + 60) * 1000);
     d.Stop(true);
     return position >= seconds ? 0 : 1;
@@ -195,7 +195,7 @@ void FirstPaint(const QString& clip) {
         d.SetCourse(folder, {});
         d.SetSize(960, 540);
         t.start();
-        d.Play(item.get());
+        d.Play(item->Item());
         Wait([&] { return ms >= 0; }, 20000);
         d.Stop(true);
         ours << ms;
@@ -226,7 +226,7 @@ void ColdStart(StandInPublisher& pub) {
         d.SetCourse(folder, pub.Prefix(cid));
         d.SetSize(960, 540);
         t.start();
-        d.Play(&item);
+        d.Play(item.Item());
         Wait([&] { return ms >= 0; }, 60000);
         d.Stop(true);
         ours << ms;
@@ -292,7 +292,7 @@ void SeekTime(const QString& clip) {
     });
     d.SetCourse(folder, {});
     d.SetSize(960, 540);
-    d.Play(item.get());
+    d.Play(item->Item());
     Wait([&] { return position >= 2; }, 30000);
     QList<double> times;
     for (int target : {60, 200, 20, 450, 300, 120, 500}) {

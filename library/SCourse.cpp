@@ -4,8 +4,8 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-#include "app/Win.h"
 #include "app/core/CourseJson.h"
+#include "library/RowLook.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
 #include "library/WSegment.h"
@@ -17,7 +17,7 @@ void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArra
                     const QJsonObject& user) {
     ClearSearch();
     const QString courseName = info.value("name").toString();
-    Title()->setText(Win::Elide(courseName));
+    Title()->setText(RowLook::Elide(courseName));
     Title()->setToolTip(courseName);
 
     // The old rows go with the old content widget; nothing may keep pointers to them.

@@ -2,16 +2,15 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
-#include "app/Win.h"
+#include "app/core/CourseStore.h"
+#include "library/Host.h"
 #include "library/WAddCourse.h"
 #include "library/WCourse.h"
 #include "overlays/BButton.h"
 
-SCourses::SCourses(Win* win, QWidget* parent) : WSPane(parent), win_(win) {
+SCourses::SCourses(QWidget* parent) : WSPane(parent) {
     Title()->setText(tr("Courses List"));
     Back()->hide();
     downloads_ = new BButton("download", tr("Scheduled Downloads"), 18, 30, 0, 0, this);
@@ -21,8 +20,8 @@ SCourses::SCourses(Win* win, QWidget* parent) : WSPane(parent), win_(win) {
     HeadRow()->addWidget(settings_);
     HeadRow()->addWidget(add_);
     connect(add_, &QPushButton::clicked, this, [this] {
-        if (win_)
-            WAddCourse::Open(win_, win_->Client(), [this] { Load(); });
+        if (Host* host = Host::Of(this))
+            WAddCourse::Open(window(), host->Client(), [this] { Load(); });
     });
 }
 
@@ -34,21 +33,14 @@ bool SCourses::Load() {
     layout->setContentsMargins(15, 15, 15, 15);
     layout->setSpacing(15);
 
-    QSqlQuery q;
-    // The access segment lives with the package; a course migrated from the older store
-    // may have none yet.
-    if (q.exec("SELECT c.lid, c.cid, c.path, c.info, c.data, p.seg FROM courses c "
-               "LEFT JOIN packages p ON p.lid = c.lid ORDER BY c.last DESC")) {
-        while (q.next()) {
-            auto* row = new WCourse(win_, this, q.value(0).toByteArray(), q.value(1).toByteArray(),
-                                    q.value(5).toString(), q.value(2).toString(), q.value(3).toByteArray(),
-                                    q.value(4).toByteArray());
-            layout->addWidget(row);
-            rows_.append(row);
-        }
-    } else if (win_) {
-        win_->DbError(q.lastError());
+    QSqlError error;
+    for (const CourseStore::Course& course : CourseStore::List(&error)) {
+        auto* row = new WCourse(this, course);
+        layout->addWidget(row);
+        rows_.append(row);
     }
+    if (Host* host = Host::Of(this))
+        host->DbError(error);
     layout->addStretch();
     SetContent(root);
     show();

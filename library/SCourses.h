@@ -6,13 +6,12 @@
 
 class BButton;
 class WCourse;
-class Win;
 
 // The library: every course in the store, the most recently opened first.
 class SCourses : public WSPane {
     Q_OBJECT
 public:
-    explicit SCourses(Win* win, QWidget* parent = nullptr);
+    explicit SCourses(QWidget* parent = nullptr);
 
     // Rebuilds the rows from the store and shows the screen; true when there is a row.
     bool Load();
@@ -31,7 +30,6 @@ signals:
     void Changed();
 
 private:
-    Win* const win_;
     BButton* downloads_;
     BButton* settings_;
     BButton* add_;

@@ -1,16 +1,13 @@
 #include "WAddCourse.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkReply>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 #include "app/core/CourseJson.h"
+#include "app/core/CourseStore.h"
 #include "app/core/Log.h"
 #include "app/core/WDialog.h"
 #include "platform/Platform.h"
@@ -56,43 +53,7 @@ QString WAddCourse::DefaultFolder(const QByteArray& lid) {
 }
 
 bool WAddCourse::Store(const Server::Package& package) {
-    QSqlDatabase db = QSqlDatabase::database();
-    if (!db.transaction())
-        return false;
-    QSqlQuery q;
-    q.prepare("REPLACE INTO packages (lid, seg, data) VALUES (?, ?, ?)");
-    q.addBindValue(package.lid);
-    q.addBindValue(package.seg);
-    q.addBindValue(QString::fromUtf8(QJsonDocument(package.data).toJson(QJsonDocument::Compact)));
-    bool ok = q.exec();
-
-    const QString folder = QDir(DefaultFolder(package.lid)).absolutePath();
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    for (const auto& [cid, info] : package.courses) {
-        if (!ok)
-            break;
-        // A course already in the library keeps the folder its files are in.
-        QSqlQuery existing;
-        existing.prepare("SELECT path FROM courses WHERE lid = ? AND cid = ?");
-        existing.addBindValue(package.lid);
-        existing.addBindValue(cid);
-        QString path = package.courses.size() == 1 ? folder + "/" : folder + "/" + CourseJson::Hex(cid) + "/";
-        if (existing.exec() && existing.next() && !existing.value(0).toString().isEmpty())
-            path = existing.value(0).toString();
-        QSqlQuery course;
-        course.prepare("REPLACE INTO courses (lid, cid, info, path, last) VALUES (?, ?, ?, ?, ?)");
-        course.addBindValue(package.lid);
-        course.addBindValue(cid);
-        course.addBindValue(QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact)));
-        course.addBindValue(path);
-        course.addBindValue(now);
-        ok = course.exec();
-    }
-    if (!ok || !db.commit()) {
-        db.rollback();
-        return false;
-    }
-    return true;
+    return CourseStore::AddPackage(package, QDir(DefaultFolder(package.lid)).absolutePath());
 }
 
 void WAddCourse::Finish(const QString& message) {

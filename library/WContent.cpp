@@ -7,10 +7,11 @@
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
-#include "app/Win.h"
 #include "app/core/BuildSettings.h"
 #include "app/core/CourseJson.h"
 #include "app/core/Settings.h"
+#include "library/Host.h"
+#include "library/RowLook.h"
 #include "library/WExam.h"
 #include "library/WSegHead.h"
 #include "library/WSegment.h"
@@ -34,7 +35,7 @@ WContent::WContent(Kind kind, int number, const QJsonObject& entry, WSegment* se
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    nameLabel_ = new QLabel(Win::Elide(DirectionMark() + QString::number(number) + ". " + name), header);
+    nameLabel_ = new QLabel(RowLook::Elide(DirectionMark() + QString::number(number) + ". " + name), header);
     nameLabel_->setObjectName("name");
     nameLabel_->setToolTip(name);
     row->addWidget(nameLabel_);
@@ -46,7 +47,7 @@ WContent::WContent(Kind kind, int number, const QJsonObject& entry, WSegment* se
         row->addWidget(timeLabel_);
     }
     iconLabel_ = new QLabel(header);
-    iconLabel_->setPixmap(Win::Icon(type));
+    iconLabel_->setPixmap(RowLook::Icon(type));
     row->addWidget(iconLabel_);
     layout->addWidget(header);
 
@@ -125,6 +126,6 @@ void WContent::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void WContent::Open() {
-    if (Win* win = Win::Of(this))
-        win->OpenItem(this);
+    if (Host* host = Host::Of(this))
+        host->OpenItem(this);
 }

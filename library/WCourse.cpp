@@ -7,52 +7,38 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/Win.h"
 #include "app/core/CourseJson.h"
 #include "app/core/Shell.h"
 #include "app/core/WDialog.h"
+#include "library/Host.h"
+#include "library/RowLook.h"
 #include "library/SCourses.h"
 #include "library/TapAndHold.h"
 #include "library/WAction.h"
 #include "library/WContent.h"
 #include "platform/Platform.h"
 
-namespace {
-// A picture name from a course document is used only as a plain file name inside the
-// data folder, never as a path that could reach elsewhere.
-bool PlainFileName(const QString& name) {
-    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\') &&
-           !name.contains(QChar(0));
-}
-
-void CollectPictures(const QJsonArray& entries, QStringList& names) {
-    for (const QJsonValue& v : entries) {
-        const QJsonObject entry = v.toObject();
-        CollectPictures(entry.value("items").toArray(), names);
-        names.append(entry.value("img").toString());
-        for (const QJsonValue& img : entry.value("imgs").toArray()) names.append(img.toString());
-    }
-}
-}  // namespace
-
-WCourse::WCourse(Win* win, SCourses* screen, const QByteArray& lid, const QByteArray& cid, const QString& seg,
-                 const QString& path, const QByteArray& info, const QByteArray& data)
-    : lid(lid), cid(cid), seg(seg), path(path), win_(win), screen_(screen), info_(info), data_(data) {
+WCourse::WCourse(SCourses* screen, const CourseStore::Course& course)
+    : lid(course.lid),
+      cid(course.cid),
+      seg(course.seg),
+      path(course.path),
+      screen_(screen),
+      info_(course.info),
+      data_(course.data) {
     setObjectName("course");
     grabGesture(Qt::TapAndHoldGesture);
-    const QJsonObject doc = QJsonDocument::fromJson(info).object();
+    const QJsonObject doc = QJsonDocument::fromJson(info_).object();
     name = doc.value("name").toString();
     desc = doc.value("desc").toString();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
-    nameLabel_ = new QLabel(Win::Elide(WContent::DirectionMark() + name), this);
+    nameLabel_ = new QLabel(RowLook::Elide(WContent::DirectionMark() + name), this);
     nameLabel_->setObjectName("name");
     nameLabel_->setCursor(Qt::PointingHandCursor);
     nameLabel_->setToolTip(name);
@@ -108,29 +94,25 @@ void WCourse::ShowLocation() {
     if (Platform::Get().OpenFolder(path))
         return;
     const QString text = path;
-    (new WDialog(win_ ? static_cast<QWidget*>(win_) : this))
+    (new WDialog(window()))
         ->AddButton(tr("Copy"), [text] { Platform::Get().SetClipboardText(text); })
         ->SetMessage(text.toHtmlEscaped(), true);
 }
 
 void WCourse::ChangeLocation() {
-    const QString chosen = Platform::Get().ChooseFolder(win_, tr("Choose New Location"), path);
+    const QString chosen = Platform::Get().ChooseFolder(window(), tr("Choose New Location"), path);
     if (chosen.isEmpty())
         return;
     path = chosen;
-    QSqlQuery q;
-    q.prepare("UPDATE courses SET path = ? WHERE lid = ? AND cid = ?");
-    q.addBindValue(path);
-    q.addBindValue(lid);
-    q.addBindValue(cid);
-    q.exec();  // a failure is not reported; the row keeps the new path until the list is rebuilt
+    // A failure is not reported; the row keeps the new path until the list is rebuilt.
+    CourseStore::SetFolder(lid, cid, path);
 }
 
 void WCourse::DeleteFiles() {
     const QString folder = path;
     const QJsonArray content = QJsonDocument::fromJson(data_).array();
     const QByteArray info = info_;
-    (new WDialog(win_ ? static_cast<QWidget*>(win_) : this))
+    (new WDialog(window()))
         ->AddButton(tr("Cancel"))
         ->AddButton(tr("Delete Files"), [folder, content, info] { RemoveFiles(folder, content, info); })
         ->SetMessage(tr("Delete %1 Files?").arg(name.toHtmlEscaped()), true);
@@ -150,14 +132,11 @@ void WCourse::RemoveFiles(const QString& path, const QJsonArray& content, const 
         dir.remove(hex + ".dulk");
         dir.remove(hex + "L.dulk");
     }
-    QStringList pictures;
-    CollectPictures(content, pictures);
-    pictures.append(QJsonDocument::fromJson(info).object().value("img").toString());
+    const QStringList pictures =
+        Server::PictureNames(content) + Server::PictureNames({QJsonDocument::fromJson(info).object()});
     QDir data(dir.filePath("data"));
     if (data.exists()) {
-        for (const QString& picture : pictures)
-            if (PlainFileName(picture))
-                data.remove(picture);
+        for (const QString& picture : pictures) data.remove(picture);
         dir.rmdir("data");  // only once empty
     }
     dir.rmdir(dir.absolutePath());  // only once empty
@@ -165,17 +144,14 @@ void WCourse::RemoveFiles(const QString& path, const QJsonArray& content, const 
 
 void WCourse::DeleteCourse() {
     const QByteArray l = lid, c = cid;
-    Win* win = win_;
     QPointer<SCourses> screen = screen_;
-    (new WDialog(win_ ? static_cast<QWidget*>(win_) : this))
+    QPointer<QWidget> window = this->window();
+    (new WDialog(window))
         ->AddButton(tr("Cancel"))
         ->AddButton(tr("Delete Course"),
-                    [l, c, win, screen] {
-                        QSqlQuery q;
-                        q.prepare("DELETE FROM courses WHERE lid=? AND cid=?");
-                        q.addBindValue(l);
-                        q.addBindValue(c);
-                        if (!q.exec() && win && win->DbError(q.lastError()))
+                    [l, c, window, screen] {
+                        const QSqlError error = CourseStore::Remove(l, c);
+                        if (Host* host = Host::Of(window); host && host->DbError(error))
                             return;
                         // After the menu's handler has returned, since the list replaces this row.
                         QTimer::singleShot(1, screen, [screen] {
@@ -191,8 +167,8 @@ void WCourse::mouseReleaseEvent(QMouseEvent* event) {
     if (!isEnabled())
         return;
     if (event->button() == Qt::LeftButton) {
-        if (win_)
-            win_->Course(lid, cid, false);
+        if (Host* host = Host::Of(this))
+            host->Course(lid, cid, false);
     } else if (event->button() == Qt::RightButton) {
         Menu(event->globalPos());
     }

@@ -4,19 +4,18 @@
 #include <QJsonArray>
 #include <QWidget>
 
+#include "app/core/CourseStore.h"
+
 class QAction;
 class QLabel;
 class SCourses;
-class Win;
 
 // One course of the library: its name and description; a click opens it, the menu
 // reaches its web pages and its files.
 class WCourse : public QWidget {
     Q_OBJECT
 public:
-    // seg: the package access segment; info and data: the stored course documents as text.
-    WCourse(Win* win, SCourses* screen, const QByteArray& lid, const QByteArray& cid, const QString& seg,
-            const QString& path, const QByteArray& info, const QByteArray& data);
+    WCourse(SCourses* screen, const CourseStore::Course& course);
 
     // The context menu at a global position.
     void Menu(const QPoint& pos);
@@ -46,7 +45,6 @@ private:
     void DeleteFiles();
     void DeleteCourse();
 
-    Win* const win_;
     SCourses* const screen_;
     const QByteArray info_, data_;
     QLabel* nameLabel_;

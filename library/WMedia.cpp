@@ -6,10 +6,10 @@
 #include <QMouseEvent>
 #include <QPointer>
 
-#include "app/Win.h"
 #include "app/core/CourseJson.h"
 #include "app/core/Settings.h"
 #include "app/core/WDialog.h"
+#include "library/Host.h"
 #include "library/TapAndHold.h"
 #include "library/WAction.h"
 
@@ -37,6 +37,17 @@ QString WMedia::FilePath(bool low) const {
     return folder.filePath(CourseJson::Hex(id) + (low ? "L.dulk" : ".dulk"));
 }
 
+MediaItem WMedia::Item() const {
+    MediaItem item;
+    item.id = id;
+    item.size[0] = size[0];
+    item.size[1] = size[1];
+    item.cdn[0] = cdn[0];
+    item.cdn[1] = cdn[1];
+    item.audio = audio;
+    return item;
+}
+
 bool WMedia::MenuVariant() const {
     return Settings::Get().vlow && size[1] != 0;
 }
@@ -48,8 +59,8 @@ QList<QAction*> WMedia::MenuActions(QWidget* menu) {
     if ((file.exists() ? file.size() : 0) < Size(low)) {
         auto* add = new WAction(tr("Add to Download List"), menu);
         connect(add, &QAction::triggered, this, [this, low] {
-            if (Win* win = Win::Of(this))
-                win->AddDownload(this, low);
+            if (Host* host = Host::Of(this))
+                host->AddDownload(this, low);
         });
         actions.append(add);
     }
@@ -70,13 +81,13 @@ void WMedia::Menu(const QPoint& pos) {
 
 void WMedia::ConfirmDelete() {
     QPointer<WMedia> self(this);
-    (new WDialog(Win::Of(this)))
+    (new WDialog(window()))
         ->AddButton(tr("Cancel"))
         ->AddButton(tr("Delete File"),
                     [self] {
                         if (self)
-                            if (Win* win = Win::Of(self))
-                                win->DeleteFiles(self);
+                            if (Host* host = Host::Of(self))
+                                host->DeleteFiles(self);
                     })
         ->SetMessage(tr("Delete %1 File?").arg(name.toHtmlEscaped()), true);
 }

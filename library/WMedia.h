@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QList>
 
+#include "library/MediaItem.h"
 #include "library/WContent.h"
 
 class SCourse;
@@ -24,6 +25,8 @@ public:
     int Cdn(bool low) const { return cdn[low ? 1 : 0]; }
     // The variant's file in the storage folder: <id hex>[L].dulk
     QString FilePath(bool low) const;
+    // What the media engine needs to play it.
+    MediaItem Item() const;
     // The variant the menu offers: the low-complexity one when it is preferred and exists.
     bool MenuVariant() const;
 

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "app/Win.h"
 #include "app/core/BuildSettings.h"
+#include "library/RowLook.h"
 #include "library/WSegment.h"
 
 WSegHead::WSegHead(WSegment* segment) : QWidget(segment), segment_(segment) {
@@ -15,7 +15,7 @@ WSegHead::WSegHead(WSegment* segment) : QWidget(segment), segment_(segment) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(15, 15, 15, 0);
     layout->setSpacing(0);
-    name_ = new QLabel(Win::Elide(segment->name), this);
+    name_ = new QLabel(RowLook::Elide(segment->name), this);
     name_->setObjectName("name");
     name_->setToolTip(segment->name);
     layout->addWidget(name_);
@@ -29,7 +29,7 @@ WSegHead::WSegHead(WSegment* segment) : QWidget(segment), segment_(segment) {
 }
 
 void WSegHead::SetExpanded(bool expanded) {
-    arrow_->setPixmap(Win::Icon((expanded ? "d" : "u") + BuildSettings::Get().iconVariant));
+    arrow_->setPixmap(RowLook::Icon((expanded ? "d" : "u") + BuildSettings::Get().iconVariant));
 }
 
 void WSegHead::SetCollapsible(bool collapsible) {

@@ -5,13 +5,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/Win.h"
 #include "app/core/Settings.h"
+#include "library/Host.h"
 #include "library/SCourse.h"
 #include "library/SCourses.h"
 #include "overlays/BButton.h"
 
-WSide::WSide(Win* win, QWidget* parent) : QFrame(parent), win_(win) {
+WSide::WSide(QWidget* parent) : QFrame(parent) {
     setObjectName("side");
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     setFixedWidth(350);
@@ -19,7 +19,7 @@ WSide::WSide(Win* win, QWidget* parent) : QFrame(parent), win_(win) {
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    courses_ = new SCourses(win, this);
+    courses_ = new SCourses(this);
     courses_->hide();
     layout_->addWidget(courses_);
     ShowCourses();
@@ -44,8 +44,8 @@ void WSide::Build() {
     connect(downloads_->Back(), &QPushButton::clicked, this, &WSide::ShowCourses);
     connect(settings_->Back(), &QPushButton::clicked, this, &WSide::ShowCourses);
     connect(course_->Back(), &QPushButton::clicked, this, [this] {
-        if (win_)
-            win_->CloseCourse(0, 0, QString());
+        if (Host* host = Host::Of(this))
+            host->CloseCourse(0, 0, QString());
         else
             ShowCourses();
     });
@@ -61,16 +61,16 @@ void WSide::ShowCourses() {
 }
 
 void WSide::ShowDownloads() {
-    if (win_)
-        win_->ClearError();
+    if (Host* host = Host::Of(this))
+        host->ClearError();
     courses_->hide();
     if (downloads_)
         downloads_->show();
 }
 
 void WSide::ShowSettings() {
-    if (win_)
-        win_->ClearError();
+    if (Host* host = Host::Of(this))
+        host->ClearError();
     courses_->hide();
     if (downloads_)
         downloads_->hide();

@@ -9,14 +9,13 @@ class QVBoxLayout;
 class SCourse;
 class SCourses;
 class WPane;
-class Win;
 
 // The panel beside the player: shows one library screen at a time.
 class WSide : public QFrame {
     Q_OBJECT
 public:
     // Creates the course list and shows it.
-    explicit WSide(Win* win, QWidget* parent = nullptr);
+    explicit WSide(QWidget* parent = nullptr);
     // Second stage, right after construction: the download list, settings and course screens.
     void Build();
 
@@ -32,7 +31,6 @@ public:
     WPane* SettingsPane() const { return settings_; }
 
 private:
-    Win* const win_;
     QVBoxLayout* layout_;
     SCourses* courses_;
     // The download list and the settings screen are plain panes until their screens exist.

@@ -8,7 +8,6 @@
 
 #include "app/core/Log.h"
 #include "app/core/Settings.h"
-#include "library/WMedia.h"
 #include "media/Downloader.h"
 #include "media/Player.h"
 #include "platform/Platform.h"
@@ -26,7 +25,6 @@ constexpr qint64 kMiB = 1024 * 1024;
 Decoder::Decoder() {
     setObjectName("decoder");
     qRegisterMetaType<AVFrame*>("AVFrame*");
-    qRegisterMetaType<WMedia*>("WMedia*");
     player_ = std::make_unique<Player>(this);
     downloader_ = std::make_unique<Downloader>(this, &file_);
     downloader_->start();
@@ -43,20 +41,19 @@ Decoder::~Decoder() {
 
 // --- operations (user-interface thread) -------------------------------------------------
 
-void Decoder::Play(WMedia* item) {
+void Decoder::Play(const MediaItem& item) {
     ++pending_;
     Request r;
-    r.item = item;
-    r.id = item->id;
-    r.size[0] = item->size[0];
-    r.size[1] = item->size[1];
-    r.cdn[0] = item->cdn[0];
-    r.cdn[1] = item->cdn[1];
+    r.id = item.id;
+    r.size[0] = item.size[0];
+    r.size[1] = item.size[1];
+    r.cdn[0] = item.cdn[0];
+    r.cdn[1] = item.cdn[1];
     r.start = 0;
     if (Settings::Get().pcont) {
         QSqlQuery q;
         q.prepare("SELECT num FROM metas WHERE id=? AND key=0");
-        q.addBindValue(item->id);
+        q.addBindValue(item.id);
         if (q.exec() && q.next())
             r.start = q.value(0).toInt();
     }
@@ -272,7 +269,7 @@ void Decoder::Open(const Request& request) {
 
     opened_ = true;
     qCDebug(lcMedia) << "run opened, duration" << duration_;
-    emit Started(request.item, videoCodec_ ? videoCodec_->width : 0, videoCodec_ ? videoCodec_->height : 0);
+    emit Started(request.id, videoCodec_ ? videoCodec_->width : 0, videoCodec_ ? videoCodec_->height : 0);
 
     const int s = request.start;
     const int available = Available();

@@ -11,13 +11,13 @@
 #include <optional>
 #include <vector>
 
+#include "library/MediaItem.h"
 #include "media/EX.h"
 #include "media/FFmpeg.h"
 #include "media/FilterGraph.h"
 
 class Downloader;
 class Player;
-class WMedia;
 
 Q_DECLARE_OPAQUE_POINTER(AVFrame*)
 Q_DECLARE_METATYPE(AVFrame*)
@@ -46,7 +46,7 @@ public:
     ~Decoder() override;
 
     // User-interface thread.
-    void Play(WMedia* item);
+    void Play(const MediaItem& item);
     void Stop(bool final);
     bool SetPlaying(int state);
     void Seek(int second, int hint);
@@ -68,7 +68,7 @@ public:
     Player* GetPlayer() const { return player_.get(); }
 
 signals:
-    void Started(WMedia* item, int width, int height);
+    void Started(const QByteArray& id, int width, int height);
     void Downloading(int t);
     void Loading(double progress, const QString& message = QString());
     void Playing(int second, bool seeked = false);
@@ -78,7 +78,6 @@ signals:
 private:
     // What a run needs, copied on the user-interface thread when it is asked for.
     struct Request {
-        WMedia* item;
         QByteArray id;
         qint64 size[2];
         int cdn[2];

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -142,9 +143,45 @@ int Server::ReadWait(QNetworkReply* reply) {
 }
 
 bool Server::SafePictureName(const QString& name) {
-    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\') &&
-           !name.contains(':') && !name.contains(QChar(0)) && !name.contains("..") &&
-           !QDir::isAbsolutePath(name);
+    if (name.isEmpty() || name.contains('/') || name.contains('\\') || name.contains(':') ||
+        name.contains(QChar(0)) || name.contains("..") || QDir::isAbsolutePath(name))
+        return false;
+    // Windows drops a trailing dot or space and maps these names to devices in any folder, so a
+    // store moved between systems must never hold them.
+    if (name.endsWith('.') || name.endsWith(' '))
+        return false;
+    static const QRegularExpression device("^(con|prn|aux|nul|com[0-9]|lpt[0-9])(\\..*)?$",
+                                           QRegularExpression::CaseInsensitiveOption);
+    return !device.match(name).hasMatch();
+}
+
+QStringList Server::PictureNames(const QJsonArray& entries) {
+    QStringList names;
+    const auto take = [&names](const QJsonValue& v) {
+        const QString name = v.toString();
+        if (SafePictureName(name))
+            names.append(name);
+        else if (!name.isEmpty())
+            qCWarning(lcNet) << "picture name refused:" << name;
+    };
+    for (const QJsonValue& v : entries) {
+        const QJsonObject entry = v.toObject();
+        names += PictureNames(entry.value("items").toArray());
+        take(entry.value("img"));
+        for (const QJsonValue& name : entry.value("imgs").toArray()) take(name);
+    }
+    return names;
+}
+
+QByteArray Server::ViewingReport(const QByteArray& id, const QList<QPair<qint16, qint16>>& ranges) {
+    QByteArray report = id;
+    for (const auto& [from, to] : ranges) {
+        char be[4];
+        qToBigEndian<qint16>(from, be);
+        qToBigEndian<qint16>(to, be + 2);
+        report.append(be, 4);
+    }
+    return report;
 }
 
 QNetworkReply* Server::Get(const QString& path) {
@@ -263,14 +300,5 @@ void Server::Image(const QString& folder, const QString& name, std::function<voi
 }
 
 void Server::Images(const QString& folder, const QJsonArray& entries) {
-    for (const QJsonValue& v : entries) {
-        const QJsonObject entry = v.toObject();
-        if (entry.contains("items"))
-            Images(folder, entry.value("items").toArray());
-        if (entry.contains("img"))
-            Image(folder, entry.value("img").toString(), nullptr);
-        if (entry.contains("imgs"))
-            for (const QJsonValue& name : entry.value("imgs").toArray())
-                Image(folder, name.toString(), nullptr);
-    }
+    for (const QString& name : PictureNames(entries)) Image(folder, name, nullptr);
 }

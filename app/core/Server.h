@@ -39,6 +39,8 @@ public:
     // kind -1 viewing report, -2 exam result.
     static QByteArray Report(int kind, const QByteArray& lid, const QByteArray& cid,
                              const QByteArray& payload);
+    // A viewing report's payload: the 12-byte media id, then each range as two big-endian int16.
+    static QByteArray ViewingReport(const QByteArray& id, const QList<QPair<qint16, qint16>>& ranges);
 
     // Answers. Nothing in an answer is trusted beyond what these return.
     static int VersionNotice(const QByteArray& body);  // 0 nothing, 1 new version, 550 unsupported
@@ -61,8 +63,13 @@ public:
     // Empty lid when the answer is not a well-formed package.
     static Package ReadActivation(const QByteArray& body);
     static int ReadWait(QNetworkReply* reply);
-    // A picture name from the server is a plain file name, nothing that reaches another folder.
+    // A picture name from the server is a plain file name, nothing that reaches another folder
+    // or names a device: no "/", "\\", "..", ":", drive or absolute path, and none of the
+    // Windows device names or a trailing dot or space, on every system alike.
     static bool SafePictureName(const QString& name);
+    // The safe picture names of course documents: those of the entries (nested "items" first,
+    // then "img", then "imgs"), in that order; unsafe ones are left out.
+    static QStringList PictureNames(const QJsonArray& entries);
 
     QNetworkReply* Get(const QString& path);
     QNetworkReply* Post(const QByteArray& body);

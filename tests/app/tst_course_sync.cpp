@@ -16,6 +16,7 @@
 #include "library/WAddCourse.h"
 #include "library/WMedia.h"
 #include "library/WSide.h"
+#include "media/WMain.h"
 #include "overlays/MError.h"
 
 namespace {
@@ -119,7 +120,7 @@ private slots:
             StoredDoc("SELECT info FROM courses WHERE lid = ?", lid_).value("img").toString();
         QVERIFY(!cover.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dataFolder + cover), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(win_->Cover()->isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(win_->Main()->Cover()->isVisible(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dataFolder + "talk-cover.jpg"), 20000);
     }
 
@@ -185,8 +186,8 @@ private slots:
         Open();
         QVERIFY(!win_->CourseBusy());
         QVERIFY(!CourseShown());
-        QVERIFY(win_->ErrorOverlay()->isVisible());
-        QCOMPARE(win_->ErrorOverlay()->Message()->text(), QString("Unknown Error 500-0."));
+        QVERIFY(win_->Main()->ErrorOverlay()->isVisible());
+        QCOMPARE(win_->Main()->ErrorOverlay()->Message()->text(), QString("Unknown Error 500-0."));
     }
 
     void unreachableServerOpensStoredCourse() {
@@ -198,8 +199,8 @@ private slots:
         Open();
         QVERIFY(CourseShown());
         QCOMPARE(Column("sync").toLongLong(), sync);
-        QVERIFY(win_->ErrorOverlay()->isVisible());
-        QVERIFY(win_->ErrorOverlay()->Message()->text().startsWith("App Net "));
+        QVERIFY(win_->Main()->ErrorOverlay()->isVisible());
+        QVERIFY(win_->Main()->ErrorOverlay()->Message()->text().startsWith("App Net "));
     }
 
     void closeDefersTheLastViewingReport() {
@@ -236,7 +237,7 @@ private slots:
         const QString file = media->FilePath(false);
         win_->OpenItem(media);
         QTRY_VERIFY_WITH_TIMEOUT(win_->Position() >= 1, 30000);
-        QVERIFY(!win_->ErrorOverlay()->isVisible());
+        QVERIFY(!win_->Main()->ErrorOverlay()->isVisible());
         QVERIFY(QFileInfo(file).size() > 0);
         win_->CloseItem(false, false);
     }
@@ -256,7 +257,7 @@ private slots:
         pub_->Control("POST", "/version", {{"answer", answer}});
         NewWin();
         QTest::qWait(1500);
-        QCOMPARE(win_->ErrorOverlay()->isVisible(), shown);
+        QCOMPARE(win_->Main()->ErrorOverlay()->isVisible(), shown);
         QCOMPARE(win_->Side()->isVisible(), sidebar);
     }
 };

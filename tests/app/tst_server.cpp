@@ -148,11 +148,29 @@ private slots:
         QTest::newRow("absolute") << "/etc/passwd" << false;
         QTest::newRow("drive") << "C:evil.png" << false;
         QTest::newRow("empty") << "" << false;
+        QTest::newRow("device") << "nul" << false;
+        QTest::newRow("device with extension") << "Com1.png" << false;
+        QTest::newRow("printer") << "LPT9.txt" << false;
+        QTest::newRow("not a device") << "console.png" << true;
+        QTest::newRow("trailing dot") << "cover.png." << false;
+        QTest::newRow("trailing space") << "cover.png " << false;
     }
     void pictureNames() {
         QFETCH(QString, name);
         QFETCH(bool, safe);
         QCOMPARE(Server::SafePictureName(name), safe);
+    }
+
+    // Download and deletion walk the documents alike: nested items first, unsafe names left out.
+    void pictureWalk() {
+        const QJsonArray entries{
+            QJsonObject{
+                {"img", "seg.png"},
+                {"items", QJsonArray{QJsonObject{{"img", "a.png"}, {"imgs", QJsonArray{"b.png", "../x"}}}}}},
+            QJsonObject{{"img", "nul"}, {"imgs", QJsonArray{"c.png", 5}}},
+            QJsonObject{{"img", QJsonValue()}},
+        };
+        QCOMPARE(Server::PictureNames(entries), QStringList({"a.png", "b.png", "seg.png", "c.png"}));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "app/core/BuildSettings.h"
 #include "common/RecordingPlatform.h"
 #include "library/LibraryFixture.h"
+#include "library/RowLook.h"
 #include "library/SCourse.h"
 #include "library/SCourses.h"
 #include "library/WCourse.h"
@@ -17,6 +18,7 @@
 #include "library/WSegHead.h"
 #include "library/WSegment.h"
 #include "library/WSide.h"
+#include "media/WMain.h"
 #include "overlays/BButton.h"
 
 using namespace Lib;
@@ -130,10 +132,11 @@ private slots:
         QVERIFY(platform_->keyClaimed);
         QCOMPARE(win_->Network()->transferTimeout(), 60000);
         QCOMPARE(win_->Side()->Courses()->isVisible(), true);
-        QVERIFY(!Win::Icon("vid").isNull() && !Win::Icon("db").isNull() && Win::Icon("nope").isNull());
-        QCOMPARE(Win::Icon("vid").size(), QSize(13, 13));
-        QCOMPARE(Win::Icon("dw").size(), QSize(15, 15));
-        const double average = QFontMetricsF(Win::MeasureFont()).averageCharWidth();
+        QVERIFY(!RowLook::Icon("vid").isNull() && !RowLook::Icon("db").isNull() &&
+                RowLook::Icon("nope").isNull());
+        QCOMPARE(RowLook::Icon("vid").size(), QSize(13, 13));
+        QCOMPARE(RowLook::Icon("dw").size(), QSize(15, 15));
+        const double average = QFontMetricsF(RowLook::MeasureFont()).averageCharWidth();
         QVERIFY2(average > 70 && average < 86, qPrintable(QString::number(average)));
     }
 
@@ -440,7 +443,8 @@ private slots:
 
     void viewingReportPayload() {
         const QByteArray id = QByteArray::fromHex(Hex(1).toLatin1());
-        QCOMPARE(Win::ViewingReport(id, {{2, 8}, {-1, 300}}), id + QByteArray::fromHex("00020008ffff012c"));
+        QCOMPARE(Server::ViewingReport(id, {{2, 8}, {-1, 300}}),
+                 id + QByteArray::fromHex("00020008ffff012c"));
     }
 };
 

@@ -82,8 +82,9 @@ inline void WriteFile(const QString& path, int bytes) {
 }
 
 // The newest dialog opened on parent that is still shown.
-inline WDialog* OpenDialog(QWidget* parent) {
-    const auto dialogs = parent->findChildren<WDialog*>();
+// The visible dialog over the window that holds widget.
+inline WDialog* OpenDialog(QWidget* widget) {
+    const auto dialogs = widget->window()->findChildren<WDialog*>();
     for (int i = dialogs.size() - 1; i >= 0; --i)
         if (dialogs[i]->isVisible())
             return dialogs[i];

@@ -5,6 +5,7 @@
 
 #include "LibraryFixture.h"
 #include "app/core/CourseJson.h"
+#include "library/RowLook.h"
 #include "library/SCourse.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
@@ -55,8 +56,8 @@ class TestCourseTree : public QObject {
 private slots:
     void initTestCase() {
         QCoreApplication::setApplicationName("Quorvex");
-        Win::MakeMeasureFont();
-        Win::FillIcons();
+        RowLook::MakeMeasureFont();
+        RowLook::FillIcons();
     }
     void init() {
         store_ = std::make_unique<Store_>(++run_);

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "LibraryFixture.h"
+#include "library/RowLook.h"
 #include "library/SCourse.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
@@ -45,8 +46,8 @@ class TestSCourse : public QObject {
 private slots:
     void initTestCase() {
         QCoreApplication::setApplicationName("Quorvex");
-        Win::MakeMeasureFont();
-        Win::FillIcons();
+        RowLook::MakeMeasureFont();
+        RowLook::FillIcons();
     }
     void init() {
         store_ = std::make_unique<Store_>(++run_);
@@ -119,11 +120,11 @@ private slots:
         screen.Build(QDir(folder_.path()), {}, Course(), {});
         auto* alpha = qobject_cast<WSegment*>(screen.Rows()[1]);
         QVERIFY(!alpha->expanded && alpha->Container()->isHidden());
-        QCOMPARE(alpha->Head()->Arrow()->pixmap(Qt::ReturnByValue).toImage(), Win::Icon("uw").toImage());
+        QCOMPARE(alpha->Head()->Arrow()->pixmap(Qt::ReturnByValue).toImage(), RowLook::Icon("uw").toImage());
 
         Click(alpha->Head());
         QVERIFY(alpha->expanded && !alpha->Container()->isHidden());
-        QCOMPARE(alpha->Head()->Arrow()->pixmap(Qt::ReturnByValue).toImage(), Win::Icon("dw").toImage());
+        QCOMPARE(alpha->Head()->Arrow()->pixmap(Qt::ReturnByValue).toImage(), RowLook::Icon("dw").toImage());
         Click(alpha->Head(), Qt::RightButton);
         QVERIFY(alpha->expanded);
         Click(alpha->Head());

@@ -6,6 +6,7 @@
 #include "LibraryFixture.h"
 #include "app/core/Shell.h"
 #include "common/RecordingPlatform.h"
+#include "library/RowLook.h"
 #include "library/SCourses.h"
 #include "library/WCourse.h"
 #include "overlays/BButton.h"
@@ -59,7 +60,7 @@ class TestSCourses : public QObject {
 private slots:
     void initTestCase() {
         QCoreApplication::setApplicationName("Quorvex");
-        Win::MakeMeasureFont();
+        RowLook::MakeMeasureFont();
         Shell::SetHelpBase("www.localhost:8801/en");
     }
     void init() {

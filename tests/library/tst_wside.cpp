@@ -2,6 +2,7 @@
 
 #include "LibraryFixture.h"
 #include "common/RecordingPlatform.h"
+#include "library/RowLook.h"
 #include "library/SCourse.h"
 #include "library/SCourses.h"
 #include "library/WCourse.h"
@@ -33,8 +34,8 @@ class TestWSide : public QObject {
 private slots:
     void initTestCase() {
         QCoreApplication::setApplicationName("Quorvex");
-        Win::MakeMeasureFont();
-        Win::FillIcons();
+        RowLook::MakeMeasureFont();
+        RowLook::FillIcons();
     }
     void init() {
         store_ = std::make_unique<Store_>(++run_);

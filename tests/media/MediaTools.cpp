@@ -143,7 +143,7 @@ Recorder::Recorder(Decoder* decoder) {
         errors << code << detail;
         errorTexts << text;
     });
-    connect(decoder, &Decoder::Started, this, [this](WMedia*, int width, int height) {
+    connect(decoder, &Decoder::Started, this, [this](const QByteArray&, int width, int height) {
         ++started;
         startedWidth = width;
         startedHeight = height;

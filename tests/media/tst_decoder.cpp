@@ -100,7 +100,7 @@ private slots:
         auto item = Install("av.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item.get());
+        d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         QCOMPARE(r.started, 1);
         QCOMPARE(r.startedWidth, 320);
@@ -140,7 +140,7 @@ private slots:
         auto item = Install("long.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item.get());
+        d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         QVERIFY(!d->SetPlaying(0));
         QTest::qWait(300);  // what was already queued drains
@@ -156,7 +156,7 @@ private slots:
         auto item = Install("long.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item.get());
+        d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(!r.pictures.isEmpty(), kWait);
         d->SetSize(160, 90);
         d->SetRate(2.0);
@@ -189,7 +189,7 @@ private slots:
         SavePosition(*item, saved);
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item.get());
+        d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(FirstPosition(r) >= 0, kWait);
         QCOMPARE(FirstPosition(r), first);
         QCOMPARE(r.seeked.at(r.playing.indexOf(first)), first != 0);
@@ -201,7 +201,7 @@ private slots:
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
         d->Seek(30, 16);  // before the run opens: ignored
-        d->Play(item.get());
+        d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         QCOMPARE(r.downloading.last(), 70);
         d->Seek(100, 16);  // beyond what is there: refused
@@ -222,7 +222,7 @@ private slots:
         auto item = Install("video.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item.get());
+        d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         QCOMPARE(r.startedWidth, 320);
         QVERIFY(!d->GetPlayer()->Running());
@@ -248,7 +248,7 @@ private slots:
         auto item = Install(clip);
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item.get());
+        d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         settings_->amono = 0;
         QVERIFY(r.errors.isEmpty());
@@ -261,10 +261,10 @@ private slots:
         auto second = Install("av.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(first.get());
+        d->Play(first->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(0), kWait);
         d->Stop(false);
-        d->Play(second.get());
+        d->Play(second->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         QCOMPARE(r.started, 2);
         QVERIFY(r.errors.isEmpty());
@@ -292,7 +292,7 @@ private slots:
         auto item = Install("long.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item.get());
+        d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         // Only this run's stream plays on this sink: end it through the server's command line.
         QString sinks, inputs, cliModule;
@@ -364,7 +364,7 @@ private slots:
         auto item = Item(id, size, 1, false, folder);
         auto d = MakeDecoder(folder);
         Recorder r(d.get());
-        d->Play(item.get());
+        d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended() || !r.errors.isEmpty(), kWait);
         if (codes.isEmpty()) {
             QVERIFY2(r.errors.isEmpty(), qPrintable(QString::number(r.errors.value(0))));

@@ -113,7 +113,7 @@ private slots:
         f.close();
         auto d = Open("colour/welcome");
         Recorder r(d.get());
-        d->Play(item.get());
+        d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
@@ -127,7 +127,7 @@ private slots:
         auto d = Open("colour/lecture");
         auto first = std::make_unique<Recorder>(d.get());
         Recorder& r = *first;
-        d->Play(item.get());
+        d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(3), kWait);
         QCOMPARE(r.started, 1);
         QVERIFY(!r.loading.isEmpty());
@@ -166,7 +166,7 @@ private slots:
         const qint64 had = QFileInfo(item->FilePath(false)).size();
         first.reset();  // one receiver of pictures at a time: each frees what it gets
         Recorder again(d.get());
-        d->Play(item.get());
+        d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(again.downloading.contains(60) || again.downloading.contains(61), kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
@@ -186,7 +186,7 @@ private slots:
         QVERIFY(pub_->SetLimit(300000));
         auto d = Open("colour/lecture");
         Recorder r(d.get());
-        d->Play(item.get());
+        d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(0) || r.playing.contains(25), kWait);
         QVERIFY(!r.playing.contains(25));
         QVERIFY(!r.seeked.contains(true));
@@ -198,7 +198,7 @@ private slots:
         QVERIFY(pub_->AddFault({{"host", "*"}, {"stall", "accept"}, {"seconds", 20}, {"count", -1}}));
         auto d = Open("colour/welcome");
         Recorder r(d.get());
-        d->Play(item.get());
+        d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.loading.size() >= 3, kWait);
         QCOMPARE(r.loading.first(), 0.0);
         d->Stop(false);
@@ -217,7 +217,7 @@ private slots:
             auto item = Item("patterns/clip", 0b11);
             auto d = Open("patterns/clip");
             Recorder r(d.get());
-            d->Play(item.get());
+            d->Play(item->Item());
             QTRY_VERIFY_WITH_TIMEOUT(r.started == 1 && r.downloading.contains(4), kWait);
             d->Stop(false);
             QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
@@ -243,7 +243,7 @@ private slots:
         auto item = Item("patterns/clip", 0b101);
         auto d = Open("patterns/clip");
         Recorder r(d.get());
-        d->Play(item.get());
+        d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(!r.errors.isEmpty(), kWait);
         QCOMPARE(r.errors.first(), 580);
         const QJsonArray log = pub_->Log();
@@ -262,7 +262,7 @@ private slots:
         QVERIFY(pub_->AddFault({{"host", "*"}, {"status", 500}, {"count", 1}}));
         auto d = Open("colour/welcome");
         Recorder r(d.get());
-        d->Play(item.get());
+        d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
@@ -286,7 +286,7 @@ private slots:
         QVERIFY(pub_->AddFault({{"host", "*"}, {"status", 503}, {"count", -1}}));
         auto d = Open("colour/welcome");
         Recorder r(d.get());
-        d->Play(item.get());
+        d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(!r.errors.isEmpty(), kWait);
         QCOMPARE(r.errors.first(), 503);
         QCOMPARE(pub_->Log().size(), 1);
@@ -300,7 +300,7 @@ private slots:
         Platform::Install(platform);
         auto d = Open("colour/lecture");
         Recorder r(d.get());
-        d->Play(item.get());
+        d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(!r.errors.isEmpty(), kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
@@ -333,7 +333,7 @@ private slots:
             QVERIFY(pub_->AddFault(fault));
         auto d = Open("colour/welcome");
         Recorder r(d.get());
-        d->Play(item.get());
+        d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1) || !r.errors.isEmpty(), kWait);
         QVERIFY(r.errors.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(item->FilePath(false)).size() == 184 + item->size[0], kWait);
@@ -349,7 +349,7 @@ private slots:
         QVERIFY(pub_->AddFault({{"host", "*"}, {"status", 404}, {"count", -1}}));
         auto d = Open("colour/welcome");
         Recorder r(d.get());
-        d->Play(item.get());
+        d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.loadingTexts.contains(QString()) && !r.loadingTexts.last().isEmpty(),
                                  kWait);
         QVERIFY(r.loadingTexts.last().startsWith("Error 203 while downloading from http://dl"));
@@ -370,7 +370,7 @@ private slots:
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         auto d = Open("colour/lecture");
         Recorder r(d.get());
-        d->Play(item.get());
+        d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(!r.errors.isEmpty(), kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);

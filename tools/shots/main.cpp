@@ -37,6 +37,7 @@
 #include "library/WMedia.h"
 #include "library/WSegment.h"
 #include "library/WSide.h"
+#include "media/WMain.h"
 #include "overlays/BButton.h"
 #include "overlays/MError.h"
 #include "overlays/WSPane.h"
@@ -149,7 +150,7 @@ Win* OpenDemoCourse() {
     win->Course(DemoId(single.value("lid").toString()),
                 DemoId(single.value("courses").toArray().first().toObject().value("cid").toString()), false);
     WaitUntil([win] { return win->Side()->Course() && win->Side()->Course()->isVisible(); });
-    WaitUntil([win] { return win->Cover()->isVisible(); }, 5000);
+    WaitUntil([win] { return win->Main()->Cover()->isVisible(); }, 5000);
     return win;
 }
 
@@ -178,11 +179,11 @@ std::function<QWidget*()> DemoError(int code) {
                     break;
                 }
         } else {
-            win->ErrorOverlay()->Show(code,
-                                      code == 3    ? 99
-                                      : code == 14 ? 350
-                                                   : -2,
-                                      code == 14 ? "/home" : "");
+            win->Main()->ErrorOverlay()->Show(code,
+                                              code == 3    ? 99
+                                              : code == 14 ? 350
+                                                           : -2,
+                                              code == 14 ? "/home" : "");
         }
         return win;
     };

@@ -1,0 +1,152 @@
+#include "CourseStore.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "app/core/CourseJson.h"
+
+namespace {
+QString Compact(const QJsonObject& o) {
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+// The access segment lives with the package; a course migrated from the older store may
+// have no package row yet.
+constexpr const char* kSelect =
+    "SELECT c.lid, c.cid, c.info, c.data, c.path, c.sync, p.data, p.seg FROM courses c "
+    "LEFT JOIN packages p ON p.lid = c.lid ";
+
+CourseStore::Course FromRow(const QSqlQuery& q) {
+    CourseStore::Course c;
+    c.lid = q.value(0).toByteArray();
+    c.cid = q.value(1).toByteArray();
+    c.info = q.value(2).toByteArray();
+    c.data = q.value(3).toByteArray();
+    c.path = q.value(4).toString();
+    c.sync = q.value(5).toLongLong();  // empty for a migrated course: 0
+    c.user = q.value(6).toByteArray();
+    c.seg = q.value(7).toString();
+    return c;
+}
+}  // namespace
+
+QList<CourseStore::Course> CourseStore::List(QSqlError* error) {
+    QList<Course> courses;
+    QSqlQuery q;
+    if (!q.exec(QString(kSelect) + "ORDER BY c.last DESC")) {
+        if (error)
+            *error = q.lastError();
+        return courses;
+    }
+    while (q.next()) courses.append(FromRow(q));
+    return courses;
+}
+
+bool CourseStore::Read(const QByteArray& lid, const QByteArray& cid, Course* course, QSqlError* error) {
+    QSqlQuery q;
+    q.prepare(QString(kSelect) + "WHERE c.lid = ? AND c.cid = ?");
+    q.addBindValue(lid);
+    q.addBindValue(cid);
+    if (!q.exec()) {
+        if (error)
+            *error = q.lastError();
+        return false;
+    }
+    if (!q.next())
+        return false;
+    *course = FromRow(q);
+    return true;
+}
+
+QSqlError CourseStore::SaveAnswer(const QByteArray& lid, const QByteArray& cid, const QJsonObject& info,
+                                  const QJsonArray& data, qint64 sync) {
+    QSqlQuery q;
+    q.prepare("UPDATE courses SET info=?, data=?, sync=? WHERE lid = ? AND cid = ?");
+    q.addBindValue(Compact(info));
+    q.addBindValue(QJsonDocument(data).toJson(QJsonDocument::Compact));
+    q.addBindValue(sync);
+    q.addBindValue(lid);
+    q.addBindValue(cid);
+    q.exec();
+    return q.lastError();
+}
+
+void CourseStore::SavePackage(const QByteArray& lid, const QJsonObject& user, const QString& seg) {
+    QSqlQuery q;
+    q.prepare("INSERT OR IGNORE INTO packages (lid) VALUES (?)");
+    q.addBindValue(lid);
+    q.exec();
+    q.prepare("UPDATE packages SET data = ?, seg = ? WHERE lid = ?");
+    q.addBindValue(Compact(user));
+    q.addBindValue(seg);
+    q.addBindValue(lid);
+    q.exec();
+}
+
+void CourseStore::Touch(const QByteArray& lid, const QByteArray& cid, qint64 msecs) {
+    QSqlQuery q;
+    q.prepare("UPDATE courses SET last = ? WHERE lid = ? AND cid = ?");
+    q.addBindValue(msecs);
+    q.addBindValue(lid);
+    q.addBindValue(cid);
+    q.exec();
+}
+
+bool CourseStore::SetFolder(const QByteArray& lid, const QByteArray& cid, const QString& path) {
+    QSqlQuery q;
+    q.prepare("UPDATE courses SET path = ? WHERE lid = ? AND cid = ?");
+    q.addBindValue(path);
+    q.addBindValue(lid);
+    q.addBindValue(cid);
+    return q.exec();
+}
+
+QSqlError CourseStore::Remove(const QByteArray& lid, const QByteArray& cid) {
+    QSqlQuery q;
+    q.prepare("DELETE FROM courses WHERE lid=? AND cid=?");
+    q.addBindValue(lid);
+    q.addBindValue(cid);
+    q.exec();
+    return q.lastError();
+}
+
+bool CourseStore::AddPackage(const Server::Package& package, const QString& folder) {
+    QSqlDatabase db = QSqlDatabase::database();
+    if (!db.transaction())
+        return false;
+    QSqlQuery q;
+    q.prepare("REPLACE INTO packages (lid, seg, data) VALUES (?, ?, ?)");
+    q.addBindValue(package.lid);
+    q.addBindValue(package.seg);
+    q.addBindValue(Compact(package.data));
+    bool ok = q.exec();
+
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (const auto& [cid, info] : package.courses) {
+        if (!ok)
+            break;
+        QSqlQuery existing;
+        existing.prepare("SELECT path FROM courses WHERE lid = ? AND cid = ?");
+        existing.addBindValue(package.lid);
+        existing.addBindValue(cid);
+        QString path = package.courses.size() == 1 ? folder + "/" : folder + "/" + CourseJson::Hex(cid) + "/";
+        if (existing.exec() && existing.next() && !existing.value(0).toString().isEmpty())
+            path = existing.value(0).toString();
+        QSqlQuery course;
+        course.prepare("REPLACE INTO courses (lid, cid, info, path, last) VALUES (?, ?, ?, ?, ?)");
+        course.addBindValue(package.lid);
+        course.addBindValue(cid);
+        course.addBindValue(Compact(info));
+        course.addBindValue(path);
+        course.addBindValue(now);
+        ok = course.exec();
+    }
+    if (!ok || !db.commit()) {
+        db.rollback();
+        return false;
+    }
+    return true;
+}

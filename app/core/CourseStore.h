@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QSqlError>
+#include <QString>
+
+#include "app/core/Server.h"
+
+// The library's rows in the store: the courses and the packages they belong to. Every statement
+// on those two tables lives here. Main thread only, like the store's one connection.
+class CourseStore {
+public:
+    struct Course {
+        QByteArray lid, cid;  // 12 bytes each
+        QByteArray info;      // the course info document as stored (compact JSON)
+        QByteArray data;      // the course content document as stored
+        QString path;         // the storage folder
+        qint64 sync = 0;      // synchronisation stamp; 0 for a course never synchronised
+        QByteArray user;      // the package user document; empty while the package has no row
+        QString seg;          // the package access segment; empty while unknown
+    };
+
+    // Every course, the most recently opened first.
+    static QList<Course> List(QSqlError* error = nullptr);
+    // One course with its package's fields; false when there is no such course or the store
+    // failed (error tells which).
+    static bool Read(const QByteArray& lid, const QByteArray& cid, Course* course,
+                     QSqlError* error = nullptr);
+    // The documents of a course data answer and the stamp to ask with next time.
+    static QSqlError SaveAnswer(const QByteArray& lid, const QByteArray& cid, const QJsonObject& info,
+                                const QJsonArray& data, qint64 sync);
+    // The package's user document and access segment, making its row when it has none (a course
+    // migrated from the older store gets one at its first synchronisation).
+    static void SavePackage(const QByteArray& lid, const QJsonObject& user, const QString& seg);
+    // Records when the course was last opened; the list shows the newest first.
+    static void Touch(const QByteArray& lid, const QByteArray& cid, qint64 msecs);
+    static bool SetFolder(const QByteArray& lid, const QByteArray& cid, const QString& path);
+    static QSqlError Remove(const QByteArray& lid, const QByteArray& cid);
+    // A checked package and its courses, all or nothing. A new course's folder is folder, or
+    // folder/<course id> when the package holds several; a course already in the library keeps
+    // its own.
+    static bool AddPackage(const Server::Package& package, const QString& folder);
+};

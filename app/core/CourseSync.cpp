@@ -1,0 +1,70 @@
+#include "CourseSync.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+
+#include "app/core/BuildSettings.h"
+#include "app/core/CourseJson.h"
+#include "app/core/Server.h"
+
+CourseSync::CourseSync(Server* server, QObject* parent) : QObject(parent), server_(server) {}
+
+void CourseSync::Open(const CourseStore::Course& stored, std::function<void(const Result&)> done) {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QNetworkReply* reply = server_->Post(Server::CourseRequest(stored.lid, stored.cid, stored.sync));
+    connect(reply, &QNetworkReply::finished, this, [this, reply, stored, now, done] {
+        reply->deleteLater();
+        done(Answer(reply, stored, now));
+    });
+}
+
+CourseSync::Result CourseSync::Answer(QNetworkReply* reply, const CourseStore::Course& stored, qint64 now) {
+    Result r;
+    r.lid = stored.lid;
+    r.cid = stored.cid;
+    r.info = QJsonDocument::fromJson(stored.info).object();
+    r.data = QJsonDocument::fromJson(stored.data).array();
+    r.user = QJsonDocument::fromJson(stored.user).object();
+    r.seg = stored.seg;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 300) {
+        r.status = status;
+        return r;
+    }
+    r.folder = QDir(stored.path);
+    if (!stored.path.isEmpty())
+        r.folder.mkpath("data");
+
+    r.network = reply->error();
+    if (r.network == QNetworkReply::NoError) {
+        const Server::CourseAnswer answer = Server::ReadCourse(reply->readAll());
+        if (answer.hasCourse) {
+            r.info = answer.info;
+            r.data = answer.data;
+            r.store = CourseStore::SaveAnswer(r.lid, r.cid, r.info, r.data,
+                                              answer.hasSync ? answer.sync : stored.sync);
+            if (r.store.type() != QSqlError::NoError)
+                return r;
+        }
+        // The package user document comes with every answer; a course migrated from the
+        // older store gets its package row (and access segment) here.
+        r.user = answer.user;
+        if (!answer.seg.isEmpty())
+            r.seg = answer.seg;
+        CourseStore::SavePackage(r.lid, r.user, r.seg);
+    }
+    CourseStore::Touch(r.lid, r.cid, now);
+    return r;
+}
+
+void CourseSync::FetchPictures(const Result& course, std::function<void(const QString&, const QDir&)> cover) {
+    const QDir pictures(course.folder.filePath("data"));
+    const QString picture = course.info.value("img").toString();
+    server_->Image(pictures.path(), picture, [cover, picture, pictures] { cover(picture, pictures); });
+    server_->Images(pictures.path(), course.data);
+}
+
+QString CourseSync::ContentPrefix(const QByteArray& lid, const QString& seg, const QByteArray& cid) {
+    return "." + BuildSettings::Get().content + "/" + CourseJson::Hex(lid) + "/" + seg + "/" +
+           CourseJson::Hex(cid) + "/";
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QObject>
+#include <QSqlError>
+#include <functional>
+
+#include "app/core/CourseStore.h"
+
+class Server;
+
+// Opening a course of the library, as far as the store and the publisher are concerned: the
+// stored row, the course data request, storing what a good answer brings, and recording when
+// the course was opened. The window keeps what the learner sees. Main thread only.
+class CourseSync : public QObject {
+    Q_OBJECT
+public:
+    // What an opening ended with.
+    struct Result {
+        int status = 0;  // an HTTP status of 300 or more: the publisher refused, nothing opened
+        QNetworkReply::NetworkError network = QNetworkReply::NoError;  // opened from the stored documents
+        QSqlError store;  // storing the answer failed: nothing opened
+        QByteArray lid, cid;
+        QDir folder;  // the storage folder, with its "data" folder made
+        QJsonObject info;
+        QJsonArray data;
+        QJsonObject user;  // the package user document
+        QString seg;       // the package access segment
+    };
+
+    CourseSync(Server* server, QObject* parent = nullptr);
+
+    // Asks the publisher for the current documents of a stored course (CourseStore::Read) and stores what the
+    // answer brings; done() once, with the documents to show. The opening time is recorded when it opens.
+    void Open(const CourseStore::Course& stored, std::function<void(const Result&)> done);
+    // Fetches the pictures the documents name into the data folder; cover(name, data folder)
+    // once the course picture is there (or cannot be had).
+    void FetchPictures(const Result& course, std::function<void(const QString&, const QDir&)> cover);
+    // "." + content domain + "/" + package + "/" + access segment + "/" + course + "/": with
+    // "dl" + a host number in front it is a content server's host and path.
+    static QString ContentPrefix(const QByteArray& lid, const QString& seg, const QByteArray& cid);
+
+private:
+    Result Answer(QNetworkReply* reply, const CourseStore::Course& stored, qint64 now);
+
+    Server* const server_;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QSqlError;
+class QWidget;
+class Server;
+class WContent;
+class WMedia;
+
+// What the library's screens and rows ask of the window that holds them. The main window
+// implements it; a row finds it through its top-level widget, the one way rows reach it, so a
+// row outside a main window (in a test) simply asks nothing.
+class Host {
+public:
+    // The host that holds a widget, if any.
+    static Host* Of(const QWidget* widget);
+
+    // Opens a course of the library.
+    virtual void Course(const QByteArray& lid, const QByteArray& cid, bool flag) = 0;
+    // Closes the open course and shows the library again (with an error unless code is 0).
+    virtual void CloseCourse(int code, int systemCode, const QString& text) = 0;
+    virtual void OpenItem(WContent* item) = 0;
+    virtual void AddDownload(WMedia* media, bool low) = 0;
+    virtual void DeleteFiles(WMedia* media) = 0;
+    // Opens the database error dialog unless the error is "no error"; true when it did.
+    virtual bool DbError(const QSqlError& error) = 0;
+    virtual void ClearError() = 0;
+    virtual Server* Client() const = 0;
+
+protected:
+    ~Host() = default;
+};

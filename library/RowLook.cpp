@@ -1,0 +1,62 @@
+#include "RowLook.h"
+
+#include <QFontMetrics>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTransform>
+#include <cmath>
+
+namespace {
+QHash<QString, QPixmap>& Icons() {
+    static QHash<QString, QPixmap> icons;
+    return icons;
+}
+
+QFont& Measure() {
+    static QFont font;
+    return font;
+}
+
+QPixmap Render(const QString& file, int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QSvgRenderer(file).render(&painter);
+    return pixmap;
+}
+}  // namespace
+
+void RowLook::FillIcons() {
+    QHash<QString, QPixmap>& icons = Icons();
+    if (!icons.isEmpty())
+        return;
+    for (const char* kind : {"vid", "aud", "exm", "txt", "dls"})
+        icons.insert(kind, Render(QString(":/img/%1.svg").arg(kind), 13));
+    icons.insert("uw", Render(":/img/arrow.svg", 15));
+    icons.insert("ub", Render(":/img/arrow_b.svg", 15));
+    const QTransform turn = QTransform().rotate(180);
+    icons.insert("dw", icons.value("uw").transformed(turn));
+    icons.insert("db", icons.value("ub").transformed(turn));
+}
+
+QPixmap RowLook::Icon(const QString& key) {
+    return Icons().value(key);
+}
+
+void RowLook::MakeMeasureFont() {
+    QFont font("qxfont");
+    font.setPointSize(100);
+    const qreal average = QFontMetricsF(font).averageCharWidth();
+    if (average > 0)
+        font.setPointSize(int(std::floor(78.0 / average * 100)));
+    Measure() = font;
+}
+
+const QFont& RowLook::MeasureFont() {
+    return Measure();
+}
+
+QString RowLook::Elide(const QString& text) {
+    return QFontMetrics(Measure()).elidedText(text, Qt::ElideRight, 2300);
+}

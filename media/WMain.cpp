@@ -1,0 +1,61 @@
+#include "WMain.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include "app/core/Log.h"
+#include "overlays/MError.h"
+#include "overlays/MLoad.h"
+
+WMain::WMain(QWidget* parent) : QWidget(parent) {
+    setObjectName("main");
+    setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    cover_ = new QLabel(this);
+    cover_->setAlignment(Qt::AlignCenter);
+    cover_->hide();
+    load_ = new MLoad(this);
+    error_ = new MError(this);
+    connect(error_->RetryButton(), &QPushButton::clicked, this, &WMain::RetryClicked);
+    connect(error_->RedownloadButton(), &QPushButton::clicked, this, &WMain::RedownloadClicked);
+    connect(error_->ExamButton(), &QPushButton::clicked, this, &WMain::ExamClicked);
+}
+
+void WMain::Loading(double progress, const QString& text) {
+    error_->Show(0, 0, QString());
+    load_->SetProgress(progress, text);
+}
+
+void WMain::ShowError(int code, int systemCode, const QString& text) {
+    qCDebug(lcUi) << "player error" << code << systemCode;
+    load_->Close();
+    error_->Show(code, systemCode, text);
+}
+
+void WMain::SetCourse(const QString& picture, const QDir& data) {
+    load_->Close();
+    coverPicture_ = QPixmap(picture.isEmpty() ? QString() : data.filePath(picture));
+    FitCover();
+    cover_->setVisible(!coverPicture_.isNull());
+    cover_->lower();
+}
+
+// Nothing to show or hide until the controls are on screen.
+void WMain::Chrome(bool) {}
+void WMain::SidebarShown(bool) {}
+
+void WMain::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    for (QWidget* overlay :
+         {static_cast<QWidget*>(cover_), static_cast<QWidget*>(load_), static_cast<QWidget*>(error_)})
+        overlay->setGeometry(rect());
+    FitCover();
+}
+
+void WMain::FitCover() {
+    cover_->setPixmap(coverPicture_.isNull()
+                          ? QPixmap()
+                          : coverPicture_.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+
+class MError;
+class MLoad;
+class QLabel;
+
+// The player area: what the learner looks at beside the sidebar. Today it holds the course
+// cover and the loading and error overlays, each laid over the whole area; the picture and the
+// controls grow here.
+class WMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit WMain(QWidget* parent = nullptr);
+
+    // Shows the loading overlay (and takes the error away).
+    void Loading(double progress, const QString& text);
+    // Shows the error overlay for a code (0 hides it) and takes the loading overlay away.
+    void ShowError(int code, int systemCode, const QString& text);
+    // The course cover: a picture file name in the course's data folder; none hides it.
+    void SetCourse(const QString& picture, const QDir& data);
+    // The controls show again and their hiding count starts over (reset), or count one more tick.
+    void Chrome(bool reset);
+    // The toggle-sidebar button's picture follows whether the sidebar is open.
+    void SidebarShown(bool open);
+
+    MError* ErrorOverlay() const { return error_; }
+    MLoad* LoadOverlay() const { return load_; }
+    QLabel* Cover() const { return cover_; }
+
+signals:
+    // The error overlay's buttons.
+    void RetryClicked();
+    void RedownloadClicked();
+    void ExamClicked();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FitCover();
+
+    MError* error_;
+    MLoad* load_;
+    QLabel* cover_;
+    QPixmap coverPicture_;  // the course cover at its own size; the label shows it fitted
+};
