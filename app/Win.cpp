@@ -23,6 +23,7 @@
 #include "app/DecoderEngine.h"
 #include "app/core/BuildSettings.h"
 #include "app/core/CourseJson.h"
+#include "app/core/ErrorCode.h"
 #include "app/core/Log.h"
 #include "app/core/Server.h"
 #include "app/core/Settings.h"
@@ -159,7 +160,7 @@ Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<DecoderEng
         if (!code)
             return;
         AreaShowError(code, 0, QString());
-        if (code == 550) {
+        if (code == ErrorCode::VersionUnsupported) {
             side_->hide();
             sideOpen_ = false;
             AreaSidebarIcons();
@@ -375,7 +376,7 @@ void Win::Answer(QNetworkReply* reply, qint64 now, qint64 storedSync, const QJso
     Finish(0, 0, QString());
     // Opened from the stored documents: say why they may be old.
     if (error != QNetworkReply::NoError)
-        AreaShowError(3, int(error), QString());
+        AreaShowError(ErrorCode::Network, int(error), QString());
 
     const QDir pictures(folder_.filePath("data"));
     server_->Image(
@@ -520,7 +521,7 @@ void Win::OpenItem(WContent* item) {
     AreaLoading(0, QString());
     if (item->gate && !item->gate->passed) {
         exam_ = item->gate;
-        AreaShowError(5, 0, QString());
+        AreaShowError(ErrorCode::ExamNotPassed, 0, QString());
         return;
     }
     exam_ = item->gate;
