@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "app/DecoderEngine.h"
+#include "app/core/ErrorCode.h"
 #include "app/core/Log.h"
 #include "app/core/Server.h"
 #include "app/core/Settings.h"
@@ -118,7 +119,7 @@ Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<DecoderEng
         if (!code)
             return;
         main_->ShowError(code, 0, QString());
-        if (code == 550) {
+        if (code == ErrorCode::VersionUnsupported) {
             side_->hide();
             sideOpen_ = false;
             main_->SidebarShown(false);
@@ -228,7 +229,7 @@ void Win::Opened(const CourseSync::Result& r) {
     Finish(0, 0, QString());
     // Opened from the stored documents: say why they may be old.
     if (r.network != QNetworkReply::NoError)
-        main_->ShowError(3, int(r.network), QString());
+        main_->ShowError(ErrorCode::Network, int(r.network), QString());
     sync_->FetchPictures(
         r, [this](const QString& picture, const QDir& data) { main_->SetCourse(picture, data); });
 }
@@ -356,7 +357,7 @@ void Win::OpenItem(WContent* item) {
     main_->Loading(0, QString());
     if (item->gate && !item->gate->passed) {
         exam_ = item->gate;
-        main_->ShowError(5, 0, QString());
+        main_->ShowError(ErrorCode::ExamNotPassed, 0, QString());
         return;
     }
     exam_ = item->gate;

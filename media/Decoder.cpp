@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <cmath>
 
+#include "app/core/ErrorCode.h"
 #include "app/core/Log.h"
 #include "app/core/Settings.h"
 #include "media/Downloader.h"
@@ -217,7 +218,7 @@ void Decoder::Open(const Request& request) {
         file_.setFileName(request.folder.filePath(name + ".dulk"));
         // Unbuffered, so a full disk shows at the write that fails, not at a later flush.
         if (!file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-            throw EX{11, int(file_.error()), {}};
+            throw EX{ErrorCode::FileOpen, int(file_.error()), {}};
     }
     qCDebug(lcMedia) << "run opens" << file_.fileName();
 
@@ -227,9 +228,9 @@ void Decoder::Open(const Request& request) {
             if (stop_)
                 throw EX{0, 0, {}};
             if (const int code = downloader_->ErrorCode()) {
-                if (code == 14)
+                if (code == ErrorCode::FileSpace)
                     throw EX{code, downloader_->ErrorDetail(), downloader_->ErrorMessage()};
-                throw EX{code, code == 581 ? 0 : int(file_.error()), {}};
+                throw EX{code, code == ErrorCode::FormatTooNew ? 0 : int(file_.error()), {}};
             }
             if (downloader_->DataReady() || !downloader_->Busy())
                 break;
@@ -246,14 +247,14 @@ void Decoder::Open(const Request& request) {
     {
         QMutexLocker lock(&downloader_->Lock());
         if (!file_.seek(0))
-            throw EX{12, int(file_.error()), {}};
+            throw EX{ErrorCode::FileRead, int(file_.error()), {}};
         header = file_.read(kHeaderRead);
     }
     if (header.size() < kShortestHeader)
-        throw EX{12, kShortHeaderDetail, {}};
+        throw EX{ErrorCode::FileRead, kShortHeaderDetail, {}};
     const int format = static_cast<unsigned char>(header[0]);
     if (format > 3)
-        throw EX{581, 0, {}};
+        throw EX{ErrorCode::FormatTooNew, 0, {}};
     dataOffset_ = Downloader::HeaderLength(format);
     mediaSize_ = size;
     {
@@ -653,10 +654,10 @@ int Decoder::Read(uint8_t* buf, int size) {
         if (want > 0) {
             QMutexLocker lock(&downloader_->Lock());
             if (!file_.seek(dataOffset_ + readPosition_))
-                throw EX{12, int(file_.error()), {}};
+                throw EX{ErrorCode::FileRead, int(file_.error()), {}};
             n = file_.read(reinterpret_cast<char*>(buf), want);
             if (n < 0)
-                throw EX{12, int(file_.error()), {}};
+                throw EX{ErrorCode::FileRead, int(file_.error()), {}};
         }
         readPosition_ += n;
         return n > 0 ? int(n) : AVERROR_EOF;

@@ -8,6 +8,7 @@
 #include <QSslConfiguration>
 
 #include "app/core/BuildSettings.h"
+#include "app/core/ErrorCode.h"
 #include "app/core/Log.h"
 #include "media/Decoder.h"
 #include "platform/Platform.h"
@@ -103,7 +104,7 @@ bool Downloader::Start(const QString& name, qint64 size, int mask) {
             f = static_cast<unsigned char>(first);
     }
     if (f > 3) {
-        error_ = 581;
+        error_ = ErrorCode::FormatTooNew;
         return false;
     }
     present_ = n;
@@ -121,7 +122,7 @@ bool Downloader::Start(const QString& name, qint64 size, int mask) {
     if (free >= 0 && free < needed) {
         errorDetail_ = int((needed - free) / kMiB);
         errorMessage_ = Platform::Get().VolumeName(where) + QChar(0x200E);
-        error_ = 14;
+        error_ = ErrorCode::FileSpace;
         return false;
     }
 
@@ -171,7 +172,7 @@ void Downloader::Abort() {
 
 void Downloader::Request() {
     if (servers_.isEmpty() && error_ == 0 && !stop_)
-        error_ = 580;
+        error_ = ErrorCode::NotOnServers;
     if (stop_ || error_ != 0) {
         Idle();
         return;
@@ -228,7 +229,7 @@ void Downloader::OnData() {
         if (!ok) {
             qCWarning(lcDownload) << "writing the media file failed:" << file_->errorString();
             stop_ = true;
-            error_ = 13;
+            error_ = ErrorCode::FileWrite;
             Wake();
             Abort();
             return;
@@ -277,7 +278,7 @@ void Downloader::OnFinished(const QString& url, int position, int a) {
         if (ok)
             Request();
         else
-            error_ = 13;
+            error_ = ErrorCode::FileWrite;
     } else if (status > 500) {
         error_ = status;
     } else {

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include "app/core/ErrorCode.h"
 #include "app/core/Log.h"
 #include "media/Decoder.h"
 #include "media/FFmpeg.h"
@@ -155,5 +156,5 @@ void Player::Fail(int state) {
     decoder_->StopFlag();
     Halt();
     Clear();
-    emit decoder_->Error(4, state, QString());
+    emit decoder_->Error(ErrorCode::Audio, state, QString());
 }

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/core/ErrorCode.h"
 #include "app/core/Shell.h"
 #include "overlays/OverlayBox.h"
 #include "platform/Platform.h"
@@ -78,41 +79,41 @@ void MError::Show(int code, int detail, const QString& text) {
         hide();
         return;
     }
-    yellow_ = code == 1;
+    yellow_ = code == ErrorCode::NewVersion;
     icon_->setPixmap(yellow_ ? yellowPicture_ : red_);
     switch (code) {
-        case 1:
+        case ErrorCode::NewVersion:
             return ShowUpdate(tr("App UpNew."));
-        case 3:
+        case ErrorCode::Network:
             return ShowHelp(tr("App Net %1.").arg(detail), QString("errors#net%1").arg(detail), 0,
                             tr("Net Help"));
-        case 4:
+        case ErrorCode::Audio:
             return ShowHelp(tr("App Aduio %1.").arg(detail), "settings#aud-err", 0, tr("Err Help"));
-        case 5:
+        case ErrorCode::ExamNotPassed:
             return ShowMessage(tr("App Exam."), GoToExam);
-        case 11:
+        case ErrorCode::FileOpen:
             return ShowHelp(tr("File Open %1.").arg(detail), "errors#fopen", Retry, tr("Err Help"));
-        case 12:
+        case ErrorCode::FileRead:
             return ShowHelp(tr("File Read %1.").arg(detail), "errors#fread", Retry, tr("Err Help"));
-        case 13:
+        case ErrorCode::FileWrite:
             return ShowHelp(tr("File Write %1.").arg(detail), "errors#fwrite", Retry, tr("Err Help"));
-        case 14:
+        case ErrorCode::FileSpace:
             return ShowHelp(tr("File Space %1 < %2.").arg(text).arg(detail), "errors#fspace", Retry,
                             tr("Err Help"));
-        case 15:
+        case ErrorCode::FileParse:
             return ShowHelp(tr("File Parse."), "errors#fparse", Retry | Redownload, tr("Err Help"));
-        case 550:
+        case ErrorCode::VersionUnsupported:
             return ShowUpdate(tr("App UpReq."));
-        case 580:
+        case ErrorCode::NotOnServers:
             return ShowMessage(tr("DL Unknown."), 0);
-        case 581:
+        case ErrorCode::FormatTooNew:
             return ShowUpdate(tr("DL UpReq."));
-        case 582:
+        case ErrorCode::UploadIncomplete:
             return ShowMessage(tr("DL Incomplete."), 0);
         default:
             break;
     }
-    if (code >= 600)
+    if (code >= ErrorCode::FFmpegStep)
         return ShowMessage(tr("App Play %1.").arg(QString("%1-%2").arg(code).arg(-qint64(detail))),
                            Retry | Redownload);
     if (!text.isEmpty())

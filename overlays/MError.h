@@ -16,7 +16,7 @@ public:
 
     explicit MError(QWidget* parent = nullptr);
 
-    // Shows the overlay for an error code; 0 hides it.
+    // Shows the overlay for an error code (app/core/ErrorCode.h); 0 hides it.
     void Show(int code, int detail, const QString& text);
     void ShowMessage(const QString& text, int buttons);
     void ShowHelp(const QString& text, const QString& anchor, int buttons, const QString& caption);

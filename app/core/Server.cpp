@@ -17,6 +17,7 @@
 
 #include "app/core/BuildSettings.h"
 #include "app/core/CourseJson.h"
+#include "app/core/ErrorCode.h"
 #include "app/core/Log.h"
 #include "app/core/Store.h"
 
@@ -89,7 +90,7 @@ int Server::VersionNotice(const QByteArray& body) {
     const int latest = parts[1].toInt(&latestOk);
     if (!minOk || !latestOk || latest <= kVersion)
         return 0;
-    return minimum > kVersion ? 550 : 1;
+    return minimum > kVersion ? ErrorCode::VersionUnsupported : ErrorCode::NewVersion;
 }
 
 Server::CourseAnswer Server::ReadCourse(const QByteArray& body) {

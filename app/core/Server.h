@@ -43,7 +43,7 @@ public:
     static QByteArray ViewingReport(const QByteArray& id, const QList<QPair<qint16, qint16>>& ranges);
 
     // Answers. Nothing in an answer is trusted beyond what these return.
-    static int VersionNotice(const QByteArray& body);  // 0 nothing, 1 new version, 550 unsupported
+    static int VersionNotice(const QByteArray& body);  // 0, NewVersion or VersionUnsupported
     struct CourseAnswer {
         bool hasCourse = false;  // "crs" with an info object and a content array
         QJsonObject info;
@@ -74,8 +74,8 @@ public:
     QNetworkReply* Get(const QString& path);
     QNetworkReply* Post(const QByteArray& body);
 
-    // Asks for the newest version; done(1 or 550) when there is something to say, done(0)
-    // for anything else, including a network error.
+    // Asks for the newest version; done(NewVersion or VersionUnsupported) when there is
+    // something to say, done(0) for anything else, including a network error.
     void CheckVersion(std::function<void(int code)> done);
     // Exam start: done(network error code, 0 for none; seconds to wait).
     void PostExam(const QByteArray& lid, const QByteArray& payload, std::function<void(int, int)> done);

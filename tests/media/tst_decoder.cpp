@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 
 #include "MediaTools.h"
+#include "app/core/ErrorCode.h"
 #include "app/core/Settings.h"
 #include "app/core/Store.h"
 #include "common/TestMain.h"
@@ -271,8 +272,8 @@ private slots:
     }
 
     // The sound server ends the stream while it plays (as when its device goes away and
-    // nothing takes the stream over): the run ends with code 4, reported once.
-    void lostAudioDeviceEndsTheRunWith4() {
+    // nothing takes the stream over): the run ends with the audio error, reported once.
+    void lostAudioDeviceEndsTheRunWithTheAudioError() {
         const QString sink = QString("qxlost%1").arg(QCoreApplication::applicationPid());
         QString module;
         if (!Pactl({"load-module", "module-null-sink", "sink_name=" + sink}, &module) || module.isEmpty())
@@ -315,7 +316,7 @@ private slots:
         server.write(("kill-sink-input " + input + "\n").toLatin1());
         QVERIFY(server.waitForBytesWritten(10000));
         QTRY_VERIFY_WITH_TIMEOUT(!r.errors.isEmpty(), kWait);
-        QCOMPARE(r.errors.first(), 4);
+        QCOMPARE(r.errors.first(), int(ErrorCode::Audio));
         QVERIFY(r.errors.at(1) != 0);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
         QCOMPARE(r.errors.size(), 2);  // one report
@@ -326,11 +327,11 @@ private slots:
     void faultyFiles_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QList<int>>("codes");  // acceptable error codes; empty: plays to the end
-        QTest::newRow("newer format") << "format4" << QList<int>{581};
+        QTest::newRow("newer format") << "format4" << QList<int>{ErrorCode::FormatTooNew};
         QTest::newRow("random bytes") << "random" << QList<int>{602, 603};
         QTest::newRow("truncated") << "truncated" << QList<int>{};
         QTest::newRow("corrupt middle") << "corrupt" << QList<int>{};
-        QTest::newRow("missing folder") << "nofolder" << QList<int>{11};
+        QTest::newRow("missing folder") << "nofolder" << QList<int>{ErrorCode::FileOpen};
         QTest::newRow("old format header") << "format0" << QList<int>{};
     }
     void faultyFiles() {
@@ -371,7 +372,7 @@ private slots:
         } else {
             QVERIFY(!r.errors.isEmpty());
             QVERIFY2(codes.contains(r.errors.first()), qPrintable(QString::number(r.errors.first())));
-            if (r.errors.first() == 581)
+            if (r.errors.first() == ErrorCode::FormatTooNew)
                 QCOMPARE(r.errors.at(1), 0);
         }
         d->Stop(false);

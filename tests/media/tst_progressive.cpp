@@ -8,6 +8,7 @@
 
 #include "MediaTools.h"
 #include "app/core/BuildSettings.h"
+#include "app/core/ErrorCode.h"
 #include "app/core/Settings.h"
 #include "app/core/Store.h"
 #include "common/RecordingPlatform.h"
@@ -239,13 +240,13 @@ private slots:
         QVERIFY(referred);
     }
 
-    void everyServerReferringGives580() {
+    void everyServerReferringGivesNotOnServers() {
         auto item = Item("patterns/clip", 0b101);
         auto d = Open("patterns/clip");
         Recorder r(d.get());
         d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(!r.errors.isEmpty(), kWait);
-        QCOMPARE(r.errors.first(), 580);
+        QCOMPARE(r.errors.first(), int(ErrorCode::NotOnServers));
         const QJsonArray log = pub_->Log();
         QCOMPARE(log.size(), 2);
         QCOMPARE(Host(log.at(0)) / 2 + Host(log.at(1)) / 2, 2);  // servers 0 and 2, once each
@@ -288,11 +289,11 @@ private slots:
         Recorder r(d.get());
         d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(!r.errors.isEmpty(), kWait);
-        QCOMPARE(r.errors.first(), 503);
+        QCOMPARE(r.errors.first(), 503);  // the HTTP status itself
         QCOMPARE(pub_->Log().size(), 1);
     }
 
-    void freeSpaceShortfallGives14() {
+    void freeSpaceShortfallGivesFileSpace() {
         auto item = Item("colour/lecture");
         auto* platform = new RecordingPlatform;
         platform->freeSpace = 1024 * 1024;
@@ -305,7 +306,7 @@ private slots:
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
         Platform::Install(nullptr);
-        QCOMPARE(r.errors.at(0), 14);
+        QCOMPARE(r.errors.at(0), int(ErrorCode::FileSpace));
         QCOMPARE(r.errors.at(1), int((184 + item->size[0] - 1024 * 1024) / (1024 * 1024)));
         QCOMPARE(r.errorTexts.first(), QString("Course Disk") + QChar(0x200E));
         QCOMPARE(pub_->Log().size(), 0);
@@ -359,7 +360,7 @@ private slots:
         QVERIFY(r.errors.isEmpty());
     }
 
-    void fullDiskEndsWith13AndKeepsAPrefix() {
+    void fullDiskEndsWithFileWriteAndKeepsAPrefix() {
         auto item = Item("colour/lecture");
         // The process may not grow any file beyond 1 MB: the write that crosses it fails.
         std::signal(SIGXFSZ, SIG_IGN);
@@ -375,7 +376,7 @@ private slots:
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
         setrlimit(RLIMIT_FSIZE, &old);
-        QCOMPARE(r.errors.first(), 13);
+        QCOMPARE(r.errors.first(), int(ErrorCode::FileWrite));
         VerifyPrefix(*item, "colour/lecture");
         QVERIFY(QFileInfo(item->FilePath(false)).size() <= 1024 * 1024);
         warnings_->Take();  // the failed write is logged

@@ -34,6 +34,7 @@ private slots:
     }
 
     void codes_data() {
+        // Plain numbers, not the names: these rows pin the codes the user reads.
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("detail");
         QTest::addColumn<QString>("text");
