@@ -7,6 +7,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
+#include "Version.h"
 #include "app/core/BuildSettings.h"
 #include "app/core/Log.h"
 #include "media/Decoder.h"
@@ -181,7 +182,7 @@ void Downloader::Request() {
     const int count = count_;
     const QString url =
         QString("http://dl%1").arg(Host(servers_, count)) + path_ +
-        QString("?bytes=%1&r=%2&f=%3&v=%4").arg(present_).arg(count).arg(format_).arg(kProtocol);
+        QString("?bytes=%1&r=%2&f=%3&v=%4").arg(present_).arg(count).arg(format_).arg(Version::build);
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(Timeout(count, a));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);

@@ -8,6 +8,7 @@
 
 #include "MediaTools.h"
 #include "app/core/BuildSettings.h"
+#include "app/core/Server.h"
 #include "app/core/Settings.h"
 #include "app/core/Store.h"
 #include "common/RecordingPlatform.h"
@@ -158,7 +159,7 @@ private slots:
         QCOMPARE(q.queryItemValue("bytes"), QString("0"));
         QCOMPARE(q.queryItemValue("r"), QString("0"));
         QCOMPARE(q.queryItemValue("f"), QString("3"));
-        QCOMPARE(q.queryItemValue("v"), QString("33"));
+        QCOMPARE(q.queryItemValue("v"), QString::number(Server::kVersion));
         QVERIFY(QFileInfo(item->FilePath(false)).size() < 184 + item->size[0]);
 
         // The next run resumes from the end of the partial file.
