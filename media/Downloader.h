@@ -19,7 +19,6 @@ class Downloader : public QThread {
     Q_OBJECT
 public:
     static constexpr int kFormat = 3;  // the current file format number
-    static int HeaderLength(int format) { return format == 1 || format == 3 ? 184 : 186; }
 
     // The server list for a mask, shuffled; and the host number of the count-th request.
     static QList<int> Servers(int mask);
