@@ -7,6 +7,7 @@
 #include <QTranslator>
 #include <memory>
 
+#include "Version.h"
 #include "app/Win.h"
 #include "app/core/BuildSettings.h"
 #include "app/core/Resources.h"
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     QFontDatabase::addApplicationFont(":/font/fb.ttf");
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication::setApplicationName("Quorvex");
-    QApplication::setApplicationVersion("5.3.3.33");
+    QApplication::setApplicationVersion(Version::text);
     QGuiApplication::setDesktopFileName("quorvex");
     QApplication::setWindowIcon(QIcon(":/skin/icon"));
 

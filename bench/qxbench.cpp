@@ -18,11 +18,13 @@
 #include "app/core/Resources.h"
 #include "app/core/Settings.h"
 #include "app/core/Store.h"
+#include "app/core/Units.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"
 #include "library/WMedia.h"
 #include "media/Decoder.h"
 #include "media/Downloader.h"
+#include "media/MediaFile.h"
 
 namespace {
 constexpr int kRuns = 3;           // runs per figure; the median is reported
@@ -61,8 +63,8 @@ std::unique_ptr<WMedia> Install(const QString& clip, const QDir& folder, const Q
     QFile in(clip), out(folder.filePath(id + ".dulk"));
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
         return nullptr;
-    QByteArray header(184, '\0');
-    header[0] = 3;
+    QByteArray header(MediaFile::HeaderLength(Downloader::kFormat), '\0');
+    header[0] = Downloader::kFormat;
     out.write(header);
     qint64 size = 0;
     while (!in.atEnd()) {
@@ -232,7 +234,8 @@ void ColdStart(StandInPublisher& pub) {
         ours << ms;
     }
     pub.SetLimit(0);
-    const double limit = (184 + pcache * 1048576.0) / kColdRate * 1000;
+    const double limit =
+        double(MediaFile::HeaderLength(Downloader::kFormat) + pcache * kMiB) / kColdRate * 1000;
     Line("cold_first_paint_4MBps", Median(ours), "ms", limit);
 }
 

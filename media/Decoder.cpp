@@ -9,18 +9,17 @@
 #include "app/core/ErrorCode.h"
 #include "app/core/Log.h"
 #include "app/core/Settings.h"
+#include "app/core/Units.h"
 #include "media/Downloader.h"
+#include "media/MediaFile.h"
 #include "media/Player.h"
 #include "platform/Platform.h"
 
 namespace {
-constexpr int kHeaderRead = 186;  // the longest header
-constexpr int kShortestHeader = 184;
 constexpr int kShortHeaderDetail = 99;
 constexpr int kSeekForward = 16;  // the hint for a jump ahead; carries no FFmpeg flag
 constexpr int kEndMargin = 30;    // a saved position this close to the end starts over
 constexpr int kQueueLow = 3;      // at or below this many queued frames video is dropped first
-constexpr qint64 kMiB = 1024 * 1024;
 }  // namespace
 
 Decoder::Decoder() {
@@ -248,14 +247,14 @@ void Decoder::Open(const Request& request) {
         QMutexLocker lock(&downloader_->Lock());
         if (!file_.seek(0))
             throw EX{ErrorCode::FileRead, int(file_.error()), {}};
-        header = file_.read(kHeaderRead);
+        header = file_.read(MediaFile::kLongestHeader);
     }
-    if (header.size() < kShortestHeader)
+    if (header.size() < MediaFile::kShortestHeader)
         throw EX{ErrorCode::FileRead, kShortHeaderDetail, {}};
     const int format = static_cast<unsigned char>(header[0]);
-    if (format > 3)
+    if (!MediaFile::Known(format))
         throw EX{ErrorCode::FormatTooNew, 0, {}};
-    dataOffset_ = Downloader::HeaderLength(format);
+    dataOffset_ = MediaFile::HeaderLength(format);
     mediaSize_ = size;
     {
         QMutexLocker lock(&availableMutex_);

@@ -7,10 +7,13 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
+#include "Version.h"
 #include "app/core/BuildSettings.h"
 #include "app/core/ErrorCode.h"
 #include "app/core/Log.h"
+#include "app/core/Units.h"
 #include "media/Decoder.h"
+#include "media/MediaFile.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -18,7 +21,6 @@ constexpr int kServers = 10;        // bits of a server mask
 constexpr int kMaxTimeout = 20000;  // ms; a transfer time-out never grows beyond this
 constexpr int kStopPoll = 100;      // ms between checks of a stop, in waits and retry pauses
 constexpr int kNoticeSteps = 10;    // retry pauses longer than this many steps show the notice
-constexpr qint64 kMiB = 1024 * 1024;
 // The reply is moved to the file in slices of this size: large enough that the per-write
 // costs (lock, system call) vanish beside the copy, small enough to stay in the cache.
 constexpr qint64 kSlice = 256 * 1024;
@@ -103,14 +105,14 @@ bool Downloader::Start(const QString& name, qint64 size, int mask) {
         if (n > 0 && file_->seek(0) && file_->getChar(&first))
             f = static_cast<unsigned char>(first);
     }
-    if (f > 3) {
+    if (!MediaFile::Known(f)) {
         error_ = ErrorCode::FormatTooNew;
         return false;
     }
     present_ = n;
     format_ = f;
     size_ = size;
-    expected_ = HeaderLength(f) + size;
+    expected_ = MediaFile::HeaderLength(f) + size;
     if (n >= expected_) {
         dataReady_ = true;
         return true;
@@ -182,7 +184,7 @@ void Downloader::Request() {
     const int count = count_;
     const QString url =
         QString("http://dl%1").arg(Host(servers_, count)) + path_ +
-        QString("?bytes=%1&r=%2&f=%3&v=%4").arg(present_).arg(count).arg(format_).arg(kProtocol);
+        QString("?bytes=%1&r=%2&f=%3&v=%4").arg(present_).arg(count).arg(format_).arg(Version::build);
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(Timeout(count, a));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -269,7 +271,7 @@ void Downloader::OnFinished(const QString& url, int position, int a) {
     } else if (status == 500) {
         format_ = kFormat;
         present_ = 0;
-        expected_ = HeaderLength(kFormat) + size_;
+        expected_ = MediaFile::HeaderLength(kFormat) + size_;
         bool ok;
         {
             QMutexLocker lock(&mutex_);

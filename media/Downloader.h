@@ -18,9 +18,7 @@ class QNetworkReply;
 class Downloader : public QThread {
     Q_OBJECT
 public:
-    static constexpr int kFormat = 3;     // the current file format number
-    static constexpr int kProtocol = 33;  // query key v
-    static int HeaderLength(int format) { return format == 1 || format == 3 ? 184 : 186; }
+    static constexpr int kFormat = 3;  // the current file format number
 
     // The server list for a mask, shuffled; and the host number of the count-th request.
     static QList<int> Servers(int mask);

@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <functional>
 
+#include "Version.h"
+
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -17,13 +19,13 @@ class QNetworkReply;
 class Server : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kVersion = 33;               // last component of the program version
+    static constexpr int kVersion = Version::build;   // last component of the program version
     static constexpr int kTransferTimeoutMs = 60000;  // a stalled reply becomes a network error
 
     explicit Server(QObject* parent = nullptr);
     QNetworkAccessManager* Network() const { return network_; }
 
-    // "https://" + application host + "/?p=1&v=33&u=" + publisher identifier.
+    // "https://" + application host + "/?p=1&v=" + kVersion + "&u=" + publisher identifier.
     static QString BaseAddress();
     // The base address with path inserted before the query ("player/", "img/x.png").
     static QUrl Url(const QString& path = QString());

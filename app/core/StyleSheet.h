@@ -4,7 +4,8 @@
 
 struct BuildSettings;
 
-// The application style sheet with the build's colours inserted.
+// The application style sheet: resources/style.qss with the build's colours in place of its
+// @name@ placeholders (names of BuildSettings fields).
 class StyleSheet {
 public:
     static QString Make(const BuildSettings& b);

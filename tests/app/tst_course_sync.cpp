@@ -246,9 +246,13 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("shown");
         QTest::addColumn<bool>("sidebar");
-        QTest::newRow("new") << "30-34" << true << true;
-        QTest::newRow("unsupported") << "34-35" << true << false;
-        QTest::newRow("current") << "30-33" << false << true;
+        const int v = Server::kVersion;
+        auto answer = [](int minimum, int latest) {
+            return QString(StandInPublisher::VersionAnswer(minimum, latest));
+        };
+        QTest::newRow("new") << answer(v - 3, v + 1) << true << true;
+        QTest::newRow("unsupported") << answer(v + 1, v + 2) << true << false;
+        QTest::newRow("current") << answer(v - 3, v) << false << true;
     }
     void versionNotices() {
         QFETCH(QString, answer);

@@ -4,6 +4,7 @@
 #include "app/core/BuildSettings.h"
 #include "app/core/Server.h"
 #include "app/core/Store.h"
+#include "common/StandInPublisher.h"
 #include "common/TestMain.h"
 
 namespace {
@@ -24,10 +25,9 @@ private slots:
     void cleanupTestCase() { Store::Close(); }
 
     void addresses() {
-        QCOMPARE(Server::BaseAddress(),
-                 QString("https://app.example.org:9443/?p=1&v=33&u=5a17c0de00d1ce0000c0ffee"));
-        QCOMPARE(Server::Url("player/").toString(),
-                 QString("https://app.example.org:9443/player/?p=1&v=33&u=5a17c0de00d1ce0000c0ffee"));
+        const QString query = QString("?p=1&v=%1&u=5a17c0de00d1ce0000c0ffee").arg(Server::kVersion);
+        QCOMPARE(Server::BaseAddress(), "https://app.example.org:9443/" + query);
+        QCOMPARE(Server::Url("player/").toString(), "https://app.example.org:9443/player/" + query);
         QCOMPARE(Server::Url("img/a%20b.png").path(), QString("/img/a b.png"));
         QCOMPARE(Server::Url().toString(), Server::BaseAddress());
     }
@@ -57,15 +57,16 @@ private slots:
     void versionNotice_data() {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("code");
-        QTest::newRow("30-34 new") << QByteArray("30-34") << 1;
-        QTest::newRow("34-35 unsupported") << QByteArray("34-35") << 550;
-        QTest::newRow("30-33 current") << QByteArray("30-33") << 0;
-        QTest::newRow("33-33") << QByteArray("33-33") << 0;
+        const int v = Server::kVersion;
+        QTest::newRow("new") << StandInPublisher::VersionAnswer(v - 3, v + 1) << 1;
+        QTest::newRow("unsupported") << StandInPublisher::VersionAnswer(v + 1, v + 2) << 550;
+        QTest::newRow("current") << StandInPublisher::VersionAnswer(v - 3, v) << 0;
+        QTest::newRow("current only") << StandInPublisher::VersionAnswer(v, v) << 0;
         QTest::newRow("three parts") << QByteArray("1-2-3") << 0;
         QTest::newRow("garbage") << QByteArray("<html>oops</html>") << 0;
         QTest::newRow("empty") << QByteArray() << 0;
         QTest::newRow("not numbers") << QByteArray("a-b") << 0;
-        QTest::newRow("trailing newline") << QByteArray("30-34\n") << 1;
+        QTest::newRow("trailing newline") << StandInPublisher::VersionAnswer(v - 3, v + 1) + "\n" << 1;
     }
     void versionNotice() {
         QFETCH(QByteArray, body);

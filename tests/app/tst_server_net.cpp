@@ -106,9 +106,13 @@ private slots:
     void versionAnswers_data() {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("code");
-        QTest::newRow("30-34") << "30-34" << 1;
-        QTest::newRow("34-35") << "34-35" << 550;
-        QTest::newRow("30-33") << "30-33" << 0;
+        const int v = Server::kVersion;
+        auto answer = [](int minimum, int latest) {
+            return QString(StandInPublisher::VersionAnswer(minimum, latest));
+        };
+        QTest::newRow("new") << answer(v - 3, v + 1) << 1;
+        QTest::newRow("unsupported") << answer(v + 1, v + 2) << 550;
+        QTest::newRow("current") << answer(v - 3, v) << 0;
         QTest::newRow("1-2-3") << "1-2-3" << 0;
         QTest::newRow("garbage") << "\x01\x02zz" << 0;
     }

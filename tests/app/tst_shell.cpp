@@ -198,7 +198,7 @@ private slots:
         QVERIFY(sheet.contains("#error {color: #bb0055}"));
         QVERIFY(sheet.contains("stop:0 #f5e9d5, stop:1 #e1b451)}"));
         QVERIFY(sheet.endsWith("WSegment > #head > #name {font-size: 15px; font-weight: bold}"));
-        QVERIFY(!sheet.contains('['));
+        QVERIFY(!sheet.contains('@'));  // every placeholder has a build setting
     }
 };
 

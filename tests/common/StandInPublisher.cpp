@@ -171,3 +171,7 @@ QJsonArray StandInPublisher::Log(int since) {
 bool StandInPublisher::Reset() {
     return !Control("POST", "/reset").isEmpty();
 }
+
+QByteArray StandInPublisher::VersionAnswer(int minimum, int latest) {
+    return QByteArray::number(minimum) + '-' + QByteArray::number(latest);
+}

@@ -44,6 +44,9 @@ public:
     // Path of the media data the servers hold for an item (low: the low-complexity one).
     QString MediaPath(const QString& label, bool low = false) const;
 
+    // The version page's answer "<minimum>-<latest>", for POST /version or a parser.
+    static QByteArray VersionAnswer(int minimum, int latest);
+
     // Control interface. Each returns the answer's JSON, or an empty object on failure.
     QJsonObject Control(const QByteArray& method, const QString& path, const QJsonObject& body = {});
     bool SetLimit(double bytesPerSecond, const QJsonObject& hosts = {});  // 0: no limit

@@ -7,6 +7,7 @@
 #include <QProcess>
 
 #include "library/WMedia.h"
+#include "media/MediaFile.h"
 
 namespace {
 QMutex warningsMutex;
@@ -70,7 +71,7 @@ qint64 MediaTools::Wrap(const QString& media, const QString& target, int format)
     QFile in(media), out(target);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return -1;
-    QByteArray header(format == 1 || format == 3 ? 184 : 186, '\0');
+    QByteArray header(MediaFile::HeaderLength(format), '\0');
     header[0] = char(format);
     const QByteArray data = in.readAll();
     out.write(header);

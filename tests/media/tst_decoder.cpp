@@ -12,6 +12,7 @@
 #include "app/core/Store.h"
 #include "common/TestMain.h"
 #include "library/WMedia.h"
+#include "media/MediaFile.h"
 #include "media/Player.h"
 
 using namespace MediaTools;
@@ -340,7 +341,9 @@ private slots:
         const QString id = IdFor(next_++);
         QString path = course_.filePath(id + ".dulk");
         QDir folder = course_;
-        qint64 size = Wrap(media_ + "/av.mp4", path, kind == "format0" ? 0 : 3);
+        const int format = kind == "format0" ? 0 : 3;
+        const int header = MediaFile::HeaderLength(format);
+        qint64 size = Wrap(media_ + "/av.mp4", path, format);
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadWrite));
         if (kind == "format4") {
@@ -349,14 +352,14 @@ private slots:
             QByteArray junk(int(size), '\0');
             QRandomGenerator rng(7);
             for (char& c : junk) c = char(rng.generate());
-            f.seek(184);
+            f.seek(header);
             f.write(junk);
         } else if (kind == "truncated") {
             size = size / 2;
-            f.resize(184 + size);
+            f.resize(header + size);
         } else if (kind == "corrupt") {
             QByteArray junk(4000, '\x5a');
-            f.seek(184 + size / 2);
+            f.seek(header + size / 2);
             f.write(junk);
         } else if (kind == "nofolder") {
             folder = QDir(TestEnv::Root() + "/no/such/folder");

@@ -9,18 +9,23 @@
 #include "MediaTools.h"
 #include "app/core/BuildSettings.h"
 #include "app/core/ErrorCode.h"
+#include "app/core/Server.h"
 #include "app/core/Settings.h"
 #include "app/core/Store.h"
+#include "app/core/Units.h"
 #include "common/RecordingPlatform.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"
 #include "library/WMedia.h"
 #include "media/Downloader.h"
+#include "media/MediaFile.h"
 
 using namespace MediaTools;
 
 namespace {
 constexpr int kWait = 60000;  // ms; generous for a loaded machine and the sanitizer build
+// Files the downloader writes are in the current format.
+constexpr int kHeader = MediaFile::HeaderLength(Downloader::kFormat);
 
 QUrlQuery Query(const QJsonValue& entry) {
     return QUrlQuery(entry.toObject().value("query").toString());
@@ -67,8 +72,9 @@ class TestProgressive : public QObject {
         QFile f(item.FilePath(false));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray local = f.readAll();
-        QVERIFY(local.size() >= 184);
-        const int header = Downloader::HeaderLength(local.at(0));
+        QVERIFY(local.size() >= MediaFile::kShortestHeader);
+        QVERIFY(MediaFile::Known(local.at(0)));
+        const int header = MediaFile::HeaderLength(local.at(0));
         const QByteArray data = Data(label);
         QVERIFY(local.size() <= header + data.size());
         QVERIFY2(local.mid(header) == data.left(local.size() - header), "the partial file is a prefix");
@@ -108,8 +114,8 @@ private slots:
         auto item = Item("colour/welcome");
         QFile f(item->FilePath(false));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        QByteArray header(184, '\0');
-        header[0] = 3;
+        QByteArray header(kHeader, '\0');
+        header[0] = Downloader::kFormat;
         f.write(header + Data("colour/welcome"));
         f.close();
         auto d = Open("colour/welcome");
@@ -159,8 +165,8 @@ private slots:
         QCOMPARE(q.queryItemValue("bytes"), QString("0"));
         QCOMPARE(q.queryItemValue("r"), QString("0"));
         QCOMPARE(q.queryItemValue("f"), QString("3"));
-        QCOMPARE(q.queryItemValue("v"), QString("33"));
-        QVERIFY(QFileInfo(item->FilePath(false)).size() < 184 + item->size[0]);
+        QCOMPARE(q.queryItemValue("v"), QString::number(Server::kVersion));
+        QVERIFY(QFileInfo(item->FilePath(false)).size() < kHeader + item->size[0]);
 
         // The next run resumes from the end of the partial file.
         QVERIFY(pub_->SetLimit(0));
@@ -175,7 +181,7 @@ private slots:
         const QJsonArray more = pub_->Log();
         QCOMPARE(Query(more.at(log.size())).queryItemValue("bytes").toLongLong(), had);
         VerifyPrefix(*item, "colour/lecture");
-        QCOMPARE(QFileInfo(item->FilePath(false)).size(), 184 + item->size[0]);
+        QCOMPARE(QFileInfo(item->FilePath(false)).size(), kHeader + item->size[0]);
     }
 
     void savedPositionNotYetDownloadedStartsAtZero() {
@@ -254,10 +260,10 @@ private slots:
 
     void status500RestartsInFormat3() {
         auto item = Item("colour/welcome");
-        // A partial file of the older format 0 (186-byte header).
+        // A partial file of the older format 0, whose header is longer.
         QFile f(item->FilePath(false));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        QByteArray header(186, '\0');
+        QByteArray header(MediaFile::HeaderLength(0), '\0');
         f.write(header + Data("colour/welcome").left(1000));
         f.close();
         QVERIFY(pub_->AddFault({{"host", "*"}, {"status", 500}, {"count", 1}}));
@@ -296,7 +302,7 @@ private slots:
     void freeSpaceShortfallGivesFileSpace() {
         auto item = Item("colour/lecture");
         auto* platform = new RecordingPlatform;
-        platform->freeSpace = 1024 * 1024;
+        platform->freeSpace = kMiB;
         platform->volumeName = "Course Disk";
         Platform::Install(platform);
         auto d = Open("colour/lecture");
@@ -307,7 +313,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
         Platform::Install(nullptr);
         QCOMPARE(r.errors.at(0), int(ErrorCode::FileSpace));
-        QCOMPARE(r.errors.at(1), int((184 + item->size[0] - 1024 * 1024) / (1024 * 1024)));
+        QCOMPARE(r.errors.at(1), int((kHeader + item->size[0] - kMiB) / kMiB));
         QCOMPARE(r.errorTexts.first(), QString("Course Disk") + QChar(0x200E));
         QCOMPARE(pub_->Log().size(), 0);
     }
@@ -337,11 +343,11 @@ private slots:
         d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1) || !r.errors.isEmpty(), kWait);
         QVERIFY(r.errors.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(item->FilePath(false)).size() == 184 + item->size[0], kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(item->FilePath(false)).size() == kHeader + item->size[0], kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
         VerifyPrefix(*item, "colour/welcome");
-        QCOMPARE(QFileInfo(item->FilePath(false)).size(), 184 + item->size[0]);
+        QCOMPARE(QFileInfo(item->FilePath(false)).size(), kHeader + item->size[0]);
         warnings_->Take();  // FFmpeg may note the missing end of a shortened file
     }
 
@@ -362,12 +368,12 @@ private slots:
 
     void fullDiskEndsWithFileWriteAndKeepsAPrefix() {
         auto item = Item("colour/lecture");
-        // The process may not grow any file beyond 1 MB: the write that crosses it fails.
+        // The process may not grow any file beyond 1 MiB: the write that crosses it fails.
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit old{};
         getrlimit(RLIMIT_FSIZE, &old);
         rlimit small = old;
-        small.rlim_cur = 1024 * 1024;
+        small.rlim_cur = kMiB;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         auto d = Open("colour/lecture");
         Recorder r(d.get());
@@ -378,7 +384,7 @@ private slots:
         setrlimit(RLIMIT_FSIZE, &old);
         QCOMPARE(r.errors.first(), int(ErrorCode::FileWrite));
         VerifyPrefix(*item, "colour/lecture");
-        QVERIFY(QFileInfo(item->FilePath(false)).size() <= 1024 * 1024);
+        QVERIFY(QFileInfo(item->FilePath(false)).size() <= kMiB);
         warnings_->Take();  // the failed write is logged
     }
 };

@@ -2,6 +2,7 @@
 
 #include "common/TestMain.h"
 #include "media/Downloader.h"
+#include "media/MediaFile.h"
 
 class TestServers : public QObject {
     Q_OBJECT
@@ -45,11 +46,15 @@ private slots:
         QCOMPARE(Downloader::Timeout(1000, 1), 20000);
     }
 
+    // The one place outside MediaFile that names the lengths: the file format fixes them.
     void headerLengths() {
-        QCOMPARE(Downloader::HeaderLength(0), 186);
-        QCOMPARE(Downloader::HeaderLength(1), 184);
-        QCOMPARE(Downloader::HeaderLength(2), 186);
-        QCOMPARE(Downloader::HeaderLength(3), 184);
+        QCOMPARE(MediaFile::HeaderLength(0), 186);
+        QCOMPARE(MediaFile::HeaderLength(1), 184);
+        QCOMPARE(MediaFile::HeaderLength(2), 186);
+        QCOMPARE(MediaFile::HeaderLength(3), 184);
+        QCOMPARE(MediaFile::kShortestHeader, 184);
+        QCOMPARE(MediaFile::kLongestHeader, 186);
+        QVERIFY(!MediaFile::Known(4));
     }
 };
 

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/core/Units.h"
 #include "common/TestMain.h"
 #include "platform/NativePlatform.h"
 
@@ -562,7 +563,7 @@ private slots:
         const qint64 free = platform.FreeSpace(root + relative);
         QVERIFY(free >= 0);
         // Other processes write to the same volume meanwhile.
-        QVERIFY(qAbs(free - expected.bytesAvailable()) < 512LL * 1024 * 1024);
+        QVERIFY(qAbs(free - expected.bytesAvailable()) < 512 * kMiB);
         QCOMPARE(platform.VolumeName(root + relative), expected.displayName());
         QVERIFY(!platform.VolumeName(root + relative).isEmpty());
     }
