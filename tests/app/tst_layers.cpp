@@ -9,7 +9,8 @@ namespace {
 // Screens of the sidebar and the player area: only the window composes them.
 bool IsScreen(const QString& path) {
     const QString name = QFileInfo(path).fileName();
-    return QRegularExpression("^S[A-Z]\\w*\\.h$").match(name).hasMatch() || name == "WSide.h" || name == "WMain.h";
+    return QRegularExpression("^S[A-Z]\\w*\\.h$").match(name).hasMatch() || name == "WSide.h" ||
+           name == "WMain.h";
 }
 
 QString Folder(const QString& path) {
@@ -45,7 +46,8 @@ QStringList Includes(const QDir& root, const QString& path) {
     QFile file(root.filePath(path));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    static const QRegularExpression include("^\\s*#\\s*include\\s*\"([^\"]+)\"", QRegularExpression::MultilineOption);
+    static const QRegularExpression include("^\\s*#\\s*include\\s*\"([^\"]+)\"",
+                                            QRegularExpression::MultilineOption);
     QStringList found;
     auto it = include.globalMatch(QString::fromUtf8(file.readAll()));
     while (it.hasNext()) {
@@ -66,21 +68,36 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("platform alone") << "platform/NativePlatform.cpp" << "platform/Platform.h" << true;
-        QTest::newRow("platform up") << "platform/NativePlatform.cpp" << "app/core/Log.h" << false;
-        QTest::newRow("core down") << "app/core/Store.cpp" << "platform/Platform.h" << true;
-        QTest::newRow("core up") << "app/core/Store.cpp" << "library/Host.h" << false;
-        QTest::newRow("core to the window") << "app/core/Server.cpp" << "app/Win.h" << false;
-        QTest::newRow("media to the window") << "media/Decoder.cpp" << "app/Win.h" << false;
-        QTest::newRow("media to the item header") << "media/Decoder.cpp" << "library/MediaItem.h" << true;
-        QTest::newRow("media to an item row") << "media/Decoder.cpp" << "library/WMedia.h" << false;
-        QTest::newRow("media to an overlay") << "media/WMain.cpp" << "overlays/MError.h" << true;
-        QTest::newRow("overlay to a library screen") << "overlays/MError.cpp" << "library/SCourse.h" << false;
-        QTest::newRow("overlay to the player area") << "overlays/MError.cpp" << "media/WMain.h" << false;
-        QTest::newRow("library to the window") << "library/WCourse.cpp" << "app/Win.h" << false;
-        QTest::newRow("library to a common widget") << "library/SCourses.cpp" << "overlays/BButton.h" << true;
-        QTest::newRow("library to core") << "library/WCourse.cpp" << "app/core/CourseStore.h" << true;
-        QTest::newRow("window to anything") << "app/Win.cpp" << "library/WSide.h" << true;
+        QTest::newRow("platform alone") << "platform/NativePlatform.cpp"
+                                        << "platform/Platform.h" << true;
+        QTest::newRow("platform up") << "platform/NativePlatform.cpp"
+                                     << "app/core/Log.h" << false;
+        QTest::newRow("core down") << "app/core/Store.cpp"
+                                   << "platform/Platform.h" << true;
+        QTest::newRow("core up") << "app/core/Store.cpp"
+                                 << "library/Host.h" << false;
+        QTest::newRow("core to the window") << "app/core/Server.cpp"
+                                            << "app/Win.h" << false;
+        QTest::newRow("media to the window") << "media/Decoder.cpp"
+                                             << "app/Win.h" << false;
+        QTest::newRow("media to the item header") << "media/Decoder.cpp"
+                                                  << "library/MediaItem.h" << true;
+        QTest::newRow("media to an item row") << "media/Decoder.cpp"
+                                              << "library/WMedia.h" << false;
+        QTest::newRow("media to an overlay") << "media/WMain.cpp"
+                                             << "overlays/MError.h" << true;
+        QTest::newRow("overlay to a library screen") << "overlays/MError.cpp"
+                                                     << "library/SCourse.h" << false;
+        QTest::newRow("overlay to the player area") << "overlays/MError.cpp"
+                                                    << "media/WMain.h" << false;
+        QTest::newRow("library to the window") << "library/WCourse.cpp"
+                                               << "app/Win.h" << false;
+        QTest::newRow("library to a common widget") << "library/SCourses.cpp"
+                                                    << "overlays/BButton.h" << true;
+        QTest::newRow("library to core") << "library/WCourse.cpp"
+                                         << "app/core/CourseStore.h" << true;
+        QTest::newRow("window to anything") << "app/Win.cpp"
+                                            << "library/WSide.h" << true;
     }
     void rules() {
         QFETCH(QString, from);
@@ -94,7 +111,8 @@ private slots:
         QStringList broken;
         int files = 0;
         for (const char* folder : {"platform", "app", "media", "overlays", "library"}) {
-            QDirIterator it(root.filePath(folder), {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+            QDirIterator it(root.filePath(folder), {"*.h", "*.cpp"}, QDir::Files,
+                            QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString path = root.relativeFilePath(it.next());
                 ++files;
