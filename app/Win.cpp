@@ -215,11 +215,8 @@ void Win::Opened(const CourseSync::Result& r) {
         return;
     }
     folder_ = r.folder;
-    if (DbError(r.store)) {
-        Finish(0, 0, QString());
-        busy_ = false;
-        return;
-    }
+    // What could not be stored is still shown: the course opens from the answer in hand.
+    DbError(r.store);
     user_ = r.user;
     seg_ = r.seg;
     engine_->SetCourse(folder_, CourseSync::ContentPrefix(lid_, seg_, cid_));
@@ -250,12 +247,37 @@ void Win::Finish(int code, int systemCode, const QString& text) {
 }
 
 bool Win::DbError(const QSqlError& error) {
-    if (error.type() == QSqlError::NoError)
+    const Store::Problem problem = Store::Classify(error);
+    if (problem == Store::Problem::None)
         return false;
-    (new WDialog(this))
-        ->AddButton(tr("Reset APP"), [] { Store::Reset(); })
-        ->SetMessage(tr("DB %1 Error.").arg(int(error.type())) + "</div><div>" + error.text().toHtmlEscaped(),
-                     true);
+    qCWarning(lcStore) << "store error:" << error.nativeErrorCode() << error.text();
+    auto* dialog = new WDialog(this);
+    dialog->AddButton(tr("Close"));
+    QString message;
+    switch (problem) {
+        case Store::Problem::Full:
+            message = tr("DB Full.");
+            break;
+        case Store::Problem::ReadOnly:
+            message = tr("DB Read Only %1.").arg(QDir::toNativeSeparators(Store::FilePath()).toHtmlEscaped());
+            break;
+        case Store::Problem::Busy:
+            message = tr("DB Busy.");
+            break;
+        default:
+            message =
+                tr("DB %1 Error.").arg(int(error.type())) + "</div><div>" + error.text().toHtmlEscaped();
+            break;
+    }
+    // Only a damaged store is helped by a reset, and a reset loses the library: it asks first.
+    if (problem == Store::Problem::Unreadable)
+        dialog->AddButton(tr("Reset APP"), [this] {
+            (new WDialog(this))
+                ->AddButton(tr("Cancel"))
+                ->AddButton(tr("Reset APP"), [] { Store::Reset(); })
+                ->SetMessage(tr("Reset Confirm."), true);
+        });
+    dialog->SetMessage(message, true);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QLocale>
 #include <QPalette>
 #include <QThread>
 #include <QTranslator>
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
     app->setStyleSheet(StyleSheet::Make(build));
 
     if (!Store::Open())
-        return Shell::FatalStoreError();
+        return Shell::FatalStoreError(Shell::LanguageOf(QLocale::system(), build.LanguageList(), build.lang),
+                                      Store::FilePath());
 
     Settings settings;
     if (settings.plang.isEmpty())

@@ -1,6 +1,7 @@
 #include "Shell.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QListWidget>
 #include <QLocale>
 #include <QPointer>
@@ -73,11 +74,35 @@ bool Shell::RightToLeft() {
     return QCoreApplication::translate("QObject", "direction") != QLatin1String("ltr");
 }
 
-int Shell::FatalStoreError() {
+QString Shell::LanguageOf(const QLocale& locale, const QStringList& languages, const QString& fallback) {
+    QString name;
+    switch (locale.language()) {
+        case QLocale::Persian:
+            name = "Farsi";
+            break;
+        case QLocale::Kurdish:
+        case QLocale::CentralKurdish:
+            name = "Kurdi";
+            break;
+        default:
+            name = QLocale::languageToString(locale.language());
+            break;
+    }
+    return languages.contains(name) ? name : fallback;
+}
+
+int Shell::FatalStoreError(const QString& language, const QString& path) {
+    QTranslator translator;
+    if (LoadCatalogue(translator, language))
+        QCoreApplication::installTranslator(&translator);
     QPointer<WDialog> dialog = new WDialog;
+    dialog->setLayoutDirection(RightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     dialog->AddButton(QObject::tr("Close APP"));
-    dialog->SetMessage(QObject::tr("DbErr."), false);
+    dialog->SetMessage(
+        QObject::tr("DbErr.") + "</div><div dir='ltr'>" + QDir::toNativeSeparators(path).toHtmlEscaped(),
+        false);
     const int result = dialog->exec();
     delete dialog.data();
+    QCoreApplication::removeTranslator(&translator);
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QLocale;
 class QTranslator;
 class Settings;
 struct BuildSettings;
@@ -26,6 +27,11 @@ public:
     // True unless the installed catalogue translates "direction" to exactly "ltr".
     static bool RightToLeft();
 
-    // The message shown instead of the main window when the store cannot be opened.
-    static int FatalStoreError();
+    // The build's language a locale reads (Persian is "Farsi", Central Kurdish "Kurdi"), else
+    // fallback.
+    static QString LanguageOf(const QLocale& locale, const QStringList& languages, const QString& fallback);
+
+    // The message shown instead of the main window when the store cannot be opened: in language
+    // (the store that keeps the user's choice is what failed), with the store file's path.
+    static int FatalStoreError(const QString& language, const QString& path);
 };

@@ -30,6 +30,7 @@ const char* const kSchema[] = {
 const char* const kPackages =
     "CREATE TABLE IF NOT EXISTS packages (lid BLOB PRIMARY KEY, seg TEXT, data TEXT)";
 const char* const kOldConnection = "qx4";
+constexpr int kConstraint = 19;  // SQLITE_CONSTRAINT: the row is there already
 }  // namespace
 
 QString Store::Folder() {
@@ -62,6 +63,14 @@ bool Store::Open() {
 
     int version = Version();
     if (version == 0) {
+        // Tables but no version record: some other program's database, never to be written into.
+        QSqlQuery tables;
+        if (!tables.exec("SELECT count(*) FROM sqlite_master") || !tables.next() ||
+            tables.value(0).toInt() > 0) {
+            qCWarning(lcStore) << "the store file holds a database that is not ours";
+            db.close();
+            return false;
+        }
         CreateSchema();
         version = Version();
         // Without its version row the store could not be written: nothing later would stick.
@@ -71,7 +80,10 @@ bool Store::Open() {
             return false;
         }
     } else if (version != 1) {
+        // A later program's store is used as it is, but for the package table the library's
+        // queries join, which such a store may not have.
         qCInfo(lcStore) << "store version" << version << "used as it is";
+        QSqlQuery().exec(kPackages);
         return true;
     }
     QSqlQuery().exec(kPackages);
@@ -111,23 +123,10 @@ void Store::Migrate(const QString& folder) {
         old.setConnectOptions("QSQLITE_OPEN_READONLY");
         if (old.open()) {
             QSqlQuery rows(old);
-            if (rows.exec("SELECT * FROM courses")) {
-                QSqlQuery insert;
-                insert.prepare("INSERT INTO courses (lid, cid, info, path) VALUES (?, ?, ?, ?)");
-                const QSqlRecord rec = rows.record();
-                const int lid = rec.indexOf("lid"), cid = rec.indexOf("cid");
-                const int info = rec.indexOf("info"), path = rec.indexOf("path");
-                while (rows.next()) {
-                    insert.addBindValue(rows.value(lid));
-                    insert.addBindValue(rows.value(cid));
-                    insert.addBindValue(rows.value(info));
-                    insert.addBindValue(rows.value(path));
-                    insert.exec();  // a clash keeps the newer store's row
-                }
-                copied = true;
-            } else {
+            if (rows.exec("SELECT * FROM courses"))
+                copied = CopyOldCourses(rows);
+            else
                 qCWarning(lcStore) << "old store unreadable, migration left for the next start";
-            }
             old.close();
         }
     }
@@ -156,10 +155,67 @@ QByteArray Store::DeviceId() {
     return id;
 }
 
+bool Store::CopyOldCourses(QSqlQuery& rows) {
+    // All or nothing: a lock held by a second instance or a full disk leaves the old store to
+    // be copied at the next start, and only a copy that committed lets it be renamed.
+    QSqlDatabase db = QSqlDatabase::database();
+    if (!db.transaction()) {
+        qCWarning(lcStore) << "migration left for the next start:" << db.lastError().text();
+        return false;
+    }
+    QSqlQuery insert;
+    insert.prepare("INSERT INTO courses (lid, cid, info, path) VALUES (?, ?, ?, ?)");
+    const QSqlRecord rec = rows.record();
+    const int lid = rec.indexOf("lid"), cid = rec.indexOf("cid");
+    const int info = rec.indexOf("info"), path = rec.indexOf("path");
+    bool ok = true;
+    while (ok && rows.next()) {
+        insert.addBindValue(rows.value(lid));
+        insert.addBindValue(rows.value(cid));
+        insert.addBindValue(rows.value(info));
+        insert.addBindValue(rows.value(path));
+        // A key clash keeps the newer store's row; any other failure undoes the copy.
+        ok = insert.exec() || insert.lastError().nativeErrorCode().toInt() % 256 == kConstraint;
+    }
+    if (ok && rows.lastError().type() != QSqlError::NoError)
+        ok = false;
+    if (!ok || !db.commit()) {
+        qCWarning(lcStore) << "migration left for the next start:" << insert.lastError().text()
+                           << db.lastError().text();
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+Store::Problem Store::Classify(const QSqlError& error) {
+    if (error.type() == QSqlError::NoError)
+        return Problem::None;
+    // SQLite's primary result codes; extended codes carry them in the low byte.
+    switch (error.nativeErrorCode().toInt() % 256) {
+        case 13:  // SQLITE_FULL
+            return Problem::Full;
+        case 3:   // SQLITE_PERM
+        case 8:   // SQLITE_READONLY
+        case 14:  // SQLITE_CANTOPEN
+            return Problem::ReadOnly;
+        case 5:  // SQLITE_BUSY
+        case 6:  // SQLITE_LOCKED
+            return Problem::Busy;
+        case 11:  // SQLITE_CORRUPT
+        case 26:  // SQLITE_NOTADB
+            return Problem::Unreadable;
+        default:
+            return Problem::Other;
+    }
+}
+
 void Store::Reset() {
     const QString path = FilePath();
     Close();
-    QFile::remove(path);
+    const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd-hh-mm-ss");
+    if (!QFile::rename(path, QDir(Folder()).filePath("qx5@" + stamp + ".db")))
+        QFile::remove(path);
     Platform::Get().RestartDetached();
     QCoreApplication::quit();
 }

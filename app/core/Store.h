@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+class QSqlError;
+class QSqlQuery;
+
 // The one SQLite file that holds the library, the download queue, pending reports, playback
 // positions and settings. It is the toolkit's default connection, used from the main thread only.
 class Store {
@@ -24,10 +27,24 @@ public:
     // 16 random bytes that identify this installation to the publisher, made on first use.
     static QByteArray DeviceId();
 
-    // Closes the store, deletes its file and starts a fresh copy of the program.
+    // What a failed statement says about the store, so the user is told what can help.
+    enum class Problem {
+        None,
+        Full,        // the disk is full
+        ReadOnly,    // the file or its folder cannot be written
+        Busy,        // another program (a second instance) holds the store
+        Unreadable,  // the file is damaged or not a database: only a reset helps
+        Other,
+    };
+    static Problem Classify(const QSqlError& error);
+
+    // Closes the store, keeps the file beside it as "qx5@<time>.db" (deletes it when even that
+    // fails) and starts a fresh copy of the program.
     static void Reset();
 
 private:
     static void CreateSchema();
     static void Migrate(const QString& folder);
+    // The old store's course rows into this one, in one transaction; true once committed.
+    static bool CopyOldCourses(QSqlQuery& rows);
 };

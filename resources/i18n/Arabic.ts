@@ -42,6 +42,26 @@
         <source>Exam Active.</source>
         <translation>لم ينتهِ الاختبار بعد.</translation>
     </message>
+    <message>
+        <source>DB Full.</source>
+        <translation>القرص الذي يحفظ المكتبة ممتلئ، فلم يُحفظ التغيير. أفرغ بعض المساحة وحاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>DB Read Only %1.</source>
+        <translation>لا يمكن الكتابة في ملف المكتبة %1. تأكد من أن مجلده قابل للكتابة وحاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>DB Busy.</source>
+        <translation>نسخة أخرى من البرنامج تستخدم المكتبة. أغلقها وحاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Reset Confirm.</source>
+        <translation>هل تريد إعادة تعيين البرنامج؟ ستُحذف مكتبتك وقائمة التنزيل والإعدادات والتقدم الذي لم يُرسل بعد، ويجب إضافة كل دورة من جديد برمز تفعيلها. تبقى الملفات المنزّلة في مجلداتها، وتُحفظ نسخة من ملف المكتبة التالف.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
 </context>
 <context>
     <name>WHead</name>

@@ -15,6 +15,10 @@
         <source>Error %1 while downloading from %2</source>
         <translation>Error %1 while downloading from %2</translation>
     </message>
+    <message>
+        <source>DbErr.</source>
+        <translation>The program's database could not be opened. Please start the program again; if it still does not start, report the problem to support.</translation>
+    </message>
 </context>
 <context>
     <name>Win</name>
@@ -41,6 +45,26 @@
     <message>
         <source>Exam Active.</source>
         <translation>The exam is not over.</translation>
+    </message>
+    <message>
+        <source>DB Full.</source>
+        <translation>The disk that holds the library is full, so the change could not be saved. Free some space and try again.</translation>
+    </message>
+    <message>
+        <source>DB Read Only %1.</source>
+        <translation>The library file %1 cannot be written to. Check that its folder can be written and try again.</translation>
+    </message>
+    <message>
+        <source>DB Busy.</source>
+        <translation>Another copy of the program is using the library. Close it and try again.</translation>
+    </message>
+    <message>
+        <source>Reset Confirm.</source>
+        <translation>Reset the program? Your library, download list, settings and the progress not yet sent are deleted, and each course must be added again with its activation code. Downloaded files stay in their folders, and a copy of the damaged library file is kept.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

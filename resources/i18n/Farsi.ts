@@ -46,6 +46,26 @@
         <source>Exam Active.</source>
         <translation>آزمون هنوز تمام نشده است.</translation>
     </message>
+    <message>
+        <source>DB Full.</source>
+        <translation>دیسکی که کتابخانه روی آن است پر شده و تغییر ذخیره نشد. کمی فضا آزاد کنید و دوباره امتحان کنید.</translation>
+    </message>
+    <message>
+        <source>DB Read Only %1.</source>
+        <translation>نمی‌توان در پرونده کتابخانه %1 نوشت. مطمئن شوید پوشه آن قابل نوشتن است و دوباره امتحان کنید.</translation>
+    </message>
+    <message>
+        <source>DB Busy.</source>
+        <translation>نسخه دیگری از برنامه در حال استفاده از کتابخانه است. آن را ببندید و دوباره امتحان کنید.</translation>
+    </message>
+    <message>
+        <source>Reset Confirm.</source>
+        <translation>برنامه بازنشانی شود؟ کتابخانه، فهرست دریافت، تنظیمات و پیشرفتی که هنوز ارسال نشده پاک می‌شوند و هر دوره باید دوباره با کد فعال‌سازی‌اش افزوده شود. فایل‌های دریافت‌شده در پوشه‌هایشان می‌مانند و نسخه‌ای از پرونده آسیب‌دیده کتابخانه نگه داشته می‌شود.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>انصراف</translation>
+    </message>
 </context>
 <context>
     <name>WHead</name>

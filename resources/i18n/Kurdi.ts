@@ -46,6 +46,26 @@
         <source>Exam Active.</source>
         <translation>تاقیکردنەوەکە هێشتا تەواو نەبووە.</translation>
     </message>
+    <message>
+        <source>DB Full.</source>
+        <translation>ئەو دیسکەی کتێبخانەکەی لەسەرە پڕ بووە و گۆڕانکارییەکە پاشەکەوت نەکرا. هەندێک شوێن بەتاڵ بکەرەوە و دووبارە هەوڵ بدەرەوە.</translation>
+    </message>
+    <message>
+        <source>DB Read Only %1.</source>
+        <translation>ناتوانرێت لە پەڕگەی کتێبخانەی %1 بنووسرێت. دڵنیابە کە دەکرێت لە فۆڵدەرەکەیدا بنووسرێت و دووبارە هەوڵ بدەرەوە.</translation>
+    </message>
+    <message>
+        <source>DB Busy.</source>
+        <translation>کۆپییەکی تری بەرنامەکە کتێبخانەکە بەکاردەهێنێت. دایبخە و دووبارە هەوڵ بدەرەوە.</translation>
+    </message>
+    <message>
+        <source>Reset Confirm.</source>
+        <translation>بەرنامەکە ڕێکبخرێتەوە؟ کتێبخانەکەت، لیستی داگرتن، ڕێکخستنەکان و ئەو پێشکەوتنەی هێشتا نەنێردراوە دەسڕێنەوە، و هەر خولێک دەبێت دووبارە بە کۆدی چالاککردنەکەی زیاد بکرێتەوە. پەڕگە داگیراوەکان لە فۆڵدەرەکانیاندا دەمێننەوە و کۆپییەک لە پەڕگە تێکچووەکەی کتێبخانە هەڵدەگیرێت.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>هەڵوەشاندنەوە</translation>
+    </message>
 </context>
 <context>
     <name>WHead</name>

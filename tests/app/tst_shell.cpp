@@ -170,7 +170,61 @@ private slots:
         QCOMPARE(translator.translate("WPane", "Back to Courses"), QString("Back to Courses"));
     }
 
-    void fatalStoreErrorShowsUntranslatedKeys() {
+    void systemLanguage_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Persian") << "fa_IR"
+                                 << "Farsi";
+        QTest::newRow("Arabic") << "ar_EG"
+                                << "Arabic";
+        QTest::newRow("Central Kurdish") << "ckb_IQ"
+                                         << "Kurdi";
+        QTest::newRow("English") << "en_GB"
+                                 << "English";
+        QTest::newRow("another") << "de_DE"
+                                 << "Fallback";
+    }
+    void systemLanguage() {
+        QFETCH(QString, locale);
+        QFETCH(QString, language);
+        QCOMPARE(Shell::LanguageOf(QLocale(locale), {"English", "Farsi", "Arabic", "Kurdi"}, "Fallback"),
+                 language);
+    }
+
+    // The store that keeps the chosen language is what failed: the message comes in the given
+    // language, with the file it is about.
+    void fatalStoreErrorIsTranslatedAndNamesTheFile_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("English") << "English"
+                                 << "Close the Program" << Qt::LeftToRight;
+        QTest::newRow("Farsi") << "Farsi"
+                               << "بستن برنامه" << Qt::RightToLeft;
+    }
+    void fatalStoreErrorIsTranslatedAndNamesTheFile() {
+        QFETCH(QString, language);
+        QFETCH(QString, button);
+        QFETCH(Qt::LayoutDirection, direction);
+        QString message;
+        QStringList buttons;
+        Qt::LayoutDirection shown = Qt::LayoutDirectionAuto;
+        auto watcher = OnModal([&](WDialog* d) {
+            message = qobject_cast<QLabel*>(d->Content())->text();
+            for (auto* b : d->findChildren<QPushButton*>()) buttons << b->text();
+            shown = d->layoutDirection();
+            d->findChildren<QPushButton*>().first()->click();
+        });
+        Shell::FatalStoreError(language, "/home/learner/.local/share/Quorvex/qx5.db");
+        QCOMPARE(buttons, QStringList{button});
+        QCOMPARE(shown, direction);
+        QVERIFY2(!message.contains("DbErr."), qPrintable(message));
+        QVERIFY(message.endsWith("<div dir='ltr'>/home/learner/.local/share/Quorvex/qx5.db</div>"));
+        // Nothing of the catalogue stays installed for what follows.
+        QCOMPARE(QObject::tr("Close APP"), QString("Close APP"));
+    }
+
+    void fatalStoreErrorWithoutCatalogue() {
         QString message;
         QStringList buttons;
         int height = 0;
@@ -180,8 +234,8 @@ private slots:
             height = d->height();
             buttons.size() == 1 ? d->findChildren<QPushButton*>().first()->click() : d->reject();
         });
-        Shell::FatalStoreError();
-        QCOMPARE(message, QString("<div>DbErr.</div>"));
+        Shell::FatalStoreError("Klingon", "x<y");
+        QCOMPARE(message, QString("<div>DbErr.</div><div dir='ltr'>x&lt;y</div>"));
         QCOMPARE(buttons, QStringList{"Close APP"});
         QCOMPARE(height, 120);
     }

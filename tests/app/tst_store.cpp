@@ -1,10 +1,12 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
 
+#include "app/core/CourseStore.h"
 #include "app/core/Store.h"
 #include "common/RecordingPlatform.h"
 #include "common/TestMain.h"
@@ -36,6 +38,11 @@ void MakeOldStore(const QString& folder, const QList<QStringList>& rows) {
         old.close();
     }
     QSqlDatabase::removeDatabase("maker");
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 const QString kLid = "00112233445566778899aabb";
@@ -128,6 +135,78 @@ private slots:
         QCOMPARE(r.value(1).toString(), QString("/new"));
         QCOMPARE(r.value(2).toInt(), 7);
         QVERIFY(!r.next());
+        // A clash is no failure: the old store was copied and is set aside.
+        QVERIFY(!QFile::exists(QDir(Store::Folder()).filePath("qx.db")));
+    }
+
+    // A second instance holding the store while the copy runs: nothing is copied, nothing renamed,
+    // and the next start copies every course.
+    void migrationThatCannotWriteWaitsForNextStart() {
+        QVERIFY(Store::Open());
+        Store::Close();
+        MakeOldStore(Store::Folder(), {{kLid, kCid1, "one", "/one"}, {kLid, kCid2, "two", "/two"}});
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+            other.setDatabaseName(Store::FilePath());
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec("BEGIN IMMEDIATE"));  // readers may, writers wait
+            QVERIFY(Store::Open());
+            QVERIFY(QSqlQuery(other).exec("ROLLBACK"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("other");
+        QCOMPARE(Count("SELECT count(*) FROM courses"), 0);
+        QVERIFY(QFile::exists(QDir(Store::Folder()).filePath("qx.db")));
+        QVERIFY(QDir(Store::Folder()).entryList({"qx4@*.db"}).isEmpty());
+        Store::Close();
+        QVERIFY(Store::Open());
+        QCOMPARE(Count("SELECT count(*) FROM courses"), 2);
+        QVERIFY(!QFile::exists(QDir(Store::Folder()).filePath("qx.db")));
+    }
+
+    // Real failures of SQLite, told apart so the user hears what can help.
+    void problemsAreToldApart() {
+        QVERIFY(Store::Open());
+        QCOMPARE(Store::Classify(QSqlError()), Store::Problem::None);
+        QSqlQuery q;
+        QVERIFY(q.exec("PRAGMA query_only = 1"));
+        QVERIFY(!q.exec("INSERT INTO metas (id, key) VALUES (x'01', 0)"));
+        QCOMPARE(Store::Classify(q.lastError()), Store::Problem::ReadOnly);
+        QVERIFY(q.exec("PRAGMA query_only = 0"));
+
+        QVERIFY(q.exec("PRAGMA page_count") && q.next());
+        QVERIFY(q.exec(QString("PRAGMA max_page_count = %1").arg(q.value(0).toInt())));
+        QVERIFY(!q.exec("INSERT INTO metas (id, key, buf) VALUES (x'02', 0, zeroblob(100000))"));
+        QCOMPARE(Store::Classify(q.lastError()), Store::Problem::Full);
+
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+            other.setDatabaseName(Store::FilePath());
+            other.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+            QVERIFY(other.open());
+            QVERIFY(q.exec("BEGIN EXCLUSIVE"));
+            QSqlQuery blocked(other);
+            QVERIFY(!blocked.exec("SELECT count(*) FROM metas"));
+            QCOMPARE(Store::Classify(blocked.lastError()), Store::Problem::Busy);
+            QVERIFY(q.exec("ROLLBACK"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("other");
+        Store::Close();
+
+        QFile f(Store::FilePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+        f.close();
+        {
+            QSqlDatabase garbage = QSqlDatabase::addDatabase("QSQLITE", "garbage");
+            garbage.setDatabaseName(Store::FilePath());
+            QVERIFY(garbage.open());
+            QSqlQuery read(garbage);
+            QVERIFY(!read.exec("SELECT count(*) FROM sqlite_master"));
+            QCOMPARE(Store::Classify(read.lastError()), Store::Problem::Unreadable);
+        }
+        QSqlDatabase::removeDatabase("garbage");
     }
 
     void unreadableOldStoreWaitsForNextStart() {
@@ -152,14 +231,20 @@ private slots:
             QSqlQuery q(db);
             QVERIFY(q.exec("CREATE TABLE configs (key TEXT PRIMARY KEY, val BLOB)"));
             QVERIFY(q.exec("INSERT INTO configs (key, val) VALUES ('ver', '2')"));
+            QVERIFY(
+                q.exec("CREATE TABLE courses (lid BLOB, cid BLOB, data BLOB, info TEXT, path TEXT, sync "
+                       "INTEGER, star INTEGER, last INTEGER, more TEXT, PRIMARY KEY (lid, cid))"));
             db.close();
         }
         QSqlDatabase::removeDatabase("maker");
         MakeOldStore(Store::Folder(), {{kLid, kCid1, "old", "/old"}});
         QVERIFY(Store::Open());
         QCOMPARE(Store::Version(), 2);
-        QCOMPARE(Count("SELECT count(*) FROM sqlite_master"), 2);         // no schema added
         QVERIFY(QFile::exists(QDir(Store::Folder()).filePath("qx.db")));  // no migration
+        // The library lists from it (joining the package table it gains) without an error.
+        QSqlError error;
+        QVERIFY(CourseStore::List(&error).isEmpty());
+        QCOMPARE(error.type(), QSqlError::NoError);
     }
 
     void unusableStoreFails_data() {
@@ -168,6 +253,7 @@ private slots:
         QTest::newRow("text file") << "text";
         QTest::newRow("folder cannot be made") << "blocked";
         QTest::newRow("file is a folder") << "folder";
+        QTest::newRow("another program's database") << "foreign";
     }
     void unusableStoreFails() {
         QFETCH(QString, kind);
@@ -180,6 +266,16 @@ private slots:
             qputenv("XDG_DATA_HOME", (base + "/data").toUtf8());
         } else if (kind == "folder") {
             QVERIFY(QDir().mkpath(Store::FilePath()));
+        } else if (kind == "foreign") {
+            QVERIFY(QDir().mkpath(Store::Folder()));
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "maker");
+                db.setDatabaseName(Store::FilePath());
+                QVERIFY(db.open());
+                QVERIFY(QSqlQuery(db).exec("CREATE TABLE photos (name TEXT)"));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase("maker");
         } else {
             QVERIFY(QDir().mkpath(Store::Folder()));
             QFile f(Store::FilePath());
@@ -190,7 +286,10 @@ private slots:
             f.write(bytes);
             f.close();
         }
+        const QByteArray before = kind == "foreign" ? Bytes(Store::FilePath()) : QByteArray();
         QVERIFY(!Store::Open());
+        if (kind == "foreign")
+            QCOMPARE(Bytes(Store::FilePath()), before);  // never written into
     }
 
     void deviceIdIsMadeOnceAndKept() {
@@ -215,6 +314,8 @@ private slots:
         m.close();
         Store::Reset();
         QVERIFY(!QFile::exists(Store::FilePath()));
+        // The old file is kept beside it, in case something in it is still wanted.
+        QCOMPARE(QDir(Store::Folder()).entryList({"qx5@*.db"}).size(), 1);
         QVERIFY(QFile::exists(media));
         QCOMPARE(platform->restarts, 1);
         Platform::Install(nullptr);

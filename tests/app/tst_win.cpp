@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QSizeGrip>
+#include <QSqlError>
 
 #include "app/core/BuildSettings.h"
 #include "common/RecordingPlatform.h"
@@ -207,6 +208,56 @@ private slots:
         QCOMPARE(Stored("pratea"), QString("1"));
         win_->Rate(8);
         QVERIFY(!OpenDialog(win_.get()));
+    }
+
+    // What a store failure offers depends on what can help: only a damaged store is reset, and
+    // only after a second, deliberate click; the keys reach nothing destructive.
+    void storeErrors_data() {
+        QTest::addColumn<QString>("native");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("full disk") << "13"
+                                   << "DB Full." << QStringList{"Close"};
+        QTest::newRow("read-only") << "8"
+                                   << "DB Read Only %1." << QStringList{"Close"};
+        QTest::newRow("second instance") << "5"
+                                         << "DB Busy." << QStringList{"Close"};
+        QTest::newRow("damaged") << "11"
+                                 << "DB 2 Error." << QStringList{"Close", "Reset APP"};
+        QTest::newRow("not a database") << "26"
+                                        << "DB 2 Error." << QStringList{"Close", "Reset APP"};
+    }
+    void storeErrors() {
+        QFETCH(QString, native);
+        QFETCH(QString, message);
+        QFETCH(QStringList, buttons);
+        message = message.arg(QDir::toNativeSeparators(Store::FilePath()));
+        QVERIFY(!win_->DbError(QSqlError()));
+        QVERIFY(!OpenDialog(win_.get()));
+        QVERIFY(win_->DbError(QSqlError("driver", "database", QSqlError::StatementError, native)));
+        WDialog* dialog = OpenDialog(win_.get());
+        QVERIFY(dialog);
+        QVERIFY2(MessageText(dialog).startsWith("<div>" + message), qPrintable(MessageText(dialog)));
+        QStringList shown;
+        for (auto* b : dialog->findChildren<QPushButton*>()) shown << b->text();
+        QCOMPARE(shown, buttons);
+        for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) QTest::keyClick(dialog, Qt::Key(key));
+        QVERIFY(QFile::exists(Store::FilePath()));
+        QCOMPARE(platform_->restarts, 0);
+        if (buttons.size() < 2)
+            return;
+        dialog = OpenDialog(win_.get());
+        if (!dialog) {  // a key closed it: open it again to reach the reset
+            win_->DbError(QSqlError("driver", "database", QSqlError::StatementError, native));
+            dialog = OpenDialog(win_.get());
+        }
+        Button(dialog, "Reset APP")->click();
+        WDialog* confirm = OpenDialog(win_.get());
+        QVERIFY(confirm && confirm != dialog);
+        QCOMPARE(MessageText(confirm), QString("<div>Reset Confirm.</div>"));
+        Button(confirm, "Cancel")->click();
+        QVERIFY(QFile::exists(Store::FilePath()));
+        QCOMPARE(platform_->restarts, 0);
     }
 
     void viewingRanges_data() {
