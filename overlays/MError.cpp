@@ -22,6 +22,8 @@ MError::MError(QWidget* parent) : QFrame(parent) {
     layout->addWidget(icon_, 0, Qt::AlignHCenter);
     message_ = new QLabel(box);
     message_->setWordWrap(true);
+    // Messages carry outside text (a volume name, a decoder's words): never markup.
+    message_->setTextFormat(Qt::PlainText);
     message_->setStyleSheet("font-size: 14px");
     message_->setAlignment(Qt::AlignCenter);
     layout->addWidget(message_);
@@ -98,8 +100,8 @@ void MError::Show(int code, int detail, const QString& text) {
         case ErrorCode::FileWrite:
             return ShowHelp(tr("File Write %1.").arg(detail), "errors#fwrite", Retry, tr("Err Help"));
         case ErrorCode::FileSpace:
-            return ShowHelp(tr("File Space %1 < %2.").arg(text).arg(detail), "errors#fspace", Retry,
-                            tr("Err Help"));
+            return ShowHelp(tr("File Space %1 < %2.").arg(text, QString::number(detail)), "errors#fspace",
+                            Retry, tr("Err Help"));
         case ErrorCode::FileParse:
             return ShowHelp(tr("File Parse."), "errors#fparse", Retry | Redownload, tr("Err Help"));
         case ErrorCode::VersionUnsupported:

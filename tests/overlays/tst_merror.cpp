@@ -59,6 +59,11 @@ private slots:
         QTest::newRow("space") << 14 << 350 << "D:"
                                << "Free up at least 350 MB of space on drive D:."
                                << QStringList{"Retry", "Error Help"} << "errors#fspace";
+        // A volume name is the system's text: shown as it is, placeholders and markup alike.
+        QTest::newRow("space, odd volume name")
+            << 14 << 20 << "USB %2 <b>key</b>"
+            << "Free up at least 20 MB of space on drive USB %2 <b>key</b>."
+            << QStringList{"Retry", "Error Help"} << "errors#fspace";
         QTest::newRow("parse") << 15 << 0 << ""
                                << "An error accured while processing the file, if it happens again, delete "
                                   "the file and download it again."
@@ -100,6 +105,7 @@ private slots:
         e->Show(code, detail, text);
         QVERIFY(e->isVisible());
         QCOMPARE(e->Message()->text(), message);
+        QCOMPARE(e->Message()->textFormat(), Qt::PlainText);
         QCOMPARE(Visible(*e), buttons);
         QCOMPARE(e->FootBar()->isVisibleTo(e), !buttons.isEmpty());
         QCOMPARE(e->Yellow(), code == 1);
