@@ -394,11 +394,13 @@ void Win::OpenItem(WContent* item) {
             break;
         }
         case WContent::Text:
-            // The player area shows the article.
+            // The article view is not on screen yet: nothing is loading.
+            ShowIdle();
             break;
         case WContent::Exam:
             exam_ = static_cast<WExam*>(item);
-            // The player area runs the exam.
+            // The exam runner is not on screen yet: nothing is loading.
+            ShowIdle();
             break;
     }
 }
@@ -451,7 +453,9 @@ bool Win::ExamRunning() {
     return true;
 }
 
-void Win::ShowIdle() {}
+void Win::ShowIdle() {
+    main_->ShowError(0, 0, QString());
+}
 
 void Win::ClearError() {
     main_->ShowError(0, 0, QString());

@@ -21,6 +21,7 @@
 #include "library/WSide.h"
 #include "media/WMain.h"
 #include "overlays/BButton.h"
+#include "overlays/MLoad.h"
 
 using namespace Lib;
 
@@ -402,11 +403,16 @@ private slots:
         exam->passed = true;
         Release(Item(3));
         QCOMPARE(win_->ActiveItem(), Item(3));
+        // Nothing is loading for an article or an exam: no ring turns for ever.
+        QVERIFY(!win_->Main()->LoadOverlay()->isVisible());
+        Release(Item(2));
+        QCOMPARE(win_->ActiveItem(), Item(2));
+        QVERIFY(!win_->Main()->LoadOverlay()->isVisible());
 
         // More than one start pending in the player: ignored.
         engine_->pending = 2;
         Release(Item(1));
-        QCOMPARE(win_->ActiveItem(), Item(3));
+        QCOMPARE(win_->ActiveItem(), Item(2));
     }
 
     void passedExamFromTheUserDocument() {
