@@ -45,6 +45,9 @@ MediaItem WMedia::Item() const {
     item.cdn[0] = cdn[0];
     item.cdn[1] = cdn[1];
     item.audio = audio;
+    item.name = name;
+    item.duration = duration;
+    item.chapters = chapters;
     return item;
 }
 

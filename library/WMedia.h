@@ -12,10 +12,7 @@ class SCourse;
 class WMedia : public WContent {
     Q_OBJECT
 public:
-    struct Chapter {
-        QString name;
-        int start;  // seconds from the beginning
-    };
+    using Chapter = MediaChapter;
 
     WMedia(int number, const QJsonObject& entry, WSegment* segment, WExam* gate, const QDir& folder,
            SCourse* screen);

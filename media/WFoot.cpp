@@ -1,0 +1,117 @@
+#include "WFoot.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/core/Settings.h"
+#include "media/LTime.h"
+#include "media/WGain.h"
+#include "media/WRate.h"
+#include "media/WSlider.h"
+#include "overlays/BButton.h"
+
+namespace {
+constexpr int kTitleWidth = 300;
+
+// Titles are the publisher's text: plain, cut to fit, and starting with the interface's
+// direction so the title reads as the rest of the interface does.
+void SetTitle(QLabel* label, const QString& text) {
+    const QString mark = Settings::Get().rtl ? QString(QChar(0x200F)) : QString(QChar(0x200E));
+    label->setText(QFontMetrics(label->font()).elidedText(mark + text, Qt::ElideRight, kTitleWidth));
+}
+}  // namespace
+
+WFoot::WFoot(QWidget* parent) : QFrame(parent), playIcon_(":/img/play.svg"), pauseIcon_(":/img/pause.svg") {
+    setFixedHeight(125);
+    setStyleSheet(
+        "WFoot {background: QLinearGradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgba(0, 0, 0, 0), stop: 1 "
+        "rgba(0, 0, 0, 0.8));}");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 0, 10, 0);
+    layout->setSpacing(0);
+    layout->addStretch();
+
+    auto* head = new QHBoxLayout;
+    head->setContentsMargins(10, 0, 10, 5);
+    time_ = new LTime(this);
+    head->addWidget(time_, 0, Qt::AlignBottom);
+    auto* names = new QVBoxLayout;
+    names->setContentsMargins(0, 0, 0, 0);
+    names->setSpacing(0);
+    title_ = new QLabel(this);
+    title_->setTextFormat(Qt::PlainText);
+    title_->setStyleSheet("font-size: 17px; font-weight: bold");
+    chapter_ = new QLabel(this);
+    chapter_->setTextFormat(Qt::PlainText);
+    chapter_->setStyleSheet("font-size: 13px; font-weight: bold");
+    chapter_->hide();
+    names->addWidget(title_);
+    names->addWidget(chapter_);
+    head->addLayout(names);
+    layout->addLayout(head);
+
+    slider_ = new WSlider(0, 0, 0, this);
+    slider_->SetDownloaded(0);
+    slider_->setTracking(false);
+    layout->addWidget(slider_);
+    connect(slider_, &QSlider::sliderPressed, this, [this] { dragging_ = true; });
+    connect(slider_, &QSlider::sliderReleased, this, [this] { dragging_ = false; });
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    play_ = new BButton("play", tr("Play/Pause"), 20, 42, 42, 14, this);
+    gain_ = new WGain(this);
+    rate_ = new WRate(this);
+    side_ = new BButton("side_on", tr("Open Sidebar"), 22, 42, 42, 14, this);
+    row->addWidget(play_);
+    row->addWidget(gain_);
+    row->addStretch();
+    row->addWidget(rate_);
+    row->addSpacing(5);
+    row->addWidget(side_);
+    layout->addLayout(row);
+}
+
+void WFoot::ShowItem(const MediaItem& item) {
+    {
+        const QSignalBlocker blocker(slider_);
+        slider_->setMaximum(item.duration);
+        slider_->setValue(0);
+        slider_->SetDownloaded(0);
+        slider_->SetChapters(item.chapters);
+    }
+    chapters_ = item.chapters;
+    chapterShown_ = -1;
+    SetTitle(title_, item.name);
+    chapter_->hide();
+    time_->SetDuration(item.duration);
+    time_->SetPosition(0);
+}
+
+void WFoot::SetPosition(int second) {
+    if (!dragging_) {
+        const QSignalBlocker blocker(slider_);
+        slider_->setValue(second);
+    }
+    time_->SetPosition(second);
+    int found = -1;
+    for (int i = 0; i < chapters_.size(); ++i)
+        if (chapters_[i].start <= second)
+            found = i;
+    if (found == chapterShown_)
+        return;
+    chapterShown_ = found;
+    if (found < 0) {
+        chapter_->hide();
+        return;
+    }
+    SetTitle(chapter_, chapters_[found].name);
+    chapter_->show();
+}
+
+void WFoot::SetPlaying(bool playing) {
+    play_->setIcon(playing ? pauseIcon_ : playIcon_);
+}
