@@ -124,10 +124,19 @@ class AppHandler(Handler):
         entry = course.entry(req["mid"])
         if entry is None or entry.get("type") not in ("vid", "aud"):
             raise HttpError(404, "no such media item in the course")
-        self.pub.state.add_report({
-            "kind": req["kind"], "device": req["device"], "lid": req["lid"],
-            "cid": req["cid"], "mid": req["mid"], "ranges": req["ranges"]})
+        self._record({
+            "kind": req["kind"], "device": req["device"], "rid": req["rid"],
+            "lid": req["lid"], "cid": req["cid"], "mid": req["mid"],
+            "ranges": req["ranges"]})
         self.respond(200, b"")
+
+    def _record(self, report):
+        """Records a report once; a report sent again is answered alike,
+        since the player cannot know that its first answer arrived."""
+        if self.pub.state.add_report(report) is None:
+            self.log_extra["duplicate"] = True
+            return False
+        return True
 
     def exam_result(self, req):
         course = self._activated(req)
@@ -150,11 +159,12 @@ class AppHandler(Handler):
         exam = entry.get("exam") or {}
         mark = exam.get("mark", 0) if isinstance(exam.get("mark"), int) else 0
         passed = percent(counted, len(questions)) >= mark
-        self.pub.state.add_report({
-            "kind": req["kind"], "device": req["device"], "lid": req["lid"],
-            "cid": req["cid"], "exam": req["exam"], "correct": req["correct"],
-            "answers": req["answers"], "counted": counted, "passed": passed})
-        if passed:
+        recorded = self._record({
+            "kind": req["kind"], "device": req["device"], "rid": req["rid"],
+            "lid": req["lid"], "cid": req["cid"], "exam": req["exam"],
+            "correct": req["correct"], "answers": req["answers"],
+            "counted": counted, "passed": passed})
+        if recorded and passed:
             # Stored as the content document writes it: the player compares
             # the ids exactly.
             self.pub.state.add_passed_exam(req["device"], req["lid"],

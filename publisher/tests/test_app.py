@@ -6,6 +6,8 @@ import socket
 import ssl
 import unittest
 
+from publisher.qxpub import state
+
 from . import support
 from .support import (activation, course_request, device, exam_result,
                       exam_start, viewing_report)
@@ -211,6 +213,32 @@ class AppServerTest(support.ServerTestCase):
         article = self.demo.item("colour/article")["id"]
         self.assertEqual(self.srv.app_post(viewing_report(
             dev, self.lid, self.cid, article, [(0, 1)])).status, 404)
+
+    def test_a_report_sent_again_is_recorded_once(self):
+        dev = device(7)
+        self.activate(dev)
+        mid = self.demo.item("colour/welcome")["id"]
+        final = self.demo.entry("colour/final")
+        passing = [(q["_id"], 0) for q in final["items"]]
+        first = viewing_report(dev, self.lid, self.cid, mid, [(0, 1)],
+                               rid=bytes(range(16)))
+        # Another report with the same content but its own identity counts.
+        second = viewing_report(dev, self.lid, self.cid, mid, [(0, 1)],
+                                rid=bytes(range(1, 17)))
+        result = exam_result(dev, self.lid, self.cid, final["_id"], passing)
+        for body in (first, first, second, result, result, first):
+            self.assertEqual(self.srv.app_post(body).status, 200)
+        reports = self.srv.control("GET", "/reports")[1]["reports"]
+        self.assertEqual([(r["kind"], r["rid"]) for r in reports],
+                         [(110, bytes(range(16)).hex()),
+                          (110, bytes(range(1, 17)).hex()),
+                          (111, result[18:34].hex())])
+        duplicates = [e for e in self.srv.control("GET", "/log")[1]["log"]
+                      if e.get("duplicate")]
+        self.assertEqual(len(duplicates), 3)
+        # The record survives a restart of the server on the same state.
+        restarted = state.State(os.path.join(self.srv.tmp, "state"))
+        self.assertIsNone(restarted.add_report(dict(reports[0])))
 
     # -- bad bodies ----------------------------------------------------------------
 

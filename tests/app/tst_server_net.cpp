@@ -48,6 +48,21 @@ class TestServerNet : public QObject {
     QString code_;
 
     QJsonArray Reports() { return pub_->Control("GET", "/reports").value("reports").toArray(); }
+    int LastSeq() {
+        const QJsonArray log = pub_->Log();
+        return log.isEmpty() ? 0 : log.last().toObject().value("seq").toInt();
+    }
+    // Posts of one request kind that reached the publisher after the log entry since.
+    int Posts(int kind, int since) {
+        int n = 0;
+        for (const QJsonValue& e : pub_->Log(since))
+            if (e.toObject().value("kind").toInt() == kind)
+                ++n;
+        return n;
+    }
+    static int FirstStart(const QJsonValue& report) {
+        return report.toObject().value("ranges").toArray().first().toArray().first().toInt();
+    }
 
     void Activate(Server& server) {
         QNetworkReply* reply = server.Post(Server::ActivationRequest(code_));
@@ -156,6 +171,54 @@ private slots:
         server.Replay();
         Settle(server, 0);
         QCOMPARE(Reports().size(), 1);
+    }
+
+    // Two instances on one store replay the same reports: each is sent by both, and the
+    // publisher takes each once by its identity.
+    void twoInstancesOnOneStoreDeliverEachReportOnce() {
+        pub_->Control("POST", "/reset", {{"keep", QJsonArray{"activations"}}});
+        Server first, second;
+        for (qint16 i = 0; i < 3; ++i)
+            first.Upload(-1, lid_, cid_, ViewPayload(mid_, i, qint16(i + 1)), true);
+        const int since = LastSeq();
+        QSignalSpy firstDone(&first, &Server::Delivered), secondDone(&second, &Server::Delivered);
+        first.Replay();
+        second.Replay();
+        QTRY_COMPARE_WITH_TIMEOUT(firstDone.count(), 3, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(secondDone.count(), 3, 20000);
+        QCOMPARE(Posts(110, since), 6);
+        const QJsonArray reports = Reports();
+        QCOMPARE(reports.size(), 3);
+        for (int i = 0; i < 3; ++i) QCOMPARE(FirstStart(reports[i]), i);
+        QCOMPARE(Rows(), 0);
+    }
+
+    // A delivered report whose row cannot be deleted is not sent again in the same session;
+    // the next replay deletes it without sending.
+    void undeletableReportIsNotSentAgain() {
+        pub_->Control("POST", "/reset", {{"keep", QJsonArray{"activations"}}});
+        QVERIFY(
+            QSqlQuery().exec("CREATE TEMP TRIGGER keep_uploads BEFORE DELETE ON uploads "
+                             "BEGIN SELECT RAISE(ABORT, 'store busy'); END"));
+        Server server;
+        QSignalSpy delivered(&server, &Server::Delivered);
+        const int since = LastSeq();
+        server.Upload(-1, lid_, cid_, ViewPayload(mid_, 1, 2), false);
+        QVERIFY(delivered.wait(20000));
+        QCOMPARE(Rows(), 1);
+        server.Replay();
+        // Reports go out in order, so a resent first report would reach the publisher before
+        // this one is answered.
+        server.Upload(-1, lid_, cid_, ViewPayload(mid_, 3, 4), false);
+        QTRY_COMPARE_WITH_TIMEOUT(delivered.count(), 2, 20000);
+        QCOMPARE(Posts(110, since), 2);
+        QCOMPARE(Rows(), 2);
+
+        QVERIFY(QSqlQuery().exec("DROP TRIGGER keep_uploads"));
+        server.Replay();
+        QCOMPARE(Rows(), 0);
+        QCOMPARE(Posts(110, since), 2);
+        QCOMPARE(Reports().size(), 2);
     }
 
     // The process is killed (not closed) between making reports and their delivery.
