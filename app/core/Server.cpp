@@ -252,7 +252,13 @@ void Server::SendNext() {
         reply->deleteLater();
         queued_.removeOne(id);
         // HTTP error statuses arrive as network errors too: only a success removes the report.
-        if (reply->error() != QNetworkReply::NoError) {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() != QNetworkReply::NoError && RefusedForGood(status)) {
+            // Sent again it would be refused at every start for ever.
+            qCWarning(lcNet) << "report refused with status" << status << "and dropped";
+            Forget(id);
+            emit Refused(id);
+        } else if (reply->error() != QNetworkReply::NoError) {
             qCInfo(lcNet) << "report kept for the next start:" << reply->error();
             emit Kept(id);
         } else {
@@ -261,6 +267,10 @@ void Server::SendNext() {
         }
         SendNext();
     });
+}
+
+bool Server::RefusedForGood(int httpStatus) {
+    return httpStatus >= 400 && httpStatus < 500 && httpStatus != 408 && httpStatus != 429;
 }
 
 void Server::Forget(qint64 id) {

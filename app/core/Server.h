@@ -90,6 +90,9 @@ public:
     void Send(qint64 id, const QByteArray& body);
     // Queues every stored report that is not queued yet.
     void Replay();
+    // A status with which the publisher refuses a report for good: a client error other than
+    // a time-out (408) or a request to slow down (429). Sending it again can only repeat it.
+    static bool RefusedForGood(int httpStatus);
     // Fetches a picture into folder unless it is there; done() in every case.
     void Image(const QString& folder, const QString& name, std::function<void()> done);
     // Every picture named by the entries, nested "items" first.
@@ -99,6 +102,8 @@ signals:
     // A report's answer was handled: delivered (its row deleted) or kept for the next start.
     void Delivered(qint64 id);
     void Kept(qint64 id);
+    // The publisher refused the report for good; its row is deleted.
+    void Refused(qint64 id);
 
 private:
     void SendNext();

@@ -221,6 +221,37 @@ private slots:
         QCOMPARE(Reports().size(), 2);
     }
 
+    // A report the publisher refuses for good is dropped; one it may take later is kept.
+    void refusedReportIsDropped_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("400 bad request") << 400 << false;
+        QTest::newRow("403 not activated") << 403 << false;
+        QTest::newRow("404 unknown item") << 404 << false;
+        QTest::newRow("408 time-out") << 408 << true;
+        QTest::newRow("429 slow down") << 429 << true;
+        QTest::newRow("500 server error") << 500 << true;
+        QTest::newRow("503 unavailable") << 503 << true;
+    }
+    void refusedReportIsDropped() {
+        QFETCH(int, status);
+        QFETCH(bool, kept);
+        QVERIFY(QSqlQuery().exec("DELETE FROM uploads"));
+        QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 110}, {"status", status}}));
+        Server server;
+        QSignalSpy keptSpy(&server, &Server::Kept), refusedSpy(&server, &Server::Refused);
+        server.Upload(-1, lid_, cid_, ViewPayload(mid_, 1, 2), false);
+        QTRY_COMPARE_WITH_TIMEOUT(keptSpy.count() + refusedSpy.count(), 1, 20000);
+        QCOMPARE(keptSpy.count(), int(kept));
+        QCOMPARE(Rows(), int(kept));
+        // A refused report does not come back at the next start.
+        QSignalSpy delivered(&server, &Server::Delivered);
+        server.Replay();
+        QTRY_COMPARE_WITH_TIMEOUT(delivered.count(), int(kept), 20000);
+        QCOMPARE(Rows(), 0);
+        QVERIFY(pub_->ClearFaults());
+    }
+
     // The process is killed (not closed) between making reports and their delivery.
     void killedProcessLosesNoReport() {
         pub_->Control("POST", "/reset", {{"keep", QJsonArray{"activations"}}});
