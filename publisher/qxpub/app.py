@@ -23,6 +23,9 @@ class AppHandler(Handler):
     server_kind = "app"
 
     def route(self, method):
+        # Read before any refusal, so that the client sees the answer.
+        body = self.read_body() if method == "POST" else b""
+        self.check_base_query()
         if method in ("GET", "HEAD"):
             if self.url_path == "/player/":
                 return self.version()
@@ -30,10 +33,23 @@ class AppHandler(Handler):
                 return self.picture(self.url_path[len("/img/"):])
             raise HttpError(404, "not found")
         if method == "POST" and self.url_path == "/":
-            return self.post()
+            return self.post(body)
         if method == "POST":
             raise HttpError(404, "not found")
         raise HttpError(405, "method not allowed")
+
+    def check_base_query(self):
+        """Every request carries the base address's query as the player
+        builds it: p=1, v=the player's version, u=the publisher id."""
+        values = self.query_values()
+        if sorted(values) != ["p", "u", "v"]:
+            raise HttpError(400, "the query must carry p, v and u")
+        if values["p"] != "1":
+            raise HttpError(400, "unknown protocol p")
+        if not (values["v"].isascii() and values["v"].isdigit()):
+            raise HttpError(400, "the version v is not a number")
+        if values["u"] != self.pub.publisher_id:
+            raise HttpError(400, "unknown publisher u")
 
     # -- GET ---------------------------------------------------------------
 
@@ -60,8 +76,10 @@ class AppHandler(Handler):
 
     # -- POST --------------------------------------------------------------
 
-    def post(self):
-        body = self.read_body()
+    def post(self, body):
+        ctype = (self.headers.get("Content-Type") or "").split(";")[0]
+        if ctype.strip().lower() != "application/octet-stream":
+            raise HttpError(400, "the body must be application/octet-stream")
         try:
             req = envelope.parse(body)
         except envelope.BadBody as e:
