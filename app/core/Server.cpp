@@ -5,8 +5,10 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSslCertificate>
@@ -78,7 +80,10 @@ QByteArray Server::ExamRequest(const QByteArray& lid, const QByteArray& payload)
 }
 
 QByteArray Server::Report(int kind, const QByteArray& lid, const QByteArray& cid, const QByteArray& payload) {
-    return Head(109 - kind) + Identification() + lid + cid + payload;
+    QByteArray identity(kReportIdSize, '\0');
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(identity.data()),
+                                         reinterpret_cast<quint32*>(identity.data() + identity.size()));
+    return Head(109 - kind) + Identification() + identity + lid + cid + payload;
 }
 
 int Server::VersionNotice(const QByteArray& body) {
@@ -225,6 +230,8 @@ qint64 Server::Upload(int kind, const QByteArray& lid, const QByteArray& cid, co
 }
 
 void Server::Send(qint64 id, const QByteArray& body) {
+    if (id >= 0 && answered_.contains(id))
+        return Forget(id);
     if (id >= 0 && queued_.contains(id))
         return;
     queued_.append(id);
@@ -245,17 +252,42 @@ void Server::SendNext() {
         reply->deleteLater();
         queued_.removeOne(id);
         // HTTP error statuses arrive as network errors too: only a success removes the report.
-        if (reply->error() != QNetworkReply::NoError) {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() != QNetworkReply::NoError && RefusedForGood(status)) {
+            // Sent again it would be refused at every start for ever.
+            qCWarning(lcNet) << "report refused with status" << status << "and dropped";
+            Forget(id);
+            emit Refused(id);
+        } else if (reply->error() != QNetworkReply::NoError) {
             qCInfo(lcNet) << "report kept for the next start:" << reply->error();
+            emit Kept(id);
         } else {
-            QSqlQuery remove;
-            remove.prepare("DELETE FROM uploads WHERE id = ?");
-            remove.addBindValue(id);
-            remove.exec();
+            Forget(id);
             emit Delivered(id);
         }
         SendNext();
     });
+}
+
+bool Server::RefusedForGood(int httpStatus) {
+    return httpStatus >= 400 && httpStatus < 500 && httpStatus != 408 && httpStatus != 429;
+}
+
+void Server::Forget(qint64 id) {
+    if (id < 0)
+        return;
+    QSqlQuery remove;
+    remove.prepare("DELETE FROM uploads WHERE id = ?");
+    remove.addBindValue(id);
+    if (remove.exec()) {
+        answered_.removeOne(id);
+        return;
+    }
+    // Sending it again would only repeat what the publisher has; the next replay tries the
+    // delete again, and a later start that sends it is taken once by its identity.
+    qCWarning(lcNet) << "answered report not deleted:" << remove.lastError().text();
+    if (!answered_.contains(id))
+        answered_.append(id);
 }
 
 void Server::Replay() {

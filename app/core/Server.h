@@ -38,9 +38,12 @@ public:
     static QByteArray ActivationRequest(const QString& code);
     static QByteArray CourseRequest(const QByteArray& lid, const QByteArray& cid, qint64 sync);
     static QByteArray ExamRequest(const QByteArray& lid, const QByteArray& payload);
-    // kind -1 viewing report, -2 exam result.
+    // kind -1 viewing report, -2 exam result. After the device id comes the report's own
+    // identity, 16 random bytes made here, so that the publisher can take a report that
+    // reaches it twice (two instances on one store, a reply lost at quit) only once.
     static QByteArray Report(int kind, const QByteArray& lid, const QByteArray& cid,
                              const QByteArray& payload);
+    static constexpr int kReportIdSize = 16;
     // A viewing report's payload: the 12-byte media id, then each range as two big-endian int16.
     static QByteArray ViewingReport(const QByteArray& id, const QList<QPair<qint16, qint16>>& ranges);
 
@@ -89,20 +92,30 @@ public:
     void Send(qint64 id, const QByteArray& body);
     // Queues every stored report that is not queued yet.
     void Replay();
+    // A status with which the publisher refuses a report for good: a client error other than
+    // a time-out (408) or a request to slow down (429). Sending it again can only repeat it.
+    static bool RefusedForGood(int httpStatus);
     // Fetches a picture into folder unless it is there; done() in every case.
     void Image(const QString& folder, const QString& name, std::function<void()> done);
     // Every picture named by the entries, nested "items" first.
     void Images(const QString& folder, const QJsonArray& entries);
 
 signals:
-    // A report was delivered and its row deleted.
+    // A report's answer was handled: delivered (its row deleted) or kept for the next start.
     void Delivered(qint64 id);
+    void Kept(qint64 id);
+    // The publisher refused the report for good; its row is deleted.
+    void Refused(qint64 id);
 
 private:
     void SendNext();
+    // Deletes a report the publisher has answered for good; a row that cannot be deleted now
+    // is remembered so that this session does not send it again.
+    void Forget(qint64 id);
 
     QNetworkAccessManager* network_;
     QList<QPair<qint64, QByteArray>> outbox_;  // reports waiting to be sent, oldest first
     QList<qint64> queued_;                     // ids in the outbox or in flight
+    QList<qint64> answered_;                   // answered for good, row not deleted yet
     bool sending_ = false;
 };

@@ -23,6 +23,9 @@ class AppHandler(Handler):
     server_kind = "app"
 
     def route(self, method):
+        # Read before any refusal, so that the client sees the answer.
+        body = self.read_body() if method == "POST" else b""
+        self.check_base_query()
         if method in ("GET", "HEAD"):
             if self.url_path == "/player/":
                 return self.version()
@@ -30,10 +33,23 @@ class AppHandler(Handler):
                 return self.picture(self.url_path[len("/img/"):])
             raise HttpError(404, "not found")
         if method == "POST" and self.url_path == "/":
-            return self.post()
+            return self.post(body)
         if method == "POST":
             raise HttpError(404, "not found")
         raise HttpError(405, "method not allowed")
+
+    def check_base_query(self):
+        """Every request carries the base address's query as the player
+        builds it: p=1, v=the player's version, u=the publisher id."""
+        values = self.query_values()
+        if sorted(values) != ["p", "u", "v"]:
+            raise HttpError(400, "the query must carry p, v and u")
+        if values["p"] != "1":
+            raise HttpError(400, "unknown protocol p")
+        if not (values["v"].isascii() and values["v"].isdigit()):
+            raise HttpError(400, "the version v is not a number")
+        if values["u"] != self.pub.publisher_id:
+            raise HttpError(400, "unknown publisher u")
 
     # -- GET ---------------------------------------------------------------
 
@@ -60,8 +76,10 @@ class AppHandler(Handler):
 
     # -- POST --------------------------------------------------------------
 
-    def post(self):
-        body = self.read_body()
+    def post(self, body):
+        ctype = (self.headers.get("Content-Type") or "").split(";")[0]
+        if ctype.strip().lower() != "application/octet-stream":
+            raise HttpError(400, "the body must be application/octet-stream")
         try:
             req = envelope.parse(body)
         except envelope.BadBody as e:
@@ -124,10 +142,19 @@ class AppHandler(Handler):
         entry = course.entry(req["mid"])
         if entry is None or entry.get("type") not in ("vid", "aud"):
             raise HttpError(404, "no such media item in the course")
-        self.pub.state.add_report({
-            "kind": req["kind"], "device": req["device"], "lid": req["lid"],
-            "cid": req["cid"], "mid": req["mid"], "ranges": req["ranges"]})
+        self._record({
+            "kind": req["kind"], "device": req["device"], "rid": req["rid"],
+            "lid": req["lid"], "cid": req["cid"], "mid": req["mid"],
+            "ranges": req["ranges"]})
         self.respond(200, b"")
+
+    def _record(self, report):
+        """Records a report once; a report sent again is answered alike,
+        since the player cannot know that its first answer arrived."""
+        if self.pub.state.add_report(report) is None:
+            self.log_extra["duplicate"] = True
+            return False
+        return True
 
     def exam_result(self, req):
         course = self._activated(req)
@@ -150,11 +177,12 @@ class AppHandler(Handler):
         exam = entry.get("exam") or {}
         mark = exam.get("mark", 0) if isinstance(exam.get("mark"), int) else 0
         passed = percent(counted, len(questions)) >= mark
-        self.pub.state.add_report({
-            "kind": req["kind"], "device": req["device"], "lid": req["lid"],
-            "cid": req["cid"], "exam": req["exam"], "correct": req["correct"],
-            "answers": req["answers"], "counted": counted, "passed": passed})
-        if passed:
+        recorded = self._record({
+            "kind": req["kind"], "device": req["device"], "rid": req["rid"],
+            "lid": req["lid"], "cid": req["cid"], "exam": req["exam"],
+            "correct": req["correct"], "answers": req["answers"],
+            "counted": counted, "passed": passed})
+        if recorded and passed:
             # Stored as the content document writes it: the player compares
             # the ids exactly.
             self.pub.state.add_passed_exam(req["device"], req["lid"],

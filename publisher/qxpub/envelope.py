@@ -1,14 +1,17 @@
 """The binary request bodies that the player posts to the application server.
 
 Every body starts with a kind byte and the format byte 1. The identification
-fields are the 16-byte device id; course data requests carry no closing
-fields.
+fields are the 16-byte device id; a report (viewing report, exam result)
+follows it with its own 16-byte identity, made once when the player stores
+the report, so that a report sent again is known. Course data requests carry
+no closing fields.
 """
 
 import struct
 
 FORMAT = 1
 DEVICE_LEN = 16
+REPORT_ID_LEN = 16
 ID_LEN = 12
 
 ACTIVATE = 10
@@ -71,6 +74,10 @@ def _device(r):
     return r.take(DEVICE_LEN, "device id").hex()
 
 
+def _report_id(r):
+    return r.take(REPORT_ID_LEN, "report identity").hex()
+
+
 def _activate(r):
     device = _device(r)
     raw = r.rest()
@@ -98,8 +105,9 @@ def _exam_start(r):
 
 
 def _viewing(r):
-    req = {"device": _device(r), "lid": r.hex_id("package id"),
-           "cid": r.hex_id("course id"), "mid": r.hex_id("media id")}
+    req = {"device": _device(r), "rid": _report_id(r),
+           "lid": r.hex_id("package id"), "cid": r.hex_id("course id"),
+           "mid": r.hex_id("media id")}
     raw = r.rest()
     if len(raw) % 4:
         raise BadBody("viewing ranges are not whole pairs")
@@ -108,8 +116,9 @@ def _viewing(r):
 
 
 def _result(r):
-    req = {"device": _device(r), "lid": r.hex_id("package id"),
-           "cid": r.hex_id("course id"), "exam": r.hex_id("exam id"),
+    req = {"device": _device(r), "rid": _report_id(r),
+           "lid": r.hex_id("package id"), "cid": r.hex_id("course id"),
+           "exam": r.hex_id("exam id"),
            "correct": r.take(1, "correct count")[0]}
     raw = r.rest()
     if len(raw) % (ID_LEN + 1):

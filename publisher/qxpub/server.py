@@ -27,12 +27,15 @@ SERVICES = (
     ("control", ControlHandler, "plain", 8800),
 )
 PORT_TRIES = 50  # free-port picks for the 127.0.0.1 / ::1 pair
+DEMO_PUBLISHER = "5a17c0de00d1ce0000c0ffee"  # the demo brand's publisher identifier
 
 
 class Publisher:
-    def __init__(self, data, state_dir=None, ports=None, verbose=False):
+    def __init__(self, data, state_dir=None, ports=None, verbose=False,
+                 publisher=DEMO_PUBLISHER):
         self.data = os.path.abspath(data)
         self.verbose = verbose
+        self.publisher_id = publisher
         self.stopping = threading.Event()
         self.tls = TlsFiles(os.path.join(self.data, "tls")).ensure()
         self.tls_context = self.tls.server_context()
@@ -119,13 +122,17 @@ def main(argv=None):
                        help="default %d; 0 picks a free port" % default)
     p.add_argument("--ready", help="write the ports as JSON to this file "
                                    "once every socket listens")
+    p.add_argument("--publisher", default=DEMO_PUBLISHER,
+                   help="publisher identifier that the base address must "
+                        "carry as u (default %s)" % DEMO_PUBLISHER)
     p.add_argument("--verbose", action="store_true",
                    help="print every request on stderr")
     args = p.parse_args(argv)
 
     ports = {name: getattr(args, "%s_port" % name)
              for name, _, _, _ in SERVICES}
-    pub = Publisher(args.data, args.state, ports, args.verbose)
+    pub = Publisher(args.data, args.state, ports, args.verbose,
+                    args.publisher)
     done = threading.Event()
     for sig in (signal.SIGTERM, signal.SIGINT):
         signal.signal(sig, lambda *_: done.set())

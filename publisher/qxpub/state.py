@@ -4,7 +4,9 @@ tests may script (version, x-wait).
 
 Kept in the state folder (DATA/state unless --state is given):
   activations.json   {device hex: {package id: package user document}}
-  reports.jsonl      one decoded report per line, in the order received
+  reports.jsonl      one decoded report per line, in the order received; a
+                     report whose identity ("rid") is already there is
+                     answered but not recorded again
 """
 
 import collections
@@ -40,12 +42,14 @@ class State:
         self._log_seq = 0
         self._activations = {}
         self._reports = []
+        self._report_ids = set()
         if os.path.isfile(self.activations_path):
             with open(self.activations_path, encoding="utf-8") as f:
                 self._activations = json.load(f)
         if os.path.isfile(self.reports_path):
             with open(self.reports_path, encoding="utf-8") as f:
                 self._reports = [json.loads(line) for line in f if line.strip()]
+            self._report_ids = {r.get("rid") for r in self._reports}
 
     # -- activations -------------------------------------------------------
 
@@ -90,7 +94,12 @@ class State:
     # -- reports -----------------------------------------------------------
 
     def add_report(self, report):
+        """Records a report unless one with its identity is already
+        recorded; returns the record, or None for such a duplicate."""
         with self._lock:
+            if report["rid"] in self._report_ids:
+                return None
+            self._report_ids.add(report["rid"])
             report = dict(report, seq=len(self._reports) + 1,
                           received=round(time.time(), 3))
             self._reports.append(report)
@@ -127,4 +136,5 @@ class State:
                 self._save_activations()
             if "reports" not in keep:
                 self._reports = []
+                self._report_ids = set()
                 _write_atomic(self.reports_path, "")

@@ -217,15 +217,17 @@ def exam_start(lid, exam):
     return bytes([50, 1]) + unhex(lid) + unhex(exam)
 
 
-def viewing_report(dev, lid, cid, mid, ranges):
-    return (bytes([110, 1]) + dev + unhex(lid) + unhex(cid) + unhex(mid)
+def viewing_report(dev, lid, cid, mid, ranges, rid=None):
+    rid = os.urandom(16) if rid is None else rid
+    return (bytes([110, 1]) + dev + rid + unhex(lid) + unhex(cid) + unhex(mid)
             + b"".join(struct.pack(">hh", a, b) for a, b in ranges))
 
 
-def exam_result(dev, lid, cid, exam, answers, correct=None):
+def exam_result(dev, lid, cid, exam, answers, correct=None, rid=None):
     if correct is None:
         correct = sum(1 for _, opt in answers if opt == 0)
-    return (bytes([111, 1]) + dev + unhex(lid) + unhex(cid) + unhex(exam)
+    rid = os.urandom(16) if rid is None else rid
+    return (bytes([111, 1]) + dev + rid + unhex(lid) + unhex(cid) + unhex(exam)
             + bytes([correct % 256])
             + b"".join(unhex(q) + bytes([opt]) for q, opt in answers))
 

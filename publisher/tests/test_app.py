@@ -6,6 +6,8 @@ import socket
 import ssl
 import unittest
 
+from publisher.qxpub import state
+
 from . import support
 from .support import (activation, course_request, device, exam_result,
                       exam_start, viewing_report)
@@ -211,6 +213,73 @@ class AppServerTest(support.ServerTestCase):
         article = self.demo.item("colour/article")["id"]
         self.assertEqual(self.srv.app_post(viewing_report(
             dev, self.lid, self.cid, article, [(0, 1)])).status, 404)
+
+    def test_a_report_sent_again_is_recorded_once(self):
+        dev = device(7)
+        self.activate(dev)
+        mid = self.demo.item("colour/welcome")["id"]
+        final = self.demo.entry("colour/final")
+        passing = [(q["_id"], 0) for q in final["items"]]
+        first = viewing_report(dev, self.lid, self.cid, mid, [(0, 1)],
+                               rid=bytes(range(16)))
+        # Another report with the same content but its own identity counts.
+        second = viewing_report(dev, self.lid, self.cid, mid, [(0, 1)],
+                                rid=bytes(range(1, 17)))
+        result = exam_result(dev, self.lid, self.cid, final["_id"], passing)
+        for body in (first, first, second, result, result, first):
+            self.assertEqual(self.srv.app_post(body).status, 200)
+        reports = self.srv.control("GET", "/reports")[1]["reports"]
+        self.assertEqual([(r["kind"], r["rid"]) for r in reports],
+                         [(110, bytes(range(16)).hex()),
+                          (110, bytes(range(1, 17)).hex()),
+                          (111, result[18:34].hex())])
+        duplicates = [e for e in self.srv.control("GET", "/log")[1]["log"]
+                      if e.get("duplicate")]
+        self.assertEqual(len(duplicates), 3)
+        # The record survives a restart of the server on the same state.
+        restarted = state.State(os.path.join(self.srv.tmp, "state"))
+        self.assertIsNone(restarted.add_report(dict(reports[0])))
+
+    def test_base_query_and_content_type_are_checked(self):
+        dev = device(8)
+        self.activate(dev)
+        body = course_request(dev, self.lid, self.cid, 0)
+        octet = {"Content-Type": "application/octet-stream"}
+        good = "p=1&v=33&u=5a17c0de00d1ce0000c0ffee"
+        queries = {
+            "no query": "",
+            "p missing": "v=33&u=5a17c0de00d1ce0000c0ffee",
+            "v missing": "p=1&u=5a17c0de00d1ce0000c0ffee",
+            "u missing": "p=1&v=33",
+            "wrong p": "p=2&v=33&u=5a17c0de00d1ce0000c0ffee",
+            "v not a number": "p=1&v=%252&u=5a17c0de00d1ce0000c0ffee",
+            "another publisher": "p=1&v=33&u=000000000000000000000000",
+            "key twice": good + "&p=1",
+            "unknown key": good + "&x=1",
+        }
+        for name, query in queries.items():
+            with self.subTest(query=name):
+                for method, path, data, headers in (
+                        ("POST", "/", body, octet),
+                        ("GET", "/player/", None, {}),
+                        ("GET", "/img/cover-colour.jpg", None, {})):
+                    answer = self.srv.request("app", method, path + "?" + query,
+                                              "app.localhost", body=data,
+                                              headers=headers)
+                    self.assertEqual(answer.status, 400, (method, path))
+        for ctype in (None, "text/plain", "application/json",
+                      "application/x-www-form-urlencoded"):
+            with self.subTest(content_type=ctype):
+                headers = {} if ctype is None else {"Content-Type": ctype}
+                answer = self.srv.request("app", "POST", "/?" + good,
+                                          "app.localhost", body=body,
+                                          headers=headers)
+                self.assertEqual(answer.status, 400)
+        # Versions other than the player's own pass: old players ask too.
+        answer = self.srv.request("app", "GET", "/player/?p=1&v=30&u="
+                                  "5a17c0de00d1ce0000c0ffee", "app.localhost")
+        self.assertEqual(answer.status, 200)
+        self.assertEqual(self.srv.app_post(body).status, 200)
 
     # -- bad bodies ----------------------------------------------------------------
 

@@ -259,8 +259,17 @@ private slots:
         QFETCH(bool, shown);
         QFETCH(bool, sidebar);
         pub_->Control("POST", "/version", {{"answer", answer}});
-        NewWin();
-        QTest::qWait(1500);
+        win_.reset();
+        win_ = std::make_unique<Win>();
+        // The window's callback runs within the same finished signal of the reply, so it has
+        // run once that signal has returned to the event loop.
+        bool versionAnswered = false;
+        QObject guard;
+        connect(win_->Network(), &QNetworkAccessManager::finished, &guard, [&](QNetworkReply* reply) {
+            if (reply->url().path() == "/player/")
+                versionAnswered = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(versionAnswered, 20000);
         QCOMPARE(win_->Main()->ErrorOverlay()->isVisible(), shown);
         QCOMPARE(win_->Side()->isVisible(), sidebar);
     }

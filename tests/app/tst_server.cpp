@@ -46,9 +46,15 @@ private slots:
 
         QCOMPARE(Server::ExamRequest(kLid, kCid), QByteArray("\x32\x01", 2) + kLid + kCid);
 
+        // A report carries its own identity after the device id, a new one for every report.
         const QByteArray view = Server::Report(-1, kLid, kCid, "payload");
-        QCOMPARE(view, QByteArray("\x6e\x01", 2) + device + kLid + kCid + "payload");
-        QCOMPARE(Server::Report(-2, kLid, kCid, "r").left(1), QByteArray("\x6f"));
+        const QByteArray identity = view.mid(18, 16);
+        QCOMPARE(view, QByteArray("\x6e\x01", 2) + device + identity + kLid + kCid + "payload");
+        QVERIFY(identity != QByteArray(16, '\0'));
+        const QByteArray result = Server::Report(-2, kLid, kCid, "r");
+        QCOMPARE(result.left(1), QByteArray("\x6f"));
+        QCOMPARE(result.size(), view.size() - 6);
+        QVERIFY(result.mid(18, 16) != identity);
 
         QCOMPARE(Server::ActivationRequest("AB-\u00e9"),
                  QByteArray("\x0a\x01", 2) + device + QString("AB-\u00e9").toUtf8());

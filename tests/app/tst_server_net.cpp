@@ -34,11 +34,6 @@ void PointAt(int appPort) {
     BuildSettings::Set(b);
 }
 
-// Waits until the server client has nothing in flight for the given time.
-void Settle(Server& server, int rowsWanted, int ms = 20000) {
-    QTRY_COMPARE_WITH_TIMEOUT(Rows(), rowsWanted, ms);
-    Q_UNUSED(server);
-}
 }  // namespace
 
 class TestServerNet : public QObject {
@@ -48,6 +43,21 @@ class TestServerNet : public QObject {
     QString code_;
 
     QJsonArray Reports() { return pub_->Control("GET", "/reports").value("reports").toArray(); }
+    int LastSeq() {
+        const QJsonArray log = pub_->Log();
+        return log.isEmpty() ? 0 : log.last().toObject().value("seq").toInt();
+    }
+    // Posts of one request kind that reached the publisher after the log entry since.
+    int Posts(int kind, int since) {
+        int n = 0;
+        for (const QJsonValue& e : pub_->Log(since))
+            if (e.toObject().value("kind").toInt() == kind)
+                ++n;
+        return n;
+    }
+    static int FirstStart(const QJsonValue& report) {
+        return report.toObject().value("ranges").toArray().first().toArray().first().toInt();
+    }
 
     void Activate(Server& server) {
         QNetworkReply* reply = server.Post(Server::ActivationRequest(code_));
@@ -83,11 +93,10 @@ private slots:
     // Runs before the stand-in's CA is trusted: an unknown CA fails like a network error.
     void unknownCertificateAuthorityKeepsReports() {
         Server server;
+        QSignalSpy kept(&server, &Server::Kept);
         const qint64 id = server.Upload(-1, lid_, cid_, ViewPayload(mid_, 0, 2), false);
         QVERIFY(id > 0);
-        QSignalSpy delivered(&server, &Server::Delivered);
-        QTest::qWait(1500);
-        QCOMPARE(delivered.count(), 0);
+        QVERIFY(kept.wait(20000));
         QCOMPARE(Rows(), 1);
         QVERIFY(QSqlQuery().exec("DELETE FROM uploads"));
         QVERIFY(Server::TrustCa(pub_->CaPath()));
@@ -132,34 +141,126 @@ private slots:
         Activate(server);
         pub_->Control("POST", "/reset", {{"keep", QJsonArray{"activations"}}});
         QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 110}, {"status", 503}, {"count", -1}}));
+        QSignalSpy kept(&server, &Server::Kept);
         for (qint16 i = 0; i < 3; ++i)
             server.Upload(-1, lid_, cid_, ViewPayload(mid_, i, qint16(i + 1)), false);
-        QTest::qWait(1500);
+        // Every answer is in before the faults go, so this instance sends nothing later.
+        QTRY_COMPARE_WITH_TIMEOUT(kept.count(), 3, 20000);
         QCOMPARE(Rows(), 3);
         QCOMPARE(Reports().size(), 0);
 
         QVERIFY(pub_->ClearFaults());
+        const int since = LastSeq();
         Server next;  // the next start
+        QSignalSpy delivered(&next, &Server::Delivered);
         next.Replay();
         next.Replay();  // a second replay while the first runs sends nothing twice
-        Settle(next, 0);
-        QTest::qWait(300);
+        // Reports go out in order, so anything sent twice goes out before this last one.
+        const qint64 last = next.Upload(-1, lid_, cid_, ViewPayload(mid_, 3, 4), false);
+        QTRY_VERIFY_WITH_TIMEOUT(!delivered.isEmpty() && delivered.last().at(0).toLongLong() == last, 20000);
+        QCOMPARE(delivered.count(), 4);
+        QCOMPARE(Rows(), 0);
+        // Counted on the wire: the publisher would take a repeated report once and hide it.
+        QCOMPARE(Posts(110, since), 4);
         const QJsonArray reports = Reports();
-        QCOMPARE(reports.size(), 3);
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(reports[i].toObject().value("ranges").toArray().first().toArray().first().toInt(), i);
+        QCOMPARE(reports.size(), 4);
+        for (int i = 0; i < 4; ++i) QCOMPARE(FirstStart(reports[i]), i);
     }
 
     void deferredReportWaitsForNextStart() {
         pub_->Control("POST", "/reset", {{"keep", QJsonArray{"activations"}}});
         Server server;
+        QSignalSpy delivered(&server, &Server::Delivered);
         server.Upload(-1, lid_, cid_, ViewPayload(mid_, 4, 6), true);
-        QTest::qWait(500);
+        // Reports go out in order: had the deferred one been sent, it would arrive first.
+        server.Upload(-1, lid_, cid_, ViewPayload(mid_, 7, 8), false);
+        QVERIFY(delivered.wait(20000));
         QCOMPARE(Rows(), 1);
-        QCOMPARE(Reports().size(), 0);
-        server.Replay();
-        Settle(server, 0);
         QCOMPARE(Reports().size(), 1);
+        QCOMPARE(FirstStart(Reports()[0]), 7);
+        server.Replay();
+        QTRY_COMPARE_WITH_TIMEOUT(delivered.count(), 2, 20000);
+        QCOMPARE(Rows(), 0);
+        QCOMPARE(FirstStart(Reports()[1]), 4);
+    }
+
+    // Two instances on one store replay the same reports: each is sent by both, and the
+    // publisher takes each once by its identity.
+    void twoInstancesOnOneStoreDeliverEachReportOnce() {
+        pub_->Control("POST", "/reset", {{"keep", QJsonArray{"activations"}}});
+        Server first, second;
+        for (qint16 i = 0; i < 3; ++i)
+            first.Upload(-1, lid_, cid_, ViewPayload(mid_, i, qint16(i + 1)), true);
+        const int since = LastSeq();
+        QSignalSpy firstDone(&first, &Server::Delivered), secondDone(&second, &Server::Delivered);
+        first.Replay();
+        second.Replay();
+        QTRY_COMPARE_WITH_TIMEOUT(firstDone.count(), 3, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(secondDone.count(), 3, 20000);
+        QCOMPARE(Posts(110, since), 6);
+        const QJsonArray reports = Reports();
+        QCOMPARE(reports.size(), 3);
+        for (int i = 0; i < 3; ++i) QCOMPARE(FirstStart(reports[i]), i);
+        QCOMPARE(Rows(), 0);
+    }
+
+    // A delivered report whose row cannot be deleted is not sent again in the same session;
+    // the next replay deletes it without sending.
+    void undeletableReportIsNotSentAgain() {
+        pub_->Control("POST", "/reset", {{"keep", QJsonArray{"activations"}}});
+        QVERIFY(
+            QSqlQuery().exec("CREATE TEMP TRIGGER keep_uploads BEFORE DELETE ON uploads "
+                             "BEGIN SELECT RAISE(ABORT, 'store busy'); END"));
+        Server server;
+        QSignalSpy delivered(&server, &Server::Delivered);
+        const int since = LastSeq();
+        server.Upload(-1, lid_, cid_, ViewPayload(mid_, 1, 2), false);
+        QVERIFY(delivered.wait(20000));
+        QCOMPARE(Rows(), 1);
+        server.Replay();
+        // Reports go out in order, so a resent first report would reach the publisher before
+        // this one is answered.
+        server.Upload(-1, lid_, cid_, ViewPayload(mid_, 3, 4), false);
+        QTRY_COMPARE_WITH_TIMEOUT(delivered.count(), 2, 20000);
+        QCOMPARE(Posts(110, since), 2);
+        QCOMPARE(Rows(), 2);
+
+        QVERIFY(QSqlQuery().exec("DROP TRIGGER keep_uploads"));
+        server.Replay();
+        QCOMPARE(Rows(), 0);
+        QCOMPARE(Posts(110, since), 2);
+        QCOMPARE(Reports().size(), 2);
+    }
+
+    // A report the publisher refuses for good is dropped; one it may take later is kept.
+    void refusedReportIsDropped_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("400 bad request") << 400 << false;
+        QTest::newRow("403 not activated") << 403 << false;
+        QTest::newRow("404 unknown item") << 404 << false;
+        QTest::newRow("408 time-out") << 408 << true;
+        QTest::newRow("429 slow down") << 429 << true;
+        QTest::newRow("500 server error") << 500 << true;
+        QTest::newRow("503 unavailable") << 503 << true;
+    }
+    void refusedReportIsDropped() {
+        QFETCH(int, status);
+        QFETCH(bool, kept);
+        QVERIFY(QSqlQuery().exec("DELETE FROM uploads"));
+        QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 110}, {"status", status}}));
+        Server server;
+        QSignalSpy keptSpy(&server, &Server::Kept), refusedSpy(&server, &Server::Refused);
+        server.Upload(-1, lid_, cid_, ViewPayload(mid_, 1, 2), false);
+        QTRY_COMPARE_WITH_TIMEOUT(keptSpy.count() + refusedSpy.count(), 1, 20000);
+        QCOMPARE(keptSpy.count(), int(kept));
+        QCOMPARE(Rows(), int(kept));
+        // A refused report does not come back at the next start.
+        QSignalSpy delivered(&server, &Server::Delivered);
+        server.Replay();
+        QTRY_COMPARE_WITH_TIMEOUT(delivered.count(), int(kept), 20000);
+        QCOMPARE(Rows(), 0);
+        QVERIFY(pub_->ClearFaults());
     }
 
     // The process is killed (not closed) between making reports and their delivery.
@@ -183,26 +284,31 @@ private slots:
 
         QCOMPARE(Rows(), 2);  // both reports survived in the store
         Server next;
+        QSignalSpy delivered(&next, &Server::Delivered);
         next.Replay();
-        Settle(next, 0);
-        QTest::qWait(300);
+        QTRY_COMPARE_WITH_TIMEOUT(delivered.count(), 2, 20000);
+        QCOMPARE(Rows(), 0);
         const QJsonArray reports = Reports();
         QCOMPARE(reports.size(), 2);
-        QCOMPARE(reports[0].toObject().value("ranges").toArray().first().toArray().first().toInt(), 10);
-        QCOMPARE(reports[1].toObject().value("ranges").toArray().first().toArray().first().toInt(), 20);
+        QCOMPARE(FirstStart(reports[0]), 10);
+        QCOMPARE(FirstStart(reports[1]), 20);
     }
 
+    // A server that takes the request and never answers: the transfer time-out ends the
+    // report's and the version check's replies long before the stall would.
     void stalledServerTimesOut() {
-        QVERIFY(pub_->AddFault(
-            {{"host", "app"}, {"kind", 110}, {"stall", "accept"}, {"seconds", 20}, {"count", -1}}));
+        for (const QJsonValue kind : {QJsonValue(110), QJsonValue("version")})
+            QVERIFY(pub_->AddFault(
+                {{"host", "app"}, {"kind", kind}, {"stall", "accept"}, {"seconds", 60}, {"count", -1}}));
         Server server;
         server.Network()->setTransferTimeout(500);
+        QSignalSpy kept(&server, &Server::Kept);
         server.Upload(-1, lid_, cid_, ViewPayload(mid_, 1, 2), false);
         int got = -1;
         server.CheckVersion([&got](int c) { got = c; });
-        QTRY_VERIFY_WITH_TIMEOUT(got != -1, 10000);
-        QTest::qWait(1500);
+        QVERIFY(kept.wait(15000));
         QCOMPARE(Rows(), 1);  // kept for the next start
+        QTRY_COMPARE_WITH_TIMEOUT(got, 0, 15000);
         QVERIFY(pub_->ClearFaults());
         QVERIFY(QSqlQuery().exec("DELETE FROM uploads"));
     }

@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include "app/core/BuildSettings.h"
+
 namespace {
 constexpr int kReadyWait = 30000;    // ms for the servers to listen
 constexpr int kDemoWait = 600000;    // ms for the demo maker on a busy machine
@@ -58,7 +60,8 @@ StandInPublisher::StandInPublisher(const QString& folder) {
         "os.execvp(sys.executable, [sys.executable] + sys.argv[1:])";
     process_.start("python3", {"-c", kLauncher, QString(QX_SOURCE_DIR) + "/publisher/serve", "--data", demo,
                                "--state", state_->filePath("state"), "--app-port", "0", "--content-port", "0",
-                               "--help-port", "0", "--control-port", "0", "--ready", ready});
+                               "--help-port", "0", "--control-port", "0", "--ready", ready, "--publisher",
+                               BuildSettings::Compiled().publisher});
     QElapsedTimer clock;
     clock.start();
     while (!QFile::exists(ready) && clock.elapsed() < kReadyWait && process_.state() != QProcess::NotRunning)
