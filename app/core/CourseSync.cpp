@@ -12,13 +12,14 @@ CourseSync::CourseSync(Server* server, QObject* parent) : QObject(parent), serve
 void CourseSync::Open(const CourseStore::Course& stored, std::function<void(const Result&)> done) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     QNetworkReply* reply = server_->Post(Server::CourseRequest(stored.lid, stored.cid, stored.sync));
-    connect(reply, &QNetworkReply::finished, this, [this, reply, stored, now, done] {
+    Server::ReadBounded(reply, [this, reply, stored, now, done](const QByteArray& body, bool whole) {
         reply->deleteLater();
-        done(Answer(reply, stored, now));
+        done(Answer(reply, body, whole, stored, now));
     });
 }
 
-CourseSync::Result CourseSync::Answer(QNetworkReply* reply, const CourseStore::Course& stored, qint64 now) {
+CourseSync::Result CourseSync::Answer(QNetworkReply* reply, const QByteArray& body, bool whole,
+                                      const CourseStore::Course& stored, qint64 now) {
     Result r;
     r.lid = stored.lid;
     r.cid = stored.cid;
@@ -35,9 +36,10 @@ CourseSync::Result CourseSync::Answer(QNetworkReply* reply, const CourseStore::C
     if (!stored.path.isEmpty())
         r.folder.mkpath("data");
 
-    r.network = reply->error();
+    // An answer too large to be real is the server's fault, like one it failed to make.
+    r.network = whole ? reply->error() : QNetworkReply::UnknownServerError;
     if (r.network == QNetworkReply::NoError) {
-        const Server::CourseAnswer answer = Server::ReadCourse(reply->readAll());
+        const Server::CourseAnswer answer = Server::ReadCourse(body);
         if (answer.hasCourse) {
             r.info = answer.info;
             r.data = answer.data;

@@ -45,7 +45,9 @@ public:
     static QString ContentPrefix(const QByteArray& lid, const QString& seg, const QByteArray& cid);
 
 private:
-    Result Answer(QNetworkReply* reply, const CourseStore::Course& stored, qint64 now);
+    // body is what Server::ReadBounded collected; whole is false for an answer over the cap.
+    Result Answer(QNetworkReply* reply, const QByteArray& body, bool whole, const CourseStore::Course& stored,
+                  qint64 now);
 
     Server* const server_;
 };

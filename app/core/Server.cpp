@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QtEndian>
 #include <algorithm>
+#include <memory>
 
 #include "app/core/BuildSettings.h"
 #include "app/core/CourseJson.h"
@@ -183,6 +184,32 @@ QByteArray Server::ViewingReport(const QByteArray& id, const QList<QPair<qint16,
         report.append(be, 4);
     }
     return report;
+}
+
+void Server::ReadBounded(QNetworkReply* reply, std::function<void(const QByteArray&, bool)> done) {
+    struct Read {
+        QByteArray body;
+        bool over = false;
+    };
+    auto read = std::make_shared<Read>();
+    const auto take = [reply, read] {
+        if (read->over)
+            return;
+        read->body += reply->read(kAnswerCap + 1 - read->body.size());
+        if (read->body.size() > kAnswerCap ||
+            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kAnswerCap) {
+            read->over = true;
+            read->body.clear();
+            qCWarning(lcNet) << "answer over" << kAnswerCap << "bytes refused";
+            reply->abort();  // finishes the reply
+        }
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, take);
+    connect(reply, &QNetworkReply::readyRead, reply, take);
+    connect(reply, &QNetworkReply::finished, reply, [read, take, done] {
+        take();
+        done(read->body, !read->over);
+    });
 }
 
 QNetworkReply* Server::Get(const QString& path) {

@@ -19,6 +19,9 @@ class Server : public QObject {
 public:
     static constexpr int kVersion = 33;               // last component of the program version
     static constexpr int kTransferTimeoutMs = 60000;  // a stalled reply becomes a network error
+    // The most of a course data or activation answer the program reads. A real course answer,
+    // a content document of a thousand entries with their texts and exams, stays near 2 MiB.
+    static constexpr qint64 kAnswerCap = 8 << 20;
 
     explicit Server(QObject* parent = nullptr);
     QNetworkAccessManager* Network() const { return network_; }
@@ -70,6 +73,11 @@ public:
     // The safe picture names of course documents: those of the entries (nested "items" first,
     // then "img", then "imgs"), in that order; unsafe ones are left out.
     static QStringList PictureNames(const QJsonArray& entries);
+
+    // Collects the body of reply as it arrives, never more than kAnswerCap bytes: a reply that
+    // announces or sends more is aborted at once. done(body, whole) once the reply has finished;
+    // whole is false (and body empty) for an answer over the cap.
+    static void ReadBounded(QNetworkReply* reply, std::function<void(const QByteArray&, bool)> done);
 
     QNetworkReply* Get(const QString& path);
     QNetworkReply* Post(const QByteArray& body);

@@ -73,6 +73,31 @@ class TestCourseSync : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(win_->Side()->isEnabled(), 20000);
     }
     bool CourseShown() { return win_->Side()->Course() && win_->Side()->Course()->isVisible(); }
+    // After a first opening: stored documents, stamp and user document that no answer sends, so
+    // any write of an answer shows.
+    void StoreMarkers() {
+        Open();
+        win_->CloseCourse(0, 0, QString());
+        QSqlQuery edit;
+        edit.prepare("UPDATE packages SET data = '{\"exams\":[\"local\"]}' WHERE lid = ?");
+        edit.addBindValue(lid_);
+        QVERIFY(edit.exec());
+        QVERIFY(QSqlQuery().exec("UPDATE courses SET data = '[{\"type\":\"vid\"}]', sync = 1"));
+    }
+    void VerifyMarkersKept() {
+        QCOMPARE(Column("data").toByteArray(), QByteArray("[{\"type\":\"vid\"}]"));
+        QCOMPARE(Column("sync").toLongLong(), 1);
+        QCOMPARE(StoredDoc("SELECT data FROM packages WHERE lid = ?", lid_),
+                 (QJsonObject{{"exams", QJsonArray{"local"}}}));
+    }
+    // The app server's log entry of the last course data request since seq.
+    QJsonObject CourseRequestLog(int since) {
+        QJsonObject last;
+        for (const QJsonValue& e : pub_->Log(since))
+            if (e.toObject().value("kind").toInt() == 11)
+                last = e.toObject();
+        return last;
+    }
 
 private slots:
     void initTestCase() {
@@ -188,6 +213,26 @@ private slots:
         QVERIFY(!CourseShown());
         QVERIFY(win_->Main()->ErrorOverlay()->isVisible());
         QCOMPARE(win_->Main()->ErrorOverlay()->Message()->text(), QString("Unknown Error 500-0."));
+    }
+
+    // An answer larger than any real one is refused as it arrives and the stored course opens.
+    void oversizedAnswerChangesNothing_data() {
+        QTest::addColumn<int>("pad");
+        QTest::newRow("announced length") << int(20 * Server::kAnswerCap);
+        QTest::newRow("without end") << -1;
+    }
+    void oversizedAnswerChangesNothing() {
+        QFETCH(int, pad);
+        StoreMarkers();
+        const int since = LastSeq();
+        QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 11}, {"pad", pad}}));
+        Open();
+        QVERIFY(CourseShown());
+        VerifyMarkersKept();
+        QCOMPARE(win_->Main()->ErrorOverlay()->Message()->text(), QString("App Net 499."));
+        // The reply was dropped long before the publisher had sent it all.
+        QTRY_VERIFY_WITH_TIMEOUT(CourseRequestLog(since).value("aborted").toBool(), 20000);
+        QVERIFY(CourseRequestLog(since).value("bytes").toDouble() < 3 * Server::kAnswerCap);
     }
 
     void unreachableServerOpensStoredCourse() {

@@ -115,6 +115,10 @@ private slots:
                                       << "Add Net 403.";
         QTest::newRow("malformed answer") << QJsonObject{{"host", "app"}, {"kind", 10}, {"status", 200}} << ""
                                           << "Add Bad.";
+        // A good answer behind more bytes than any real one holds.
+        QTest::newRow("answer over the cap")
+            << QJsonObject{{"host", "app"}, {"kind", 10}, {"pad", int(Server::kAnswerCap)}} << ""
+            << "Add Bad.";
     }
     void refusedCodesStoreNothing() {
         QFETCH(QJsonObject, fault);
