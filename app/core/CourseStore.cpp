@@ -61,29 +61,45 @@ bool CourseStore::Read(const QByteArray& lid, const QByteArray& cid, Course* cou
     return true;
 }
 
-QSqlError CourseStore::SaveAnswer(const QByteArray& lid, const QByteArray& cid, const QJsonObject& info,
-                                  const QJsonArray& data, qint64 sync) {
+QSqlError CourseStore::SaveAnswer(const QByteArray& lid, const QByteArray& cid,
+                                  const Server::CourseAnswer& answer, qint64 sync, const QString& seg) {
+    QSqlDatabase db = QSqlDatabase::database();
+    if (!db.transaction())
+        return db.lastError();
     QSqlQuery q;
-    q.prepare("UPDATE courses SET info=?, data=?, sync=? WHERE lid = ? AND cid = ?");
-    q.addBindValue(Compact(info));
-    q.addBindValue(QJsonDocument(data).toJson(QJsonDocument::Compact));
-    q.addBindValue(sync);
-    q.addBindValue(lid);
-    q.addBindValue(cid);
-    q.exec();
-    return q.lastError();
-}
-
-void CourseStore::SavePackage(const QByteArray& lid, const QJsonObject& user, const QString& seg) {
-    QSqlQuery q;
-    q.prepare("INSERT OR IGNORE INTO packages (lid) VALUES (?)");
-    q.addBindValue(lid);
-    q.exec();
-    q.prepare("UPDATE packages SET data = ?, seg = ? WHERE lid = ?");
-    q.addBindValue(Compact(user));
-    q.addBindValue(seg);
-    q.addBindValue(lid);
-    q.exec();
+    bool ok = true;
+    if (answer.hasCourse) {
+        q.prepare("UPDATE courses SET info=?, data=?, sync=? WHERE lid = ? AND cid = ?");
+        q.addBindValue(Compact(answer.info));
+        q.addBindValue(QJsonDocument(answer.data).toJson(QJsonDocument::Compact));
+        q.addBindValue(sync);
+        q.addBindValue(lid);
+        q.addBindValue(cid);
+        ok = q.exec();
+    }
+    if (ok) {
+        q.prepare("INSERT OR IGNORE INTO packages (lid) VALUES (?)");
+        q.addBindValue(lid);
+        ok = q.exec();
+    }
+    if (ok) {
+        q.prepare("UPDATE packages SET data = ?, seg = ? WHERE lid = ?");
+        q.addBindValue(Compact(answer.user));
+        q.addBindValue(seg);
+        q.addBindValue(lid);
+        ok = q.exec();
+    }
+    if (!ok) {
+        const QSqlError error = q.lastError();
+        db.rollback();
+        return error;
+    }
+    if (!db.commit()) {
+        const QSqlError error = db.lastError();
+        db.rollback();
+        return error;
+    }
+    return {};
 }
 
 void CourseStore::Touch(const QByteArray& lid, const QByteArray& cid, qint64 msecs) {

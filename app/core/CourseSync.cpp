@@ -5,6 +5,7 @@
 
 #include "app/core/BuildSettings.h"
 #include "app/core/CourseJson.h"
+#include "app/core/Log.h"
 #include "app/core/Server.h"
 
 CourseSync::CourseSync(Server* server, QObject* parent) : QObject(parent), server_(server) {}
@@ -36,24 +37,27 @@ CourseSync::Result CourseSync::Answer(QNetworkReply* reply, const QByteArray& bo
     if (!stored.path.isEmpty())
         r.folder.mkpath("data");
 
-    // An answer too large to be real is the server's fault, like one it failed to make.
+    // An answer too large to be real, or one that cannot be read, is the server's fault, like
+    // one it failed to make: the stored course opens as it is.
     r.network = whole ? reply->error() : QNetworkReply::UnknownServerError;
     if (r.network == QNetworkReply::NoError) {
         const Server::CourseAnswer answer = Server::ReadCourse(body);
-        if (answer.hasCourse) {
-            r.info = answer.info;
-            r.data = answer.data;
-            r.store = CourseStore::SaveAnswer(r.lid, r.cid, r.info, r.data,
-                                              answer.hasSync ? answer.sync : stored.sync);
+        if (!answer.ok) {
+            qCWarning(lcNet) << "course answer refused: not a readable course answer";
+            r.network = QNetworkReply::UnknownServerError;
+        } else {
+            const QString seg = answer.seg.isEmpty() ? r.seg : answer.seg;
+            r.store = CourseStore::SaveAnswer(r.lid, r.cid, answer,
+                                              answer.hasSync ? answer.sync : stored.sync, seg);
             if (r.store.type() != QSqlError::NoError)
                 return r;
+            if (answer.hasCourse) {
+                r.info = answer.info;
+                r.data = answer.data;
+            }
+            r.user = answer.user;
+            r.seg = seg;
         }
-        // The package user document comes with every answer; a course migrated from the
-        // older store gets its package row (and access segment) here.
-        r.user = answer.user;
-        if (!answer.seg.isEmpty())
-            r.seg = answer.seg;
-        CourseStore::SavePackage(r.lid, r.user, r.seg);
     }
     CourseStore::Touch(r.lid, r.cid, now);
     return r;

@@ -96,23 +96,33 @@ int Server::VersionNotice(const QByteArray& body) {
 
 Server::CourseAnswer Server::ReadCourse(const QByteArray& body) {
     CourseAnswer answer;
-    const QJsonObject root = QJsonDocument::fromJson(body).object();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return answer;
+    const QJsonObject root = document.object();
     const QJsonObject crs = root.value("crs").toObject();
     // Half a course is worse than the stored one: take it only when both documents are there.
     if (crs.value("info").isObject() && crs.value("data").isArray()) {
         answer.hasCourse = true;
         answer.info = crs.value("info").toObject();
         answer.data = crs.value("data").toArray();
+    } else if (root.contains("crs")) {
+        return {};
     }
     if (IsWholeNumber(root.value("sync"))) {
         answer.hasSync = true;
         answer.sync = qint64(root.value("sync").toDouble());
     }
+    // An answer without the user document would forget the exams passed.
     const QJsonObject lcn = root.value("lcn").toObject();
+    if (!lcn.value("data").isObject())
+        return {};
     answer.user = lcn.value("data").toObject();
     const QString seg = lcn.value("seg").toString();
     if (CourseJson::IsHex(seg, 32))
         answer.seg = seg.toLower();
+    answer.ok = true;
     return answer;
 }
 

@@ -48,12 +48,15 @@ public:
     // Answers. Nothing in an answer is trusted beyond what these return.
     static int VersionNotice(const QByteArray& body);  // 0, NewVersion or VersionUnsupported
     struct CourseAnswer {
+        // A JSON object with the package user document, and a whole course when it has "crs";
+        // an answer that is not changes nothing stored.
+        bool ok = false;
         bool hasCourse = false;  // "crs" with an info object and a content array
         QJsonObject info;
         QJsonArray data;
         bool hasSync = false;
         qint64 sync = 0;
-        QJsonObject user;  // the package user document; empty when absent
+        QJsonObject user;  // the package user document
         QString seg;       // a valid package access segment, or empty
     };
     static CourseAnswer ReadCourse(const QByteArray& body);

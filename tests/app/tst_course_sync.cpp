@@ -79,7 +79,8 @@ class TestCourseSync : public QObject {
         Open();
         win_->CloseCourse(0, 0, QString());
         QSqlQuery edit;
-        edit.prepare("UPDATE packages SET data = '{\"exams\":[\"local\"]}' WHERE lid = ?");
+        edit.prepare("UPDATE packages SET data = '{\"exams\":[\"local\"]}', seg = ? WHERE lid = ?");
+        edit.addBindValue(QString(32, '0'));
         edit.addBindValue(lid_);
         QVERIFY(edit.exec());
         QVERIFY(QSqlQuery().exec("UPDATE courses SET data = '[{\"type\":\"vid\"}]', sync = 1"));
@@ -89,6 +90,11 @@ class TestCourseSync : public QObject {
         QCOMPARE(Column("sync").toLongLong(), 1);
         QCOMPARE(StoredDoc("SELECT data FROM packages WHERE lid = ?", lid_),
                  (QJsonObject{{"exams", QJsonArray{"local"}}}));
+        QSqlQuery seg;
+        seg.prepare("SELECT seg FROM packages WHERE lid = ?");
+        seg.addBindValue(lid_);
+        QVERIFY(seg.exec() && seg.next());
+        QCOMPARE(seg.value(0).toString(), QString(32, '0'));
     }
     // The app server's log entry of the last course data request since seq.
     QJsonObject CourseRequestLog(int since) {
@@ -233,6 +239,39 @@ private slots:
         // The reply was dropped long before the publisher had sent it all.
         QTRY_VERIFY_WITH_TIMEOUT(CourseRequestLog(since).value("aborted").toBool(), 20000);
         QVERIFY(CourseRequestLog(since).value("bytes").toDouble() < 3 * Server::kAnswerCap);
+    }
+
+    // A 200 answer the program cannot read must not forget the exams passed.
+    void malformedAnswerChangesNothing_data() {
+        QTest::addColumn<QString>("body");
+        QTest::newRow("html page") << "<html><body><h1>Service busy</h1></body></html>";
+        // A plain literal: moc trips over unbalanced braces in a raw string.
+        QTest::newRow("cut body")
+            << "{\"sync\": 99, \"lcn\": {\"data\": {\"exams\": []}}, \"crs\": {\"info\": {\"na";
+        QTest::newRow("no user document") << R"({"sync": 99, "crs": {"info": {}, "data": []}})";
+        QTest::newRow("half a course") << R"({"sync": 99, "lcn": {"data": {}}, "crs": {"info": {}}})";
+    }
+    void malformedAnswerChangesNothing() {
+        QFETCH(QString, body);
+        StoreMarkers();
+        QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 11}, {"body", body}}));
+        Open();
+        QVERIFY(CourseShown());
+        VerifyMarkersKept();
+        QCOMPARE(win_->Main()->ErrorOverlay()->Message()->text(), QString("App Net 499."));
+    }
+
+    // The course documents are not kept when the package's row cannot be written.
+    void storingAnAnswerIsAllOrNothing() {
+        StoreMarkers();
+        QVERIFY(
+            QSqlQuery().exec("CREATE TRIGGER refuse BEFORE UPDATE ON packages "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        Open();
+        QVERIFY(!CourseShown());
+        QVERIFY(!win_->CourseBusy());
+        QVERIFY(QSqlQuery().exec("DROP TRIGGER refuse"));
+        VerifyMarkersKept();
     }
 
     void unreachableServerOpensStoredCourse() {
