@@ -28,19 +28,18 @@ CourseSync::Result CourseSync::Answer(QNetworkReply* reply, const QByteArray& bo
     r.data = QJsonDocument::fromJson(stored.data).array();
     r.user = QJsonDocument::fromJson(stored.user).object();
     r.seg = stored.seg;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 300) {
-        r.status = status;
-        return r;
-    }
     r.folder = QDir(stored.path);
     if (!stored.path.isEmpty())
         r.folder.mkpath("data");
 
-    // An answer too large to be real, or one that cannot be read, is the server's fault, like
-    // one it failed to make: the stored course opens as it is.
-    r.network = whole ? reply->error() : QNetworkReply::UnknownServerError;
-    if (r.network == QNetworkReply::NoError) {
+    // A refusal, an answer too large to be real, or one that cannot be read is the server's
+    // fault, like one it failed to make: the stored course opens as it is.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 300)
+        r.status = status;
+    else
+        r.network = whole ? reply->error() : QNetworkReply::UnknownServerError;
+    if (!r.status && r.network == QNetworkReply::NoError) {
         const Server::CourseAnswer answer = Server::ReadCourse(body);
         if (!answer.ok) {
             qCWarning(lcNet) << "course answer refused: not a readable course answer";
@@ -59,7 +58,10 @@ CourseSync::Result CourseSync::Answer(QNetworkReply* reply, const QByteArray& bo
             r.seg = seg;
         }
     }
-    CourseStore::Touch(r.lid, r.cid, now);
+    // Without an answer, a course never synchronised has nothing to show.
+    r.open = (!r.status && r.network == QNetworkReply::NoError) || !r.data.isEmpty();
+    if (r.open)
+        CourseStore::Touch(r.lid, r.cid, now);
     return r;
 }
 

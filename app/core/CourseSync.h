@@ -21,9 +21,12 @@ class CourseSync : public QObject {
 public:
     // What an opening ended with.
     struct Result {
-        int status = 0;  // an HTTP status of 300 or more: the publisher refused, nothing opened
-        QNetworkReply::NetworkError network = QNetworkReply::NoError;  // opened from the stored documents
-        QSqlError store;  // storing the answer failed: nothing opened
+        // The course opens: with what a good answer brought, or else with the stored documents
+        // when there are any. Not after a store failure.
+        bool open = false;
+        int status = 0;  // an HTTP status of 300 or more: the publisher refused
+        QNetworkReply::NetworkError network = QNetworkReply::NoError;  // no usable answer
+        QSqlError store;                                               // storing the answer failed
         QByteArray lid, cid;
         QDir folder;  // the storage folder, with its "data" folder made
         QJsonObject info;

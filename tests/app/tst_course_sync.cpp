@@ -212,13 +212,26 @@ private slots:
         QCOMPARE(Requests(11, since), 1);
     }
 
-    void errorStatusShowsItsCode() {
+    // A refusal opens what is stored; a course never synchronised has nothing to open.
+    void errorStatusOpensStoredCourse_data() {
+        QTest::addColumn<bool>("synchronised");
+        QTest::newRow("stored course") << true;
+        QTest::newRow("never synchronised") << false;
+    }
+    void errorStatusOpensStoredCourse() {
+        QFETCH(bool, synchronised);
+        if (synchronised)
+            StoreMarkers();
         QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 11}, {"status", 500}}));
         Open();
-        QVERIFY(!win_->CourseBusy());
-        QVERIFY(!CourseShown());
+        QCOMPARE(CourseShown(), synchronised);
+        QCOMPARE(win_->CourseBusy(), synchronised);
         QVERIFY(win_->Main()->ErrorOverlay()->isVisible());
         QCOMPARE(win_->Main()->ErrorOverlay()->Message()->text(), QString("Unknown Error 500-0."));
+        if (synchronised)
+            VerifyMarkersKept();
+        else
+            QVERIFY(Column("data").isNull());
     }
 
     // An answer larger than any real one is refused as it arrives and the stored course opens.
