@@ -141,22 +141,22 @@ bool CourseStore::AddPackage(const Server::Package& package, const QString& fold
     bool ok = q.exec();
 
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    // Adding a package again refreshes its courses' info and keeps what the library holds of
+    // them: the documents and stamp of the last synchronisation, and a folder of their own.
     for (const auto& [cid, info] : package.courses) {
         if (!ok)
             break;
-        QSqlQuery existing;
-        existing.prepare("SELECT path FROM courses WHERE lid = ? AND cid = ?");
-        existing.addBindValue(package.lid);
-        existing.addBindValue(cid);
-        QString path = package.courses.size() == 1 ? folder + "/" : folder + "/" + CourseJson::Hex(cid) + "/";
-        if (existing.exec() && existing.next() && !existing.value(0).toString().isEmpty())
-            path = existing.value(0).toString();
         QSqlQuery course;
-        course.prepare("REPLACE INTO courses (lid, cid, info, path, last) VALUES (?, ?, ?, ?, ?)");
+        course.prepare(
+            "INSERT INTO courses (lid, cid, info, path, last) VALUES (?, ?, ?, ?, ?) "
+            "ON CONFLICT (lid, cid) DO UPDATE SET info = excluded.info, last = excluded.last, "
+            "path = CASE WHEN courses.path IS NULL OR courses.path = '' THEN excluded.path ELSE courses.path "
+            "END");
         course.addBindValue(package.lid);
         course.addBindValue(cid);
         course.addBindValue(Compact(info));
-        course.addBindValue(path);
+        course.addBindValue(package.courses.size() == 1 ? folder + "/"
+                                                        : folder + "/" + CourseJson::Hex(cid) + "/");
         course.addBindValue(now);
         ok = course.exec();
     }
