@@ -198,6 +198,7 @@ void Win::Course(const QByteArray& lid, const QByteArray& cid, bool) {
     QSqlError error;
     if (!CourseStore::Read(lid, cid, &stored, &error)) {
         DbError(error);
+        ClearError();  // takes the loading ring away
         Finish(0, 0, QString());
         busy_ = false;
         return;
@@ -210,13 +211,22 @@ void Win::Course(const QByteArray& lid, const QByteArray& cid, bool) {
 }
 
 void Win::Opened(const CourseSync::Result& r) {
-    if (r.status >= 300) {
-        Finish(r.status, 0, QString());
+    // A store that cannot take the answer says so; the course still opens from the answer in hand.
+    DbError(r.store);
+    // Why the course shows its stored documents, or why it does not open.
+    int code = 0;
+    int detail = 0;
+    if (r.status) {
+        code = r.status;
+    } else if (r.network != QNetworkReply::NoError) {
+        code = ErrorCode::Network;
+        detail = int(r.network);
+    }
+    if (!r.open) {
+        Finish(code, detail, QString());
         return;
     }
     folder_ = r.folder;
-    // What could not be stored is still shown: the course opens from the answer in hand.
-    DbError(r.store);
     user_ = r.user;
     seg_ = r.seg;
     engine_->SetCourse(folder_, CourseSync::ContentPrefix(lid_, seg_, cid_));
@@ -224,9 +234,8 @@ void Win::Opened(const CourseSync::Result& r) {
     courseName_ = r.info.value("name").toString();
     side_->ShowCourse(folder_, r.info, r.data, user_);
     Finish(0, 0, QString());
-    // Opened from the stored documents: say why they may be old.
-    if (r.network != QNetworkReply::NoError)
-        main_->ShowError(ErrorCode::Network, int(r.network), QString());
+    if (code)
+        main_->ShowError(code, detail, QString());
     sync_->FetchPictures(
         r, [this](const QString& picture, const QDir& data) { main_->SetCourse(picture, data); });
 }

@@ -73,14 +73,14 @@ void WAddCourse::Submit() {
     status_->show();
     QNetworkReply* reply = server_->Post(Server::ActivationRequest(code));
     reply->setParent(this);  // closing the dialog aborts the request
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    Server::ReadBounded(reply, [this, reply](const QByteArray& body, bool whole) {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status >= 400 && status < 500)
             return Finish(tr("Add Wrong."));
-        if (reply->error() != QNetworkReply::NoError)
+        if (whole && reply->error() != QNetworkReply::NoError)
             return Finish(tr("Add Net %1.").arg(int(reply->error())));
-        const Server::Package package = Server::ReadActivation(reply->readAll());
+        const Server::Package package = whole ? Server::ReadActivation(body) : Server::Package();
         if (package.lid.isEmpty()) {
             qCWarning(lcNet) << "activation answer refused: not a well-formed package";
             return Finish(tr("Add Bad."));

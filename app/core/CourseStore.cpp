@@ -61,29 +61,45 @@ bool CourseStore::Read(const QByteArray& lid, const QByteArray& cid, Course* cou
     return true;
 }
 
-QSqlError CourseStore::SaveAnswer(const QByteArray& lid, const QByteArray& cid, const QJsonObject& info,
-                                  const QJsonArray& data, qint64 sync) {
+QSqlError CourseStore::SaveAnswer(const QByteArray& lid, const QByteArray& cid,
+                                  const Server::CourseAnswer& answer, qint64 sync, const QString& seg) {
+    QSqlDatabase db = QSqlDatabase::database();
+    if (!db.transaction())
+        return db.lastError();
     QSqlQuery q;
-    q.prepare("UPDATE courses SET info=?, data=?, sync=? WHERE lid = ? AND cid = ?");
-    q.addBindValue(Compact(info));
-    q.addBindValue(QJsonDocument(data).toJson(QJsonDocument::Compact));
-    q.addBindValue(sync);
-    q.addBindValue(lid);
-    q.addBindValue(cid);
-    q.exec();
-    return q.lastError();
-}
-
-void CourseStore::SavePackage(const QByteArray& lid, const QJsonObject& user, const QString& seg) {
-    QSqlQuery q;
-    q.prepare("INSERT OR IGNORE INTO packages (lid) VALUES (?)");
-    q.addBindValue(lid);
-    q.exec();
-    q.prepare("UPDATE packages SET data = ?, seg = ? WHERE lid = ?");
-    q.addBindValue(Compact(user));
-    q.addBindValue(seg);
-    q.addBindValue(lid);
-    q.exec();
+    bool ok = true;
+    if (answer.hasCourse) {
+        q.prepare("UPDATE courses SET info=?, data=?, sync=? WHERE lid = ? AND cid = ?");
+        q.addBindValue(Compact(answer.info));
+        q.addBindValue(QJsonDocument(answer.data).toJson(QJsonDocument::Compact));
+        q.addBindValue(sync);
+        q.addBindValue(lid);
+        q.addBindValue(cid);
+        ok = q.exec();
+    }
+    if (ok) {
+        q.prepare("INSERT OR IGNORE INTO packages (lid) VALUES (?)");
+        q.addBindValue(lid);
+        ok = q.exec();
+    }
+    if (ok) {
+        q.prepare("UPDATE packages SET data = ?, seg = ? WHERE lid = ?");
+        q.addBindValue(Compact(answer.user));
+        q.addBindValue(seg);
+        q.addBindValue(lid);
+        ok = q.exec();
+    }
+    if (!ok) {
+        const QSqlError error = q.lastError();
+        db.rollback();
+        return error;
+    }
+    if (!db.commit()) {
+        const QSqlError error = db.lastError();
+        db.rollback();
+        return error;
+    }
+    return {};
 }
 
 void CourseStore::Touch(const QByteArray& lid, const QByteArray& cid, qint64 msecs) {
@@ -125,22 +141,22 @@ bool CourseStore::AddPackage(const Server::Package& package, const QString& fold
     bool ok = q.exec();
 
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    // Adding a package again refreshes its courses' info and keeps what the library holds of
+    // them: the documents and stamp of the last synchronisation, and a folder of their own.
     for (const auto& [cid, info] : package.courses) {
         if (!ok)
             break;
-        QSqlQuery existing;
-        existing.prepare("SELECT path FROM courses WHERE lid = ? AND cid = ?");
-        existing.addBindValue(package.lid);
-        existing.addBindValue(cid);
-        QString path = package.courses.size() == 1 ? folder + "/" : folder + "/" + CourseJson::Hex(cid) + "/";
-        if (existing.exec() && existing.next() && !existing.value(0).toString().isEmpty())
-            path = existing.value(0).toString();
         QSqlQuery course;
-        course.prepare("REPLACE INTO courses (lid, cid, info, path, last) VALUES (?, ?, ?, ?, ?)");
+        course.prepare(
+            "INSERT INTO courses (lid, cid, info, path, last) VALUES (?, ?, ?, ?, ?) "
+            "ON CONFLICT (lid, cid) DO UPDATE SET info = excluded.info, last = excluded.last, "
+            "path = CASE WHEN courses.path IS NULL OR courses.path = '' THEN excluded.path ELSE courses.path "
+            "END");
         course.addBindValue(package.lid);
         course.addBindValue(cid);
         course.addBindValue(Compact(info));
-        course.addBindValue(path);
+        course.addBindValue(package.courses.size() == 1 ? folder + "/"
+                                                        : folder + "/" + CourseJson::Hex(cid) + "/");
         course.addBindValue(now);
         ok = course.exec();
     }

@@ -29,12 +29,12 @@ public:
     // failed (error tells which).
     static bool Read(const QByteArray& lid, const QByteArray& cid, Course* course,
                      QSqlError* error = nullptr);
-    // The documents of a course data answer and the stamp to ask with next time.
-    static QSqlError SaveAnswer(const QByteArray& lid, const QByteArray& cid, const QJsonObject& info,
-                                const QJsonArray& data, qint64 sync);
-    // The package's user document and access segment, making its row when it has none (a course
-    // migrated from the older store gets one at its first synchronisation).
-    static void SavePackage(const QByteArray& lid, const QJsonObject& user, const QString& seg);
+    // What a readable course data answer brings, all or nothing: the course documents with the
+    // stamp to ask with next time (when it carries the course), and the package's user document
+    // and access segment, making the package row when there is none (a course migrated from the
+    // older store gets one at its first synchronisation).
+    static QSqlError SaveAnswer(const QByteArray& lid, const QByteArray& cid,
+                                const Server::CourseAnswer& answer, qint64 sync, const QString& seg);
     // Records when the course was last opened; the list shows the newest first.
     static void Touch(const QByteArray& lid, const QByteArray& cid, qint64 msecs);
     static bool SetFolder(const QByteArray& lid, const QByteArray& cid, const QString& path);

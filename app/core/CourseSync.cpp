@@ -5,6 +5,7 @@
 
 #include "app/core/BuildSettings.h"
 #include "app/core/CourseJson.h"
+#include "app/core/Log.h"
 #include "app/core/Server.h"
 
 CourseSync::CourseSync(Server* server, QObject* parent) : QObject(parent), server_(server) {}
@@ -12,13 +13,14 @@ CourseSync::CourseSync(Server* server, QObject* parent) : QObject(parent), serve
 void CourseSync::Open(const CourseStore::Course& stored, std::function<void(const Result&)> done) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     QNetworkReply* reply = server_->Post(Server::CourseRequest(stored.lid, stored.cid, stored.sync));
-    connect(reply, &QNetworkReply::finished, this, [this, reply, stored, now, done] {
+    Server::ReadBounded(reply, [this, reply, stored, now, done](const QByteArray& body, bool whole) {
         reply->deleteLater();
-        done(Answer(reply, stored, now));
+        done(Answer(reply, body, whole, stored, now));
     });
 }
 
-CourseSync::Result CourseSync::Answer(QNetworkReply* reply, const CourseStore::Course& stored, qint64 now) {
+CourseSync::Result CourseSync::Answer(QNetworkReply* reply, const QByteArray& body, bool whole,
+                                      const CourseStore::Course& stored, qint64 now) {
     Result r;
     r.lid = stored.lid;
     r.cid = stored.cid;
@@ -26,34 +28,39 @@ CourseSync::Result CourseSync::Answer(QNetworkReply* reply, const CourseStore::C
     r.data = QJsonDocument::fromJson(stored.data).array();
     r.user = QJsonDocument::fromJson(stored.user).object();
     r.seg = stored.seg;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 300) {
-        r.status = status;
-        return r;
-    }
     r.folder = QDir(stored.path);
     if (!stored.path.isEmpty())
         r.folder.mkpath("data");
 
-    r.network = reply->error();
-    if (r.network == QNetworkReply::NoError) {
-        const Server::CourseAnswer answer = Server::ReadCourse(reply->readAll());
-        if (answer.hasCourse) {
-            r.info = answer.info;
-            r.data = answer.data;
-            r.store = CourseStore::SaveAnswer(r.lid, r.cid, r.info, r.data,
-                                              answer.hasSync ? answer.sync : stored.sync);
-            if (r.store.type() != QSqlError::NoError)
-                return r;
+    // A refusal, an answer too large to be real, or one that cannot be read is the server's
+    // fault, like one it failed to make: the stored course opens as it is.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 300)
+        r.status = status;
+    else
+        r.network = whole ? reply->error() : QNetworkReply::UnknownServerError;
+    if (!r.status && r.network == QNetworkReply::NoError) {
+        const Server::CourseAnswer answer = Server::ReadCourse(body);
+        if (!answer.ok) {
+            qCWarning(lcNet) << "course answer refused: not a readable course answer";
+            r.network = QNetworkReply::UnknownServerError;
+        } else {
+            const QString seg = answer.seg.isEmpty() ? r.seg : answer.seg;
+            r.store = CourseStore::SaveAnswer(r.lid, r.cid, answer,
+                                              answer.hasSync ? answer.sync : stored.sync, seg);
+            // What could not be stored (a full disk) still shows: the answer in hand is good.
+            if (answer.hasCourse) {
+                r.info = answer.info;
+                r.data = answer.data;
+            }
+            r.user = answer.user;
+            r.seg = seg;
         }
-        // The package user document comes with every answer; a course migrated from the
-        // older store gets its package row (and access segment) here.
-        r.user = answer.user;
-        if (!answer.seg.isEmpty())
-            r.seg = answer.seg;
-        CourseStore::SavePackage(r.lid, r.user, r.seg);
     }
-    CourseStore::Touch(r.lid, r.cid, now);
+    // Without an answer, a course never synchronised has nothing to show.
+    r.open = (!r.status && r.network == QNetworkReply::NoError) || !r.data.isEmpty();
+    if (r.open)
+        CourseStore::Touch(r.lid, r.cid, now);
     return r;
 }
 

@@ -21,9 +21,12 @@ class CourseSync : public QObject {
 public:
     // What an opening ended with.
     struct Result {
-        int status = 0;  // an HTTP status of 300 or more: the publisher refused, nothing opened
-        QNetworkReply::NetworkError network = QNetworkReply::NoError;  // opened from the stored documents
-        QSqlError store;  // storing the answer failed: nothing opened
+        // The course opens: with what a good answer brought, or else with the stored documents
+        // when there are any. Not after a store failure.
+        bool open = false;
+        int status = 0;  // an HTTP status of 300 or more: the publisher refused
+        QNetworkReply::NetworkError network = QNetworkReply::NoError;  // no usable answer
+        QSqlError store;                                               // storing the answer failed
         QByteArray lid, cid;
         QDir folder;  // the storage folder, with its "data" folder made
         QJsonObject info;
@@ -45,7 +48,9 @@ public:
     static QString ContentPrefix(const QByteArray& lid, const QString& seg, const QByteArray& cid);
 
 private:
-    Result Answer(QNetworkReply* reply, const CourseStore::Course& stored, qint64 now);
+    // body is what Server::ReadBounded collected; whole is false for an answer over the cap.
+    Result Answer(QNetworkReply* reply, const QByteArray& body, bool whole, const CourseStore::Course& stored,
+                  qint64 now);
 
     Server* const server_;
 };

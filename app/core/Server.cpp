@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <QtEndian>
 #include <algorithm>
+#include <memory>
 
 #include "app/core/BuildSettings.h"
 #include "app/core/CourseJson.h"
@@ -100,23 +101,33 @@ int Server::VersionNotice(const QByteArray& body) {
 
 Server::CourseAnswer Server::ReadCourse(const QByteArray& body) {
     CourseAnswer answer;
-    const QJsonObject root = QJsonDocument::fromJson(body).object();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return answer;
+    const QJsonObject root = document.object();
     const QJsonObject crs = root.value("crs").toObject();
     // Half a course is worse than the stored one: take it only when both documents are there.
     if (crs.value("info").isObject() && crs.value("data").isArray()) {
         answer.hasCourse = true;
         answer.info = crs.value("info").toObject();
         answer.data = crs.value("data").toArray();
+    } else if (root.contains("crs")) {
+        return {};
     }
     if (IsWholeNumber(root.value("sync"))) {
         answer.hasSync = true;
         answer.sync = qint64(root.value("sync").toDouble());
     }
+    // An answer without the user document would forget the exams passed.
     const QJsonObject lcn = root.value("lcn").toObject();
+    if (!lcn.value("data").isObject())
+        return {};
     answer.user = lcn.value("data").toObject();
     const QString seg = lcn.value("seg").toString();
     if (CourseJson::IsHex(seg, 32))
         answer.seg = seg.toLower();
+    answer.ok = true;
     return answer;
 }
 
@@ -188,6 +199,32 @@ QByteArray Server::ViewingReport(const QByteArray& id, const QList<QPair<qint16,
         report.append(be, 4);
     }
     return report;
+}
+
+void Server::ReadBounded(QNetworkReply* reply, std::function<void(const QByteArray&, bool)> done) {
+    struct Read {
+        QByteArray body;
+        bool over = false;
+    };
+    auto read = std::make_shared<Read>();
+    const auto take = [reply, read] {
+        if (read->over)
+            return;
+        read->body += reply->read(kAnswerCap + 1 - read->body.size());
+        if (read->body.size() > kAnswerCap ||
+            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kAnswerCap) {
+            read->over = true;
+            read->body.clear();
+            qCWarning(lcNet) << "answer over" << kAnswerCap << "bytes refused";
+            reply->abort();  // finishes the reply
+        }
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, take);
+    connect(reply, &QNetworkReply::readyRead, reply, take);
+    connect(reply, &QNetworkReply::finished, reply, [read, take, done] {
+        take();
+        done(read->body, !read->over);
+    });
 }
 
 QNetworkReply* Server::Get(const QString& path) {

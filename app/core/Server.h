@@ -21,6 +21,9 @@ class Server : public QObject {
 public:
     static constexpr int kVersion = Version::build;   // last component of the program version
     static constexpr int kTransferTimeoutMs = 60000;  // a stalled reply becomes a network error
+    // The most of a course data or activation answer the program reads. A real course answer,
+    // a content document of a thousand entries with their texts and exams, stays near 2 MiB.
+    static constexpr qint64 kAnswerCap = 8 << 20;
 
     explicit Server(QObject* parent = nullptr);
     QNetworkAccessManager* Network() const { return network_; }
@@ -50,12 +53,15 @@ public:
     // Answers. Nothing in an answer is trusted beyond what these return.
     static int VersionNotice(const QByteArray& body);  // 0, NewVersion or VersionUnsupported
     struct CourseAnswer {
+        // A JSON object with the package user document, and a whole course when it has "crs";
+        // an answer that is not changes nothing stored.
+        bool ok = false;
         bool hasCourse = false;  // "crs" with an info object and a content array
         QJsonObject info;
         QJsonArray data;
         bool hasSync = false;
         qint64 sync = 0;
-        QJsonObject user;  // the package user document; empty when absent
+        QJsonObject user;  // the package user document
         QString seg;       // a valid package access segment, or empty
     };
     static CourseAnswer ReadCourse(const QByteArray& body);
@@ -75,6 +81,11 @@ public:
     // The safe picture names of course documents: those of the entries (nested "items" first,
     // then "img", then "imgs"), in that order; unsafe ones are left out.
     static QStringList PictureNames(const QJsonArray& entries);
+
+    // Collects the body of reply as it arrives, never more than kAnswerCap bytes: a reply that
+    // announces or sends more is aborted at once. done(body, whole) once the reply has finished;
+    // whole is false (and body empty) for an answer over the cap.
+    static void ReadBounded(QNetworkReply* reply, std::function<void(const QByteArray&, bool)> done);
 
     QNetworkReply* Get(const QString& path);
     QNetworkReply* Post(const QByteArray& body);

@@ -3,9 +3,12 @@
 import threading
 import time
 
-ACTIONS = ("status", "cut_after", "stall")
+ACTIONS = ("status", "cut_after", "stall", "body", "pad")
 STALL_MODES = ("accept", "headers")
 MAX_STALL_SECONDS = 600
+# An endless padded answer still ends: after this many bytes or seconds.
+MAX_PAD_BYTES = 1 << 30
+MAX_PAD_SECONDS = 60
 
 
 class FaultError(ValueError):
@@ -30,18 +33,26 @@ class Fault:
         actions = [a for a in ACTIONS if a in fields]
         if len(actions) != 1:
             raise FaultError('a fault has exactly one of "status", '
-                             '"cut_after", "stall"')
+                             '"cut_after", "stall", "body", "pad"')
         self.action = actions[0]
         self.status = fields.get("status")
         self.cut_after = fields.get("cut_after")
         self.stall = fields.get("stall")
         self.seconds = fields.get("seconds", 0)
+        self.body = fields.get("body")
+        self.pad = fields.get("pad")
         if self.action == "status" and not (isinstance(self.status, int)
                                             and 100 <= self.status <= 599):
             raise FaultError('"status" must be an HTTP status 100..599')
         if self.action == "cut_after" and not (
                 isinstance(self.cut_after, int) and self.cut_after >= 0):
             raise FaultError('"cut_after" must be a byte count >= 0')
+        if self.action == "body" and not isinstance(self.body, str):
+            raise FaultError('"body" must be the text of the answer')
+        if self.action == "pad" and not (
+                isinstance(self.pad, int) and self.pad >= -1):
+            raise FaultError('"pad" must be a byte count >= 0, or -1 for '
+                             'no end')
         if self.action == "stall":
             if self.stall not in STALL_MODES:
                 raise FaultError('"stall" must be "accept" or "headers"')

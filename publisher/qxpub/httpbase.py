@@ -7,8 +7,11 @@ import socket
 import socketserver
 import ssl
 import sys
+import time
 import traceback
 import urllib.parse
+
+from . import faults
 
 MAX_BODY = 1 << 20  # request bodies above 1 MiB are refused
 MAX_DRAIN = 16 << 20  # a refused body up to this size is read and dropped
@@ -189,6 +192,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             # socket; a fresh connection is the safe way on.
             self.close_connection = True
         fault = self.fault
+        if fault is not None and fault.action == "pad":
+            return self.respond_padded(status, body, ctype, headers, fault.pad)
         if fault is not None and fault.action in ("cut_after", "stall"):
             self.close_connection = True
         self.start_answer(status, len(body), ctype, headers)
@@ -203,6 +208,33 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.bytes_sent += len(body)
         self.record(status)
 
+    def respond_padded(self, status, body, ctype, headers, pad):
+        """The real answer followed by pad spaces, sent as they go; pad -1
+        sends spaces without a Content-Length until the client leaves (or a
+        bound is reached)."""
+        self.close_connection = True
+        self.status_sent = status
+        self.send_response(status)
+        self.send_header("Content-Type", ctype)
+        if pad >= 0:
+            self.send_header("Content-Length", str(len(body) + pad))
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.write(body)
+        self.bytes_sent += len(body)
+        left = pad if pad >= 0 else faults.MAX_PAD_BYTES
+        end = time.monotonic() + faults.MAX_PAD_SECONDS
+        spaces = b" " * 65536
+        while left > 0 and not self.pub.stopping.is_set() \
+                and time.monotonic() < end:
+            n = min(left, len(spaces))
+            self.wfile.write(spaces[:n])
+            self.bytes_sent += n
+            left -= n
+        self.record(status)
+
     def begin_fault(self, fault):
         """Acts on a fault that replaces the answer. True when the request
         is done; cuts and header stalls happen later, while answering."""
@@ -213,6 +245,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if fault.action == "status":
             self.fault = None
             self.respond(fault.status, "scripted fault\n")
+            return True
+        if fault.action == "body":
+            self.fault = None
+            self.respond(200, fault.body, "text/html; charset=utf-8")
             return True
         if fault.action == "stall" and fault.stall == "accept":
             self.close_connection = True

@@ -339,6 +339,27 @@ class AppServerTest(support.ServerTestCase):
         self.assertEqual(self.srv.app_post(body).status, 503)
         self.assertEqual(self.srv.app_post(body).status, 200)
 
+    def test_body_and_pad_faults_replace_or_grow_the_answer(self):
+        dev = device(7)
+        self.activate(dev)
+        body = course_request(dev, self.lid, self.cid, 0)
+        status, _ = self.srv.control("POST", "/faults", {
+            "host": "app", "kind": 11, "body": "<html>busy</html>"})
+        self.assertEqual(status, 200)
+        answer = self.srv.app_post(body)
+        self.assertEqual((answer.status, answer.body),
+                         (200, b"<html>busy</html>"))
+        self.srv.control("POST", "/faults",
+                         {"host": "app", "kind": 11, "pad": 100000})
+        answer = self.srv.app_post(body)
+        self.assertEqual(answer.status, 200)
+        self.assertTrue(answer.body.endswith(b" " * 100000))
+        self.assertIn("crs", answer.json())  # still the real answer
+        for bad in ({"pad": -2}, {"pad": "x"}, {"body": 5}):
+            status, _ = self.srv.control("POST", "/faults",
+                                         dict(bad, host="app"))
+            self.assertEqual(status, 400, bad)
+
     def test_real_host_names_with_certificate_checks(self):
         try:
             socket.getaddrinfo("app.localhost", None)

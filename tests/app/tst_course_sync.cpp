@@ -9,6 +9,7 @@
 #include "app/core/Server.h"
 #include "app/core/Settings.h"
 #include "app/core/Store.h"
+#include "app/core/WDialog.h"
 #include "common/RecordingPlatform.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"
@@ -73,6 +74,37 @@ class TestCourseSync : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(win_->Side()->isEnabled(), 20000);
     }
     bool CourseShown() { return win_->Side()->Course() && win_->Side()->Course()->isVisible(); }
+    // After a first opening: stored documents, stamp and user document that no answer sends, so
+    // any write of an answer shows.
+    void StoreMarkers() {
+        Open();
+        win_->CloseCourse(0, 0, QString());
+        QSqlQuery edit;
+        edit.prepare("UPDATE packages SET data = '{\"exams\":[\"local\"]}', seg = ? WHERE lid = ?");
+        edit.addBindValue(QString(32, '0'));
+        edit.addBindValue(lid_);
+        QVERIFY(edit.exec());
+        QVERIFY(QSqlQuery().exec("UPDATE courses SET data = '[{\"type\":\"vid\"}]', sync = 1"));
+    }
+    void VerifyMarkersKept() {
+        QCOMPARE(Column("data").toByteArray(), QByteArray("[{\"type\":\"vid\"}]"));
+        QCOMPARE(Column("sync").toLongLong(), 1);
+        QCOMPARE(StoredDoc("SELECT data FROM packages WHERE lid = ?", lid_),
+                 (QJsonObject{{"exams", QJsonArray{"local"}}}));
+        QSqlQuery seg;
+        seg.prepare("SELECT seg FROM packages WHERE lid = ?");
+        seg.addBindValue(lid_);
+        QVERIFY(seg.exec() && seg.next());
+        QCOMPARE(seg.value(0).toString(), QString(32, '0'));
+    }
+    // The app server's log entry of the last course data request since seq.
+    QJsonObject CourseRequestLog(int since) {
+        QJsonObject last;
+        for (const QJsonValue& e : pub_->Log(since))
+            if (e.toObject().value("kind").toInt() == 11)
+                last = e.toObject();
+        return last;
+    }
 
 private slots:
     void initTestCase() {
@@ -181,13 +213,85 @@ private slots:
         QCOMPARE(Requests(11, since), 1);
     }
 
-    void errorStatusShowsItsCode() {
+    // A refusal opens what is stored; a course never synchronised has nothing to open.
+    void errorStatusOpensStoredCourse_data() {
+        QTest::addColumn<bool>("synchronised");
+        QTest::newRow("stored course") << true;
+        QTest::newRow("never synchronised") << false;
+    }
+    void errorStatusOpensStoredCourse() {
+        QFETCH(bool, synchronised);
+        if (synchronised)
+            StoreMarkers();
         QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 11}, {"status", 500}}));
         Open();
-        QVERIFY(!win_->CourseBusy());
-        QVERIFY(!CourseShown());
+        QCOMPARE(CourseShown(), synchronised);
+        QCOMPARE(win_->CourseBusy(), synchronised);
         QVERIFY(win_->Main()->ErrorOverlay()->isVisible());
         QCOMPARE(win_->Main()->ErrorOverlay()->Message()->text(), QString("Unknown Error 500-0."));
+        if (synchronised)
+            VerifyMarkersKept();
+        else
+            QVERIFY(Column("data").isNull());
+    }
+
+    // An answer larger than any real one is refused as it arrives and the stored course opens.
+    void oversizedAnswerChangesNothing_data() {
+        QTest::addColumn<int>("pad");
+        QTest::newRow("announced length") << int(20 * Server::kAnswerCap);
+        QTest::newRow("without end") << -1;
+    }
+    void oversizedAnswerChangesNothing() {
+        QFETCH(int, pad);
+        StoreMarkers();
+        const int since = LastSeq();
+        QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 11}, {"pad", pad}}));
+        Open();
+        QVERIFY(CourseShown());
+        VerifyMarkersKept();
+        QCOMPARE(win_->Main()->ErrorOverlay()->Message()->text(), QString("App Net 499."));
+        // The reply was dropped long before the publisher had sent it all.
+        QTRY_VERIFY_WITH_TIMEOUT(CourseRequestLog(since).value("aborted").toBool(), 20000);
+        QVERIFY(CourseRequestLog(since).value("bytes").toDouble() < 3 * Server::kAnswerCap);
+    }
+
+    // A 200 answer the program cannot read must not forget the exams passed.
+    void malformedAnswerChangesNothing_data() {
+        QTest::addColumn<QString>("body");
+        QTest::newRow("html page") << "<html><body><h1>Service busy</h1></body></html>";
+        // A plain literal: moc trips over unbalanced braces in a raw string.
+        QTest::newRow("cut body")
+            << "{\"sync\": 99, \"lcn\": {\"data\": {\"exams\": []}}, \"crs\": {\"info\": {\"na";
+        QTest::newRow("no user document") << R"({"sync": 99, "crs": {"info": {}, "data": []}})";
+        QTest::newRow("half a course") << R"({"sync": 99, "lcn": {"data": {}}, "crs": {"info": {}}})";
+    }
+    void malformedAnswerChangesNothing() {
+        QFETCH(QString, body);
+        StoreMarkers();
+        QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 11}, {"body", body}}));
+        Open();
+        QVERIFY(CourseShown());
+        VerifyMarkersKept();
+        QCOMPARE(win_->Main()->ErrorOverlay()->Message()->text(), QString("App Net 499."));
+    }
+
+    // The course documents are not kept when the package's row cannot be written.
+    void storingAnAnswerIsAllOrNothing() {
+        StoreMarkers();
+        QVERIFY(
+            QSqlQuery().exec("CREATE TRIGGER refuse BEFORE UPDATE ON packages "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        Open();
+        // The store error is shown, nothing is stored, and the course still opens from the
+        // answer in hand.
+        WDialog* dialog = nullptr;
+        for (WDialog* d : win_->findChildren<WDialog*>())
+            if (d->isVisible())
+                dialog = d;
+        QVERIFY(dialog);
+        QVERIFY(CourseShown());
+        QVERIFY(QSqlQuery().exec("DROP TRIGGER refuse"));
+        VerifyMarkersKept();
     }
 
     void unreachableServerOpensStoredCourse() {

@@ -85,6 +85,7 @@ private slots:
             R"({"sync": 9007199254740000, "lcn": {"data": {"exams": ["a"]}, "seg": "0123456789ABCDEF0123456789abcdef"},
                                    "crs": {"info": {"name": "N"}, "data": [{"type": "seg"}]}})";
         Server::CourseAnswer a = Server::ReadCourse(full);
+        QVERIFY(a.ok);
         QVERIFY(a.hasCourse);
         QCOMPARE(a.info.value("name").toString(), QString("N"));
         QCOMPARE(a.data.size(), 1);
@@ -95,15 +96,22 @@ private slots:
 
         // Without "crs" the stored documents stay; the user document is still replaced.
         a = Server::ReadCourse(R"({"sync": 5, "lcn": {"data": {"exams": []}}})");
+        QVERIFY(a.ok);
         QVERIFY(!a.hasCourse);
         QCOMPARE(a.user, (QJsonObject{{"exams", QJsonArray()}}));
         QVERIFY(a.seg.isEmpty());
 
-        // Wrong shapes: never half a course.
-        for (const char* body :
-             {R"({"crs": {"info": [], "data": []}})", R"({"crs": {"info": {}, "data": {}}})",
-              R"({"crs": {"info": {}}})", "[1,2]", "not json", R"({"lcn": {"seg": "../../etc"}})"}) {
+        // Wrong shapes: never half a course, and nothing to store.
+        const QByteArray user = R"("lcn": {"data": {}})";
+        for (const QByteArray& body :
+             {"{" + user + R"(, "crs": {"info": [], "data": []}})",
+              "{" + user + R"(, "crs": {"info": {}, "data": {}}})", "{" + user + R"(, "crs": {"info": {}}})",
+              "{" + user + R"(, "crs": 5})", QByteArray("[1,2]"), QByteArray("not json"),
+              QByteArray(R"({"lcn": {"seg": "../../etc"}})"), QByteArray("{}"),
+              QByteArray(R"({"lcn": {"data": []}})"), QByteArray("<html><body>busy</body></html>"),
+              QByteArray(R"({"lcn": {"data": {}}, "sync": 5)")}) {
             a = Server::ReadCourse(body);
+            QVERIFY2(!a.ok, body);
             QVERIFY2(!a.hasCourse, body);
             QVERIFY(a.user.isEmpty());
             QVERIFY(a.seg.isEmpty());

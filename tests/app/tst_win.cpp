@@ -21,6 +21,7 @@
 #include "library/WSide.h"
 #include "media/WMain.h"
 #include "overlays/BButton.h"
+#include "overlays/MError.h"
 #include "overlays/MLoad.h"
 
 using namespace Lib;
@@ -383,6 +384,23 @@ private slots:
         QVERIFY(!win_->CourseBusy());
         QVERIFY(win_->Side()->Courses()->isVisible());
         QCOMPARE(win_->Side()->Courses()->Rows().size(), 1);
+    }
+
+    // An opening that ends before the request leaves no loading ring behind.
+    void openingEndsWithoutARow_data() {
+        QTest::addColumn<bool>("storeFails");
+        QTest::newRow("no such course") << false;
+        QTest::newRow("store error") << true;
+    }
+    void openingEndsWithoutARow() {
+        QFETCH(bool, storeFails);
+        if (storeFails)
+            QVERIFY(QSqlQuery().exec("DROP TABLE packages"));
+        win_->Course(QByteArray::fromHex(kLid.toLatin1()), QByteArray::fromHex(kCid.toLatin1()), false);
+        QVERIFY(!win_->CourseBusy());
+        QVERIFY(win_->Side()->isEnabled());
+        QVERIFY(!win_->Main()->LoadOverlay()->isVisible());
+        QVERIFY(!win_->Main()->ErrorOverlay()->isVisible());
     }
 
     void rowClicksAndTheGatingExam() {

@@ -96,13 +96,24 @@ private slots:
         }
     }
 
-    void addingAgainKeepsChosenFolder() {
+    // Activating again refreshes the course info and keeps the synchronised course and its folder.
+    void addingAgainKeepsStoredCourse() {
         const QJsonObject p = Package(0);
         WAddCourse add(server_.get());
         Submit(add, p.value("code").toString(), true);
-        QVERIFY(QSqlQuery().exec("UPDATE courses SET path = '/media/chosen/'"));
+        QVERIFY(
+            QSqlQuery().exec("UPDATE courses SET path = '/media/chosen/', data = '[{\"type\":\"vid\"}]', "
+                             "sync = 7, info = '{\"name\":\"old\"}', last = 1"));
         Submit(add, p.value("code").toString(), true);
-        QCOMPARE(Count("SELECT count(*) FROM courses WHERE path = '/media/chosen/'"), 1);
+        QCOMPARE(Count("SELECT count(*) FROM courses"), 1);
+        QSqlQuery row("SELECT path, data, sync, info, last FROM courses");
+        QVERIFY(row.next());
+        QCOMPARE(row.value(0).toString(), QString("/media/chosen/"));
+        QCOMPARE(row.value(1).toByteArray(), QByteArray("[{\"type\":\"vid\"}]"));
+        QCOMPARE(row.value(2).toLongLong(), 7);
+        QCOMPARE(QJsonDocument::fromJson(row.value(3).toByteArray()).object().value("name").toString(),
+                 p.value("courses").toArray().first().toObject().value("name").toString());
+        QVERIFY(row.value(4).toLongLong() > 1);
     }
 
     void refusedCodesStoreNothing_data() {
@@ -115,6 +126,10 @@ private slots:
                                       << "Add Net 403.";
         QTest::newRow("malformed answer") << QJsonObject{{"host", "app"}, {"kind", 10}, {"status", 200}} << ""
                                           << "Add Bad.";
+        // A good answer behind more bytes than any real one holds.
+        QTest::newRow("answer over the cap")
+            << QJsonObject{{"host", "app"}, {"kind", 10}, {"pad", int(Server::kAnswerCap)}} << ""
+            << "Add Bad.";
     }
     void refusedCodesStoreNothing() {
         QFETCH(QJsonObject, fault);
