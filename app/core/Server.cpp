@@ -190,6 +190,17 @@ QByteArray Server::ViewingReport(const QByteArray& id, const QList<QPair<qint16,
     return report;
 }
 
+QByteArray Server::ExamResult(const QByteArray& exam, quint8 correct,
+                              const QList<QPair<QByteArray, quint8>>& answers) {
+    QByteArray result = exam;
+    result.append(char(correct));
+    for (const auto& [question, option] : answers) {
+        result.append(question);
+        result.append(char(option));
+    }
+    return result;
+}
+
 QNetworkReply* Server::Get(const QString& path) {
     return network_->get(QNetworkRequest(Url(path)));
 }
