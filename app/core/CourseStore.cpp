@@ -166,3 +166,15 @@ bool CourseStore::AddPackage(const Server::Package& package, const QString& fold
     }
     return true;
 }
+
+QJsonObject CourseStore::AddPassedExam(const QByteArray& lid, QJsonObject user, const QByteArray& exam) {
+    QJsonArray exams = user.value("exams").toArray();
+    exams.append(CourseJson::Hex(exam));
+    user.insert("exams", exams);
+    QSqlQuery q;
+    q.prepare("UPDATE packages SET data = ? WHERE lid = ?");
+    q.addBindValue(Compact(user));
+    q.addBindValue(lid);
+    q.exec();
+    return user;
+}

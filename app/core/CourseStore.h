@@ -43,4 +43,8 @@ public:
     // folder/<course id> when the package holds several; a course already in the library keeps
     // its own.
     static bool AddPackage(const Server::Package& package, const QString& folder);
+    // Adds a passed exam to the package user document: appends the exam's id (24 lower-case
+    // hex digits) to its "exams", without looking for it first, and stores the document.
+    // Returns the new document, for the open course.
+    static QJsonObject AddPassedExam(const QByteArray& lid, QJsonObject user, const QByteArray& exam);
 };

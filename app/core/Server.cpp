@@ -227,6 +227,17 @@ void Server::ReadBounded(QNetworkReply* reply, std::function<void(const QByteArr
     });
 }
 
+QByteArray Server::ExamResult(const QByteArray& exam, quint8 correct,
+                              const QList<QPair<QByteArray, quint8>>& answers) {
+    QByteArray result = exam;
+    result.append(char(correct));
+    for (const auto& [question, option] : answers) {
+        result.append(question);
+        result.append(char(option));
+    }
+    return result;
+}
+
 QNetworkReply* Server::Get(const QString& path) {
     return network_->get(QNetworkRequest(Url(path)));
 }

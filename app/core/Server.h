@@ -49,6 +49,10 @@ public:
     static constexpr int kReportIdSize = 16;
     // A viewing report's payload: the 12-byte media id, then each range as two big-endian int16.
     static QByteArray ViewingReport(const QByteArray& id, const QList<QPair<qint16, qint16>>& ranges);
+    // An exam result's payload (uploaded as kind -2 when an attempt ends): the 12-byte exam id,
+    // the count of right answers, then each answered question's 12-byte id and option index.
+    static QByteArray ExamResult(const QByteArray& exam, quint8 correct,
+                                 const QList<QPair<QByteArray, quint8>>& answers);
 
     // Answers. Nothing in an answer is trusted beyond what these return.
     static int VersionNotice(const QByteArray& body);  // 0, NewVersion or VersionUnsupported

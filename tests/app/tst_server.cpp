@@ -56,6 +56,11 @@ private slots:
         QCOMPARE(result.size(), view.size() - 6);
         QVERIFY(result.mid(18, 16) != identity);
 
+        const QByteArray q1(12, '\x01'), q2(12, '\x02');
+        QCOMPARE(Server::ExamResult(kCid, 1, {{q1, 0}, {q2, 3}}),
+                 kCid + QByteArray("\x01", 1) + q1 + QByteArray("\x00", 1) + q2 + QByteArray("\x03", 1));
+        QCOMPARE(Server::ExamResult(kCid, 0, {}), kCid + QByteArray("\x00", 1));
+
         QCOMPARE(Server::ActivationRequest("AB-\u00e9"),
                  QByteArray("\x0a\x01", 2) + device + QString("AB-\u00e9").toUtf8());
     }

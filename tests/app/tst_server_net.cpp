@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "app/core/BuildSettings.h"
+#include "app/core/CourseStore.h"
 #include "app/core/Server.h"
 #include "app/core/Store.h"
 #include "common/StandInPublisher.h"
@@ -261,6 +262,51 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(delivered.count(), int(kept), 20000);
         QCOMPARE(Rows(), 0);
         QVERIFY(pub_->ClearFaults());
+    }
+
+    // An ended exam: the result goes through the report queue, the publisher marks it, and the
+    // pass kept in the package user document is the one the publisher's next answer carries.
+    void passedExamIsUploadedAndKept() {
+        Server server;
+        QNetworkReply* reply = server.Post(Server::ActivationRequest(code_));
+        QSignalSpy activated(reply, &QNetworkReply::finished);
+        QVERIFY(activated.wait(20000));
+        const Server::Package package = Server::ReadActivation(reply->readAll());
+        reply->deleteLater();
+        QVERIFY(CourseStore::AddPackage(package, TestEnv::Root() + "/courses"));
+
+        const QJsonObject final = pub_->Entry("colour/final");
+        const QByteArray exam = QByteArray::fromHex(final.value("_id").toString().toLatin1());
+        QList<QPair<QByteArray, quint8>> answers;
+        for (const QJsonValue& q : final.value("items").toArray())
+            answers.append({QByteArray::fromHex(q.toObject().value("_id").toString().toLatin1()), 0});
+        QVERIFY(answers.size() >= 5);
+        answers.last().second = 1;  // one wrong answer of five still reaches the mark of 60
+        QSignalSpy delivered(&server, &Server::Delivered);
+        server.Upload(-2, lid_, cid_, Server::ExamResult(exam, quint8(answers.size() - 1), answers), false);
+        QVERIFY(delivered.wait(20000));
+        QCOMPARE(Rows(), 0);
+        const QJsonObject report = Reports().last().toObject();
+        QCOMPARE(report.value("kind").toInt(), 111);
+        QCOMPARE(report.value("exam").toString(), QString(exam.toHex()));
+        QCOMPARE(report.value("correct").toInt(), answers.size() - 1);
+        QCOMPARE(report.value("counted").toInt(), answers.size() - 1);
+        QCOMPARE(report.value("answers").toArray().last().toObject().value("opt").toInt(), 1);
+        QVERIFY(report.value("passed").toBool());
+
+        CourseStore::Course course;
+        QVERIFY(CourseStore::Read(lid_, cid_, &course));
+        const QJsonObject user =
+            CourseStore::AddPassedExam(lid_, QJsonDocument::fromJson(course.user).object(), exam);
+        QCOMPARE(user.value("exams").toArray(), QJsonArray{QString(exam.toHex())});
+        QVERIFY(CourseStore::Read(lid_, cid_, &course));
+        QCOMPARE(QJsonDocument::fromJson(course.user).object(), user);
+
+        reply = server.Post(Server::CourseRequest(lid_, cid_, 0));
+        QSignalSpy answered(reply, &QNetworkReply::finished);
+        QVERIFY(answered.wait(20000));
+        QCOMPARE(Server::ReadCourse(reply->readAll()).user, user);
+        reply->deleteLater();
     }
 
     // The process is killed (not closed) between making reports and their delivery.
