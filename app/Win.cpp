@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QGridLayout>
+#include <QPushButton>
 #include <QSizeGrip>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,10 +19,12 @@
 #include "app/core/Store.h"
 #include "app/core/WDialog.h"
 #include "library/RowLook.h"
+#include "library/WAddCourse.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
 #include "library/WSide.h"
 #include "media/WMain.h"
+#include "overlays/MError.h"
 
 namespace {
 constexpr int kWide = 650;  // wider than this, the sidebar stands beside the player
@@ -29,6 +32,8 @@ constexpr int kSideWidth = 350;
 constexpr int kGrip = 16;
 constexpr int kRateMax = 35;  // rate steps 0..35: 0.5x to 4.0x
 constexpr int kGainMax = 100;
+// The publisher's answer to a device that has not activated the package.
+constexpr int kNotActivatedStatus = 403;
 
 // Nothing plays until the decoder's side is installed.
 class IdleEngine : public Win::Engine {
@@ -78,6 +83,7 @@ Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<DecoderEng
             OpenItem(media);
         }
     });
+    connect(main_->ErrorOverlay()->AddCourseButton(), &QPushButton::clicked, this, &Win::AddCourse);
     connect(main_, &WMain::ExamClicked, this, [this] {
         if (WExam* exam = exam_)
             OpenItem(exam);
@@ -216,7 +222,9 @@ void Win::Opened(const CourseSync::Result& r) {
     // Why the course shows its stored documents, or why it does not open.
     int code = 0;
     int detail = 0;
-    if (r.status) {
+    if (r.status == kNotActivatedStatus) {
+        code = ErrorCode::NotActivated;
+    } else if (r.status) {
         code = r.status;
     } else if (r.network != QNetworkReply::NoError) {
         code = ErrorCode::Network;
@@ -238,6 +246,19 @@ void Win::Opened(const CourseSync::Result& r) {
         main_->ShowError(code, detail, QString());
     sync_->FetchPictures(
         r, [this](const QString& picture, const QDir& data) { main_->SetCourse(picture, data); });
+}
+
+void Win::AddCourse() {
+    const QByteArray lid = lid_, cid = cid_;
+    WAddCourse::Open(this, server_, [this, lid, cid] {
+        // Activated here at last: the course opens anew, now with its current documents.
+        ClearError();
+        if (busy_)
+            CloseCourse(0, 0, QString());
+        else
+            side_->ShowCourses();
+        Course(lid, cid, false);
+    });
 }
 
 QNetworkAccessManager* Win::Network() const {

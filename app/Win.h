@@ -135,6 +135,8 @@ private:
     // Shows the course an opening brought, or why it did not open.
     void Opened(const CourseSync::Result& result);
     void ShowSidebar();
+    // The Add Course dialog from the error overlay; the course opens again once it is added.
+    void AddCourse();
 
     bool pinned_ = false;
     bool dragging_ = false;

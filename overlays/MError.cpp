@@ -43,8 +43,9 @@ MError::MError(QWidget* parent) : QFrame(parent) {
     redownload_ = new QPushButton(tr("Redownload"), btns);
     retry_ = new QPushButton(tr("Retry"), btns);
     exam_ = new QPushButton(tr("Go to Exam"), btns);
+    addCourse_ = new QPushButton(tr("Add Course"), btns);
     help_ = new QPushButton(btns);
-    for (QPushButton* b : {redownload_, retry_, exam_, help_}) btnLayout->addWidget(b);
+    for (QPushButton* b : {redownload_, retry_, exam_, addCourse_, help_}) btnLayout->addWidget(b);
     footLayout->addWidget(btns);
     layout->addWidget(foot_);
     layout->addStretch();
@@ -59,6 +60,7 @@ void MError::ShowMessage(const QString& text, int buttons) {
     retry_->setVisible(buttons & Retry);
     redownload_->setVisible(buttons & Redownload);
     exam_->setVisible(buttons & GoToExam);
+    addCourse_->setVisible(buttons & AddCourse);
     help_->hide();
     foot_->setVisible(buttons != 0);
     show();
@@ -93,6 +95,8 @@ void MError::Show(int code, int detail, const QString& text) {
             return ShowHelp(tr("App Aduio %1.").arg(detail), "settings#aud-err", 0, tr("Err Help"));
         case ErrorCode::ExamNotPassed:
             return ShowMessage(tr("App Exam."), GoToExam);
+        case ErrorCode::NotActivated:
+            return ShowMessage(tr("App Activate."), AddCourse);
         case ErrorCode::FileOpen:
             return ShowHelp(tr("File Open %1.").arg(detail), "errors#fopen", Retry, tr("Err Help"));
         case ErrorCode::FileRead:

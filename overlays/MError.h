@@ -12,7 +12,7 @@ class MError : public QFrame {
     Q_OBJECT
 public:
     // Button set flags.
-    enum Buttons { Foot = 1, Retry = 4, Redownload = 8, GoToExam = 16 };
+    enum Buttons { Foot = 1, Retry = 4, Redownload = 8, GoToExam = 16, AddCourse = 32 };
 
     explicit MError(QWidget* parent = nullptr);
 
@@ -28,6 +28,7 @@ public:
     QPushButton* RetryButton() const { return retry_; }
     QPushButton* RedownloadButton() const { return redownload_; }
     QPushButton* ExamButton() const { return exam_; }
+    QPushButton* AddCourseButton() const { return addCourse_; }
     QPushButton* HelpButton() const { return help_; }
     QString Anchor() const { return anchor_; }
     bool Yellow() const { return yellow_; }
@@ -39,6 +40,7 @@ private:
     QPushButton* redownload_;
     QPushButton* retry_;
     QPushButton* exam_;
+    QPushButton* addCourse_;
     QPushButton* help_;
     QString anchor_;
     QPixmap red_;

@@ -25,6 +25,7 @@ enum Code : int {
     Network = 3,               // a request to the application server failed; detail: the network error
     Audio = 4,                 // the audio output failed; detail: its error
     ExamNotPassed = 5,         // the item sits behind an exam not passed yet: "Go to Exam"
+    NotActivated = 6,          // the publisher refuses the course to this device: "Add Course"
     FileOpen = 11,             // the media file cannot be opened; detail: the file error
     FileRead = 12,             // the media file cannot be positioned or read; detail: the file error
     FileWrite = 13,            // writing the downloaded part to the media file failed

@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <QtEndian>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "app/core/BuildSettings.h"
@@ -32,8 +33,14 @@ QByteArray Head(int kind) {
     return body;
 }
 
+// A whole number a qint64 holds. The range is checked before any conversion, since converting
+// a double outside it is undefined; 2^63 itself is one past the top.
 bool IsWholeNumber(const QJsonValue& v) {
-    return v.isDouble() && v.toDouble() == double(qint64(v.toDouble()));
+    if (!v.isDouble())
+        return false;
+    const double d = v.toDouble();
+    constexpr double kTop = 9223372036854775808.0;  // 2^63
+    return d >= -kTop && d < kTop && d == std::trunc(d);
 }
 }  // namespace
 

@@ -158,6 +158,14 @@
         <translation>لم تجتز الاختبار المطلوب مسبقًا لهذا الجزء.</translation>
     </message>
     <message>
+        <source>Add Course</source>
+        <translation>إضافة دورة</translation>
+    </message>
+    <message>
+        <source>App Activate.</source>
+        <translation>لم تُفعَّل هذه الدورة على هذا الجهاز. أدخل رمز تفعيلها عبر «إضافة دورة» لاستخدامها هنا.</translation>
+    </message>
+    <message>
         <source>File Open %1.</source>
         <translation>حدث الخطأ %1 أثناء فتح الملف.</translation>
     </message>

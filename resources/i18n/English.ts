@@ -162,6 +162,14 @@
         <translation>You have not passed the prerequisite test for this part.</translation>
     </message>
     <message>
+        <source>Add Course</source>
+        <translation>Add Course</translation>
+    </message>
+    <message>
+        <source>App Activate.</source>
+        <translation>This course has not been activated on this device. Enter its activation code with Add Course to use it here.</translation>
+    </message>
+    <message>
         <source>File Open %1.</source>
         <translation>Error %1 occured while openning the file.</translation>
     </message>

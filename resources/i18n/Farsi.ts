@@ -162,6 +162,14 @@
         <translation>آزمون پیش‌نیاز این بخش را نگذرانده‌اید.</translation>
     </message>
     <message>
+        <source>Add Course</source>
+        <translation>افزودن دوره</translation>
+    </message>
+    <message>
+        <source>App Activate.</source>
+        <translation>این دوره روی این دستگاه فعال نشده است. برای استفاده از آن در اینجا، کد فعال‌سازی‌اش را با «افزودن دوره» وارد کنید.</translation>
+    </message>
+    <message>
         <source>File Open %1.</source>
         <translation>هنگام باز کردن فایل خطای %1 رخ داد.</translation>
     </message>

@@ -162,6 +162,14 @@
         <translation>تاقیکردنەوەی پێشمەرجی ئەم بەشەت تێنەپەڕاندووە.</translation>
     </message>
     <message>
+        <source>Add Course</source>
+        <translation>زیادکردنی خول</translation>
+    </message>
+    <message>
+        <source>App Activate.</source>
+        <translation>ئەم خولە لەسەر ئەم ئامێرە چالاک نەکراوە. بۆ بەکارهێنانی لێرە، کۆدی چالاککردنەکەی بە «زیادکردنی خول» بنووسە.</translation>
+    </message>
+    <message>
         <source>File Open %1.</source>
         <translation>لە کاتی کردنەوەی فایلەکەدا هەڵەی %1 ڕوویدا.</translation>
     </message>

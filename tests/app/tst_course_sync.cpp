@@ -1,6 +1,9 @@
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QNetworkReply>
+#include <QPushButton>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 
 #include "app/Win.h"
@@ -26,6 +29,27 @@ QJsonObject StoredDoc(const QString& sql, const QByteArray& key) {
     q.prepare(sql);
     q.addBindValue(key);
     return q.exec() && q.next() ? QJsonDocument::fromJson(q.value(0).toByteArray()).object() : QJsonObject();
+}
+
+// The older program's store "qx.db" in folder, holding one course with its info and folder.
+void MakeOldStore(const QString& folder, const QByteArray& lid, const QByteArray& cid) {
+    {
+        QSqlDatabase old = QSqlDatabase::addDatabase("QSQLITE", "old");
+        old.setDatabaseName(QDir(folder).filePath("qx.db"));
+        QVERIFY(old.open());
+        QSqlQuery q(old);
+        QVERIFY(
+            q.exec("CREATE TABLE courses (lid BLOB, cid BLOB, data BLOB, info TEXT, path TEXT, "
+                   "PRIMARY KEY (lid, cid))"));
+        q.prepare("INSERT INTO courses (lid, cid, info, path) VALUES (?, ?, ?, ?)");
+        q.addBindValue(lid);
+        q.addBindValue(cid);
+        q.addBindValue(R"({"name":"Colour and Light"})");
+        q.addBindValue(QDir(folder).filePath("course/"));
+        QVERIFY(q.exec());
+        old.close();
+    }
+    QSqlDatabase::removeDatabase("old");
 }
 }  // namespace
 
@@ -216,23 +240,62 @@ private slots:
     // A refusal opens what is stored; a course never synchronised has nothing to open.
     void errorStatusOpensStoredCourse_data() {
         QTest::addColumn<bool>("synchronised");
-        QTest::newRow("stored course") << true;
-        QTest::newRow("never synchronised") << false;
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stored course") << true << 500 << "Unknown Error 500-0.";
+        QTest::newRow("never synchronised") << false << 500 << "Unknown Error 500-0.";
+        QTest::newRow("not activated here") << true << 403 << "App Activate.";
     }
     void errorStatusOpensStoredCourse() {
         QFETCH(bool, synchronised);
+        QFETCH(int, status);
+        QFETCH(QString, message);
         if (synchronised)
             StoreMarkers();
-        QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 11}, {"status", 500}}));
+        QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 11}, {"status", status}}));
         Open();
         QCOMPARE(CourseShown(), synchronised);
         QCOMPARE(win_->CourseBusy(), synchronised);
         QVERIFY(win_->Main()->ErrorOverlay()->isVisible());
-        QCOMPARE(win_->Main()->ErrorOverlay()->Message()->text(), QString("Unknown Error 500-0."));
+        QCOMPARE(win_->Main()->ErrorOverlay()->Message()->text(), message);
         if (synchronised)
             VerifyMarkersKept();
         else
             QVERIFY(Column("data").isNull());
+    }
+
+    // A course migrated from the older store belongs to a device that never activated its
+    // package: the publisher refuses it, the learner is told why, and the Add Course dialog is
+    // one click away; once the code is in, the course opens.
+    void migratedCourseAsksForActivation() {
+        win_.reset();
+        Store::Close();
+        TestEnv::FreshDataFolder();
+        QVERIFY(QDir().mkpath(Store::Folder()));
+        MakeOldStore(Store::Folder(), lid_, cid_);
+        QVERIFY(Store::Open());
+        QVERIFY(Column("info").isValid());
+        NewWin();
+        Open();
+        QVERIFY(!CourseShown());
+        QVERIFY(!win_->CourseBusy());
+        MError* error = win_->Main()->ErrorOverlay();
+        QVERIFY(error->isVisible());
+        QCOMPARE(error->Message()->text(), QString("App Activate."));
+        QVERIFY(error->AddCourseButton()->isVisible());
+        QVERIFY(Column("data").isNull());
+
+        error->AddCourseButton()->click();
+        auto* add = win_->findChild<WAddCourse*>();
+        QVERIFY(add);
+        add->Code()->setText(
+            pub_->Codes().value("packages").toArray().first().toObject().value("code").toString());
+        add->Submit();
+        QTRY_VERIFY_WITH_TIMEOUT(CourseShown(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(win_->Side()->isEnabled(), 20000);
+        QVERIFY(!error->isVisible());
+        QVERIFY(QJsonDocument::fromJson(Column("data").toByteArray()).array().size() > 5);
+        QCOMPARE(Column("path").toString(), QDir(Store::Folder()).filePath("course/"));
     }
 
     // An answer larger than any real one is refused as it arrives and the stored course opens.

@@ -1,5 +1,6 @@
 #include <QJsonDocument>
 #include <QtEndian>
+#include <limits>
 
 #include "app/core/BuildSettings.h"
 #include "app/core/Server.h"
@@ -121,8 +122,31 @@ private slots:
             QVERIFY(a.user.isEmpty());
             QVERIFY(a.seg.isEmpty());
         }
-        QVERIFY(!Server::ReadCourse(R"({"sync": 1.5})").hasSync);
-        QVERIFY(!Server::ReadCourse(R"({"sync": "7"})").hasSync);
+    }
+
+    // Only whole numbers that fit a signed 64-bit stamp are taken; the others keep the stored one.
+    void syncStamp_data() {
+        QTest::addColumn<QByteArray>("sync");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<qint64>("stamp");
+        QTest::newRow("whole") << QByteArray("9007199254740000") << true << 9007199254740000LL;
+        QTest::newRow("negative") << QByteArray("-5") << true << -5LL;
+        QTest::newRow("lowest") << QByteArray("-9223372036854775808") << true
+                                << std::numeric_limits<qint64>::min();
+        QTest::newRow("fraction") << QByteArray("1.5") << false << 0LL;
+        QTest::newRow("text") << QByteArray("\"7\"") << false << 0LL;
+        QTest::newRow("two to the 63") << QByteArray("9223372036854775808") << false << 0LL;
+        QTest::newRow("huge") << QByteArray("1e300") << false << 0LL;
+        QTest::newRow("huge negative") << QByteArray("-1e300") << false << 0LL;
+    }
+    void syncStamp() {
+        QFETCH(QByteArray, sync);
+        QFETCH(bool, taken);
+        QFETCH(qint64, stamp);
+        const Server::CourseAnswer a = Server::ReadCourse(R"({"lcn": {"data": {}}, "sync": )" + sync + "}");
+        QVERIFY(a.ok);
+        QCOMPARE(a.hasSync, taken);
+        QCOMPARE(a.sync, stamp);
     }
 
     void activationAnswer() {
