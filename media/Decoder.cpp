@@ -182,6 +182,11 @@ void Decoder::EmitPaint(AVFrame* frame) {
         av_frame_free(&frame);
 }
 
+int Decoder::FileError() {
+    QMutexLocker lock(&downloader_->Lock());
+    return int(file_.error());
+}
+
 void Decoder::EmitError(int code, int detail) {
     emit Error(code, detail, QString(), run_);
 }
@@ -193,7 +198,7 @@ int Decoder::Available() {
         if (!opened_)
             return available_;
         const qint64 present = downloader_->Present();
-        if (present >= expected_) {
+        if (present >= downloader_->Expected()) {
             result = duration_;
         } else {
             result = duration_;
@@ -287,7 +292,7 @@ void Decoder::Open(const Request& request) {
             if (const int code = downloader_->ErrorCode()) {
                 if (code == ErrorCode::FileSpace)
                     throw EX{code, downloader_->ErrorDetail(), downloader_->ErrorMessage()};
-                throw EX{code, code == ErrorCode::FormatTooNew ? 0 : int(file_.error()), {}};
+                throw EX{code, code == ErrorCode::FormatTooNew ? 0 : FileError(), {}};
             }
             if (downloader_->DataReady() || !downloader_->Busy())
                 break;
@@ -669,7 +674,7 @@ int Decoder::Read(uint8_t* buf, int size) {
         if (Stopped())
             throw EX{0, 0, {}};
         const qint64 d = downloader_->Present();
-        const qint64 expected = expected_;
+        const qint64 expected = downloader_->Expected();
         if (d - readPosition_ < kReadAhead && d < expected &&
             (downloader_->Busy() || downloader_->ErrorCode() != 0)) {
             // Let everything decoded so far be heard before the wait.
@@ -689,7 +694,7 @@ int Decoder::Read(uint8_t* buf, int size) {
                 if (g >= f)
                     break;
                 if (const int code = downloader_->ErrorCode())
-                    throw EX{code, int(file_.error()), {}};
+                    throw EX{code, FileError(), {}};
                 if (!downloader_->Busy())
                     break;  // the download is over: read what there is
                 // Woken by every append, but reported no more often than before.
@@ -709,7 +714,8 @@ int Decoder::Read(uint8_t* buf, int size) {
         qint64 n = 0;
         if (want > 0) {
             QMutexLocker lock(&downloader_->Lock());
-            if (!file_.seek(dataOffset_ + readPosition_))
+            // A 500 may have restarted the file in another format meanwhile.
+            if (!file_.seek(Downloader::HeaderLength(downloader_->Format()) + readPosition_))
                 throw EX{ErrorCode::FileRead, int(file_.error()), {}};
             n = file_.read(reinterpret_cast<char*>(buf), want);
             if (n < 0)

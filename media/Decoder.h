@@ -124,6 +124,7 @@ private:
     void VideoPacket();
     void Cleanup();
     void Check();  // throws the error a callback left behind
+    int FileError();
     void WaitDrained();
 
     static int ReadCallback(void* opaque, uint8_t* buf, int size);

@@ -3,7 +3,7 @@
 import threading
 import time
 
-ACTIONS = ("status", "cut_after", "stall")
+ACTIONS = ("status", "cut_after", "stall", "body", "ignore_bytes")
 STALL_MODES = ("accept", "headers")
 MAX_STALL_SECONDS = 600
 
@@ -36,6 +36,14 @@ class Fault:
         self.cut_after = fields.get("cut_after")
         self.stall = fields.get("stall")
         self.seconds = fields.get("seconds", 0)
+        # "body": a 200 with this text instead of the media (a captive portal's page);
+        # "ignore_bytes": the media from byte 0 whatever the client holds.
+        self.body = fields.get("body")
+        self.ignore_bytes = fields.get("ignore_bytes")
+        if self.action == "body" and not isinstance(self.body, str):
+            raise FaultError('"body" must be a text')
+        if self.action == "ignore_bytes" and self.ignore_bytes is not True:
+            raise FaultError('"ignore_bytes" must be true')
         if self.action == "status" and not (isinstance(self.status, int)
                                             and 100 <= self.status <= 599):
             raise FaultError('"status" must be an HTTP status 100..599')

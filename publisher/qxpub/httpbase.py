@@ -214,6 +214,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.fault = None
             self.respond(fault.status, "scripted fault\n")
             return True
+        if fault.action == "body":
+            self.fault = None
+            self.respond(200, fault.body, "text/html; charset=utf-8")
+            return True
         if fault.action == "stall" and fault.stall == "accept":
             self.close_connection = True
             self.pub.stopping.wait(fault.seconds)
