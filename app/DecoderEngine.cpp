@@ -4,21 +4,55 @@
 #include "media/Decoder.h"
 
 DecoderEngine::DecoderEngine(Win* win) : decoder_(std::make_unique<Decoder>()) {
-    // Emitted on the media threads; queued to the window, and dropped if it is gone.
-    QObject::connect(decoder_.get(), &Decoder::Started, win, &Win::OnStarted, Qt::QueuedConnection);
-    QObject::connect(decoder_.get(), &Decoder::Playing, win, &Win::OnPlaying, Qt::QueuedConnection);
-    QObject::connect(decoder_.get(), &Decoder::Downloading, win, &Win::OnDownloading, Qt::QueuedConnection);
-    QObject::connect(decoder_.get(), &Decoder::Loading, win, &Win::OnLoading, Qt::QueuedConnection);
-    QObject::connect(decoder_.get(), &Decoder::Error, win, &Win::OnError, Qt::QueuedConnection);
+    // Emitted on the media threads; queued to the window, and dropped once stale or once the
+    // engine is gone.
+    Decoder* d = decoder_.get();
+    const auto queued = Qt::QueuedConnection;
+    QObject::connect(
+        d, &Decoder::Started, &relay_,
+        [this, win](const QByteArray& id, int width, int height, int serial) {
+            if (gate_.Current(serial))
+                win->OnStarted(id, width, height);
+        },
+        queued);
+    QObject::connect(
+        d, &Decoder::Playing, &relay_,
+        [this, win](int second, bool seeked, int serial) {
+            if (gate_.Fresh(serial))
+                win->OnPlaying(second, seeked);
+        },
+        queued);
+    QObject::connect(
+        d, &Decoder::Downloading, &relay_,
+        [this, win](int t, int serial) {
+            if (gate_.Current(serial))
+                win->OnDownloading(t);
+        },
+        queued);
+    QObject::connect(
+        d, &Decoder::Loading, &relay_,
+        [this, win](double progress, const QString& text, int serial) {
+            if (gate_.Current(serial))
+                win->OnLoading(progress, text);
+        },
+        queued);
+    QObject::connect(
+        d, &Decoder::Error, &relay_,
+        [this, win](int code, int detail, const QString& text, int serial) {
+            if (gate_.Current(serial))
+                win->OnError(code, detail, text);
+        },
+        queued);
 }
 
 DecoderEngine::~DecoderEngine() = default;
 
 void DecoderEngine::Play(WMedia* item) {
-    decoder_->Play(item->Item());
+    gate_.Begin(decoder_->Play(item->Item()));
 }
 
 void DecoderEngine::Stop(bool final) {
+    gate_.End();
     decoder_->Stop(final);
 }
 
@@ -27,7 +61,7 @@ bool DecoderEngine::SetPlaying(int state) {
 }
 
 void DecoderEngine::Seek(int second, int hint) {
-    decoder_->Seek(second, hint);
+    gate_.Seeked(decoder_->Seek(second, hint));
 }
 
 void DecoderEngine::SetRate(double rate) {

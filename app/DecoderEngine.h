@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QObject>
 #include <memory>
 
 #include "app/Win.h"
+#include "media/RunGate.h"
 
 class Decoder;
 
 // The window's engine in the program: the one Decoder, its reports routed to the window.
+// Reports of a run the window stopped, and positions a seek has overtaken, never reach it.
 class DecoderEngine : public Win::Engine {
 public:
     explicit DecoderEngine(Win* win);
@@ -26,4 +29,8 @@ public:
 
 private:
     std::unique_ptr<Decoder> decoder_;
+    // User-interface thread: the filter, and the context of the routed reports, so that they
+    // go with the engine.
+    RunGate gate_;
+    QObject relay_;
 };

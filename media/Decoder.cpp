@@ -41,7 +41,16 @@ Decoder::~Decoder() {
 
 // --- operations (user-interface thread) -------------------------------------------------
 
-void Decoder::Play(const MediaItem& item) {
+namespace {
+// Raises an atomic to at least v.
+void Raise(std::atomic<int>& a, int v) {
+    int now = a;
+    while (now < v && !a.compare_exchange_weak(now, v)) {
+    }
+}
+}  // namespace
+
+int Decoder::Play(const MediaItem& item) {
     ++pending_;
     Request r;
     r.id = item.id;
@@ -60,6 +69,8 @@ void Decoder::Play(const MediaItem& item) {
     r.folder = folder_;
     r.device = Platform::Get().AudioDevice(Settings::Get().adevice);
     r.asample = Settings::Get().asample;
+    r.serial = ++serial_;
+    played_ = r.serial;
     QMetaObject::invokeMethod(
         this,
         [this, r] {
@@ -67,12 +78,15 @@ void Decoder::Play(const MediaItem& item) {
             --pending_;
         },
         Qt::QueuedConnection);
+    return r.serial;
 }
 
 void Decoder::Stop(bool final) {
-    stop_ = true;
+    // Every run asked for so far is stopped, the queued ones included.
+    const int serial = ++serial_;
+    Raise(stopAt_, serial);
+    player_->Queue().Advance(serial);
     player_->Halt();
-    player_->Clear();
     downloader_->Wake();
     if (final) {
         quit();
@@ -80,8 +94,13 @@ void Decoder::Stop(bool final) {
     }
 }
 
+void Decoder::StopFlag() {
+    Raise(stopAt_, run_);
+    downloader_->Wake();
+}
+
 bool Decoder::SetPlaying(int state) {
-    if (stop_ || (!player_->Running() && state == 0))
+    if (played_ <= stopAt_ || (!player_->Running() && state == 0))
         return false;
     if (state == -1)
         state = player_->Playing() ? 0 : 1;
@@ -89,32 +108,58 @@ bool Decoder::SetPlaying(int state) {
     return state == 1;
 }
 
-void Decoder::Seek(int second, int hint) {
-    if (seekRequested_ || !opened_)
-        return;
-    seekTarget_ = second;
-    if (second > available_)
-        return;  // not downloaded yet
-    hint_ = hint;
-    seekRequested_ = true;
-    player_->Clear();
-    downloader_->Wake();  // a reader waiting for bytes gives up its wait for the seek
+int Decoder::Seek(int second, int hint) {
+    int serial;
+    {
+        QMutexLocker lock(&commandMutex_);
+        if (!opened_ || second > available_)
+            return 0;  // nothing to seek in, or not downloaded yet
+        serial = PostSeek(second, hint, false);
+    }
+    if (serial)
+        downloader_->Wake();  // a reader waiting for bytes gives up its wait for the seek
+    return serial;
+}
+
+int Decoder::PostSeek(int target, int hint, bool rewind) {
+    if (commands_.seek && !commands_.rewind)
+        return 0;
+    commands_.seek = true;
+    commands_.rewind = rewind;
+    commands_.target = target;
+    commands_.hint = hint;
+    commands_.serial = ++serial_;
+    seekPosted_ = true;
+    // Whatever is queued for the old position is dropped from now on.
+    player_->Queue().Advance(commands_.serial);
+    return commands_.serial;
+}
+
+Decoder::Commands Decoder::TakeCommands() {
+    QMutexLocker lock(&commandMutex_);
+    Commands c = commands_;
+    commands_ = Commands();
+    seekPosted_ = false;
+    return c;
 }
 
 void Decoder::SetRate(double rate) {
+    QMutexLocker lock(&commandMutex_);
     rate_ = rate;
-    rateChanged_ = true;
+    commands_.rate = rate;
 }
 
 void Decoder::SetGain(double gain) {
+    QMutexLocker lock(&commandMutex_);
     gain_ = gain;
-    gainChanged_ = true;
+    commands_.gain = gain;
 }
 
 void Decoder::SetSize(int width, int height) {
+    QMutexLocker lock(&commandMutex_);
     width_ = width;
     height_ = height;
-    resize_ = true;
+    commands_.size = std::make_pair(width, height);
 }
 
 void Decoder::SetCourse(const QDir& folder, const QString& prefix) {
@@ -136,6 +181,15 @@ void Decoder::EmitPaint(AVFrame* frame) {
         av_frame_free(&frame);
 }
 
+int Decoder::FileError() {
+    QMutexLocker lock(&downloader_->Lock());
+    return int(file_.error());
+}
+
+void Decoder::EmitError(int code, int detail) {
+    emit Error(code, detail, QString(), run_);
+}
+
 int Decoder::Available() {
     int result = -1;
     {
@@ -143,7 +197,7 @@ int Decoder::Available() {
         if (!opened_)
             return available_;
         const qint64 present = downloader_->Present();
-        if (present >= expected_) {
+        if (present >= downloader_->Expected()) {
             result = duration_;
         } else {
             result = duration_;
@@ -163,20 +217,24 @@ int Decoder::Available() {
             return available_;
         available_ = result;
     }
-    emit Downloading(result);
+    emit Downloading(result, run_);
     return result;
 }
 
 // --- a media run (decoder thread) -------------------------------------------------------
 
 void Decoder::Run(const Request& request) {
+    if (request.serial <= stopAt_)
+        return;  // stopped before it began: not a trace of it reaches the window
+    run_ = request.serial;
+    serialNow_ = request.serial;
     try {
         Open(request);
         Loop();
     } catch (const EX& e) {
-        if (e.code != 0 && !stop_) {
+        if (e.code != 0 && !Stopped()) {
             qCDebug(lcMedia) << "run failed" << e.code << e.detail << e.message;
-            emit Error(e.code, e.detail, e.message);
+            emit Error(e.code, e.detail, e.message, request.serial);
         }
     }
     Cleanup();
@@ -191,8 +249,12 @@ void Decoder::Check() {
 }
 
 void Decoder::Open(const Request& request) {
-    stop_ = false;
-    seekRequested_ = false;
+    {
+        // Rate, gain and size changes still apply; a seek was for the run before.
+        QMutexLocker lock(&commandMutex_);
+        commands_.seek = false;
+        seekPosted_ = false;
+    }
     seeked_ = false;
     readPosition_ = 0;
     frames_ = 0;
@@ -206,7 +268,7 @@ void Decoder::Open(const Request& request) {
         duration_ = -1;
         audioIndex_.clear();
     }
-    emit Playing(-1, false);
+    emit Playing(-1, false, serialNow_);
 
     const bool low = Settings::Get().vlow && request.size[1] != 0;
     const qint64 size = request.size[low ? 1 : 0];
@@ -224,18 +286,18 @@ void Decoder::Open(const Request& request) {
     if (!downloader_->Start(name, size, mask)) {
         QElapsedTimer reported;
         for (;;) {
-            if (stop_)
+            if (Stopped())
                 throw EX{0, 0, {}};
             if (const int code = downloader_->ErrorCode()) {
                 if (code == ErrorCode::FileSpace)
                     throw EX{code, downloader_->ErrorDetail(), downloader_->ErrorMessage()};
-                throw EX{code, code == ErrorCode::FormatTooNew ? 0 : int(file_.error()), {}};
+                throw EX{code, code == ErrorCode::FormatTooNew ? 0 : FileError(), {}};
             }
             if (downloader_->DataReady() || !downloader_->Busy())
                 break;
             const qint64 seen = downloader_->Present();
             if (!reported.isValid() || reported.hasExpired(kPoll)) {
-                emit Loading(0, downloader_->Status());
+                emit Loading(0, downloader_->Status(), run_);
                 reported.start();
             }
             downloader_->WaitForData(seen, kPoll);
@@ -260,25 +322,23 @@ void Decoder::Open(const Request& request) {
         QMutexLocker lock(&availableMutex_);
         expected_ = dataOffset_ + size;
     }
-    if (stop_)
+    if (Stopped())
         throw EX{0, 0, {}};
 
     OpenInput(request);
-    if (stop_)
+    if (Stopped())
         throw EX{0, 0, {}};
 
     opened_ = true;
     qCDebug(lcMedia) << "run opened, duration" << duration_;
-    emit Started(request.id, videoCodec_ ? videoCodec_->width : 0, videoCodec_ ? videoCodec_->height : 0);
+    emit Started(request.id, videoCodec_ ? videoCodec_->width : 0, videoCodec_ ? videoCodec_->height : 0,
+                 run_);
 
     const int s = request.start;
     const int available = Available();
-    if (s < available && duration_ - s > kEndMargin) {
-        seekTarget_ = s;
-        if (s != 0) {
-            hint_ = 0;
-            seekRequested_ = true;
-        }
+    if (s != 0 && s < available && duration_ - s > kEndMargin) {
+        QMutexLocker lock(&commandMutex_);
+        PostSeek(s, 0, false);
     }
 }
 
@@ -313,13 +373,20 @@ void Decoder::OpenInput(const Request& request) {
     }
 
     for (unsigned i = 0; i < format_->nb_streams; ++i) {
-        if (stop_)
+        if (Stopped())
             throw EX{0, 0, {}};
         AVStream* stream = format_->streams[i];
         if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
             SetupVideo(stream);
         else if (stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
             SetupAudio(stream, request);
+    }
+    if (audioStream_) {
+        if (player_->Running()) {
+            player_->Halt();
+            player_->wait();
+        }
+        player_->Start(audioOut_, serialNow_, videoStream_ != nullptr);
     }
     packet_.reset(av_packet_alloc());
     videoFrame_ = ff::MakeFrame();
@@ -376,12 +443,7 @@ void Decoder::SetupAudio(AVStream* stream, const Request& request) {
         }
         cursor_ = 0;
     }
-    rateChanged_ = gainChanged_ = false;
-    if (player_->Running()) {
-        player_->Halt();
-        player_->wait();
-    }
-    player_->Start(out);
+    audioOut_ = out;
 }
 
 void Decoder::SetupVideo(AVStream* stream) {
@@ -393,45 +455,40 @@ void Decoder::SetupVideo(AVStream* stream) {
     const Settings& settings = Settings::Get();
     gpu_ = settings.vgpu;
     videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, settings.vquality);
-    if (!gpu_)
-        resize_ = false;  // the graph was built for the current size
     videoStream_ = stream;
     videoBase_ = stream->time_base;
 }
 
 void Decoder::Loop() {
-    while (!stop_) {
-        if (seekRequested_)
-            DoSeek();
-        if (resize_ && videoStream_ && !gpu_) {
-            if (int r = videoGraph_.Command("vscale", "w", QString::number(width_)); r < 0)
+    while (!Stopped()) {
+        const Commands c = TakeCommands();
+        if (c.seek)
+            DoSeek(c);
+        if (c.size && videoStream_ && !gpu_) {
+            if (int r = videoGraph_.Command("vscale", "w", QString::number(c.size->first)); r < 0)
                 throw EX{702, r, {}};
-            if (int r = videoGraph_.Command("vscale", "h", QString::number(height_)); r < 0)
+            if (int r = videoGraph_.Command("vscale", "h", QString::number(c.size->second)); r < 0)
                 throw EX{703, r, {}};
-            resize_ = false;
         }
-        if (rateChanged_ || gainChanged_) {
-            if (audioStream_ && rateChanged_) {
-                if (int r = audioGraph_.Command("atempo", "tempo", FilterGraph::Number(rate_)); r < 0)
-                    throw EX{704, r, {}};
-            }
-            if (audioStream_ && gainChanged_) {
-                const double volume = FilterGraph::Volume(Settings::Get().aamp, gain_);
-                if (int r = audioGraph_.Command("avolume", "volume", FilterGraph::Number(volume)); r < 0)
-                    throw EX{705, r, {}};
-            }
-            rateChanged_ = gainChanged_ = false;
+        if (c.rate && audioStream_) {
+            if (int r = audioGraph_.Command("atempo", "tempo", FilterGraph::Number(*c.rate)); r < 0)
+                throw EX{704, r, {}};
+        }
+        if (c.gain && audioStream_) {
+            const double volume = FilterGraph::Volume(Settings::Get().aamp, *c.gain);
+            if (int r = audioGraph_.Command("avolume", "volume", FilterGraph::Number(volume)); r < 0)
+                throw EX{705, r, {}};
         }
 
         av_packet_unref(packet_.get());
         const int r = av_read_frame(format_.get(), packet_.get());
-        if (callbackError_ && callbackError_->code == 0 && seekRequested_)
+        if (callbackError_ && callbackError_->code == 0 && seekPosted_)
             callbackError_.reset();
         Check();
         if (r < 0) {
-            if (stop_)
+            if (Stopped())
                 break;
-            if (r == AVERROR(EAGAIN) || seekRequested_)
+            if (r == AVERROR(EAGAIN) || seekPosted_)
                 continue;
             if (r != AVERROR_EOF)
                 throw EX{706, r, {}};
@@ -447,25 +504,21 @@ void Decoder::Loop() {
     }
 }
 
-void Decoder::DoSeek() {
-    const int target = seekTarget_;
-    const int hint = hint_;
-    qCDebug(lcMedia) << "seek to" << target << "hint" << hint;
+void Decoder::DoSeek(const Commands& c) {
+    qCDebug(lcMedia) << "seek to" << c.target << "hint" << c.hint;
     if (videoStream_) {
-        int64_t ts = int64_t(target) * videoBase_.den / videoBase_.num;
+        int64_t ts = int64_t(c.target) * videoBase_.den / videoBase_.num;
         if (videoStream_->duration != AV_NOPTS_VALUE)
             ts = std::min<int64_t>(ts, videoStream_->duration);
         ts = std::max<int64_t>(ts, 0);
-        av_seek_frame(format_.get(), videoStream_->index, ts, hint);
+        av_seek_frame(format_.get(), videoStream_->index, ts, c.hint);
         avcodec_flush_buffers(videoCodec_.get());
-        player_->Clear();
-        player_->SetSeeking();
     } else if (audioStream_) {
-        int64_t ts = int64_t(target) * audioBase_.den / audioBase_.num;
+        int64_t ts = int64_t(c.target) * audioBase_.den / audioBase_.num;
         if (audioStream_->duration != AV_NOPTS_VALUE)
             ts = std::min<int64_t>(ts, audioStream_->duration);
         ts = std::max<int64_t>(ts, 0);
-        av_seek_frame(format_.get(), audioStream_->index, ts, hint | AVSEEK_FLAG_ANY);
+        av_seek_frame(format_.get(), audioStream_->index, ts, c.hint | AVSEEK_FLAG_ANY);
     }
     // A seek that the stop interrupted ends the run below; any other callback state is moot.
     if (callbackError_ && callbackError_->code != 0)
@@ -478,37 +531,45 @@ void Decoder::DoSeek() {
     // A read the seek gave up leaves the input context marked as failed.
     io_->eof_reached = 0;
     io_->error = 0;
+    // From here on the frames and positions belong to the new position.
+    player_->Clear();
+    serialNow_ = c.serial;
     frames_ = 0;
-    seekRequested_ = false;
+    lastAudio_ = -1;
     seeked_ = true;
-    if (stop_)
+    if (Stopped())
         throw EX{0, 0, {}};
 }
 
 void Decoder::WaitDrained() {
-    while (!stop_ && !player_->Queue().WaitEmpty(kPoll)) {
+    while (!Stopped() && !seekPosted_ && !player_->Queue().WaitEmpty(kPoll)) {
     }
+}
+
+void Decoder::RestUntilCommand() {
+    while (!Stopped() && !seekPosted_) QThread::msleep(kPoll);
 }
 
 void Decoder::AtEnd() {
     WaitDrained();
-    emit Playing(-2, false);
-    if (!stop_ && player_->Running())
-        player_->SetPlaying(false);
-    if (!player_->Running()) {
-        // Nothing paces a file without sound: rest here until a seek or a stop instead of
-        // reading it over and over.
-        while (!stop_ && !seekRequested_) QThread::msleep(kPoll);
-        return;
+    bool rewound = false;
+    {
+        QMutexLocker lock(&commandMutex_);
+        // A seek that came while the queue drained wins: this end is no longer the news.
+        if (seekPosted_ || Stopped())
+            return;
+        if (player_->Running()) {
+            player_->SetPlaying(false);
+            // Rewound and paused at the start, showing its first picture.
+            rewound = available_ >= 0 && PostSeek(0, 0, true);
+        }
     }
-    if (seekRequested_ || !opened_)
+    emit Playing(-2, false, serialNow_);
+    if (rewound)
         return;
-    seekTarget_ = 0;
-    if (available_ >= 0) {
-        hint_ = 0;
-        seekRequested_ = true;
-        player_->Clear();
-    }
+    // Nothing paces a file without sound, and a file that ends before any second is
+    // available cannot be rewound: rest until a seek or a stop instead of reading it over.
+    RestUntilCommand();
 }
 
 void Decoder::AudioPacket() {
@@ -520,7 +581,7 @@ void Decoder::AudioPacket() {
         const int position = int(packet_->pts * audioBase_.num / audioBase_.den);
         if (position != lastAudio_) {
             lastAudio_ = position;
-            emit Playing(position, seeked_);
+            emit Playing(position, seeked_, serialNow_);
             seeked_ = false;
         }
     }
@@ -542,7 +603,7 @@ void Decoder::AudioPacket() {
         if (!out || av_buffersink_get_frame(audioGraph_.Sink(), out.get()) < 0)
             break;
         if (player_->Running())
-            player_->Push(out.release());
+            player_->Push(out.release(), serialNow_);
     }
 }
 
@@ -566,7 +627,7 @@ void Decoder::VideoPacket() {
     ff::FramePtr out = ff::MakeFrame();
     if (out && av_buffersink_get_frame(videoGraph_.Sink(), out.get()) >= 0) {
         if (player_->Running())
-            player_->Push(out.release());
+            player_->Push(out.release(), serialNow_);
     }
 }
 
@@ -609,42 +670,42 @@ int64_t Decoder::SeekCallback(void* opaque, int64_t offset, int whence) {
 // error, and the decoder thread throws it once FFmpeg has returned (Check()).
 int Decoder::Read(uint8_t* buf, int size) {
     try {
-        if (stop_)
+        if (Stopped())
             throw EX{0, 0, {}};
         const qint64 d = downloader_->Present();
-        const qint64 expected = expected_;
+        const qint64 expected = downloader_->Expected();
         if (d - readPosition_ < kReadAhead && d < expected &&
             (downloader_->Busy() || downloader_->ErrorCode() != 0)) {
             // Let everything decoded so far be heard before the wait.
-            while (!stop_ && !seekRequested_ && !player_->Queue().WaitEmpty(kPoll)) {
+            while (!Stopped() && !seekPosted_ && !player_->Queue().WaitEmpty(kPoll)) {
             }
             const qint64 f = std::min(expected - d,
                                       Settings::Get().pcache * kMiB + std::max<qint64>(0, readPosition_ - d));
             qCDebug(lcMedia) << "waiting for" << f << "bytes at" << readPosition_;
             QElapsedTimer reported;
             for (;;) {
-                if (stop_)
+                if (Stopped())
                     throw EX{0, 0, {}};
-                if (seekRequested_)
+                if (seekPosted_)
                     break;
                 const qint64 present = downloader_->Present();
                 const qint64 g = present - d;
                 if (g >= f)
                     break;
                 if (const int code = downloader_->ErrorCode())
-                    throw EX{code, int(file_.error()), {}};
+                    throw EX{code, FileError(), {}};
                 if (!downloader_->Busy())
                     break;  // the download is over: read what there is
                 // Woken by every append, but reported no more often than before.
                 if (!reported.isValid() || reported.hasExpired(kPoll)) {
-                    emit Loading(double(g) / double(f), downloader_->Status());
+                    emit Loading(double(g) / double(f), downloader_->Status(), run_);
                     reported.start();
                 }
                 downloader_->WaitForData(present, kPoll);
             }
-            emit Loading(1.0, QString());
+            emit Loading(1.0, QString(), run_);
             qCDebug(lcMedia) << "wait over";
-            if (seekRequested_)
+            if (seekPosted_)
                 return AVERROR(EAGAIN);
         }
         // The media data ends at its size, whatever else the file may hold.
@@ -652,7 +713,8 @@ int Decoder::Read(uint8_t* buf, int size) {
         qint64 n = 0;
         if (want > 0) {
             QMutexLocker lock(&downloader_->Lock());
-            if (!file_.seek(dataOffset_ + readPosition_))
+            // A 500 may have restarted the file in another format meanwhile.
+            if (!file_.seek(MediaFile::HeaderLength(downloader_->Format()) + readPosition_))
                 throw EX{ErrorCode::FileRead, int(file_.error()), {}};
             n = file_.read(reinterpret_cast<char*>(buf), want);
             if (n < 0)
@@ -667,7 +729,7 @@ int Decoder::Read(uint8_t* buf, int size) {
 }
 
 int64_t Decoder::SeekTo(int64_t offset, int whence) {
-    if (stop_) {
+    if (Stopped()) {
         callbackError_ = EX{0, 0, {}};
         return AVERROR_EXIT;
     }

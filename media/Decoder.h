@@ -15,9 +15,9 @@
 #include "media/EX.h"
 #include "media/FFmpeg.h"
 #include "media/FilterGraph.h"
+#include "media/Player.h"
 
 class Downloader;
-class Player;
 
 Q_DECLARE_OPAQUE_POINTER(AVFrame*)
 Q_DECLARE_METATYPE(AVFrame*)
@@ -45,11 +45,14 @@ public:
     Decoder();
     ~Decoder() override;
 
-    // User-interface thread.
-    void Play(const MediaItem& item);
+    // User-interface thread. Every Play, Stop and accepted seek takes the next serial, which
+    // Play and Seek return (Seek 0 when it refused); the reports carry the serial they were
+    // made under, so a receiver can tell a stopped run's late reports and a position that a
+    // seek has overtaken.
+    int Play(const MediaItem& item);
     void Stop(bool final);
     bool SetPlaying(int state);
-    void Seek(int second, int hint);
+    int Seek(int second, int hint);
     void SetRate(double rate);
     void SetGain(double gain);
     void SetSize(int width, int height);
@@ -64,16 +67,18 @@ public:
 
     // For the Player.
     void EmitPaint(AVFrame* frame);
-    void StopFlag() { stop_ = true; }
+    void EmitError(int code, int detail);
+    // Stops the run being played (and no later one).
+    void StopFlag();
     Player* GetPlayer() const { return player_.get(); }
 
 signals:
-    void Started(const QByteArray& id, int width, int height);
-    void Downloading(int t);
-    void Loading(double progress, const QString& message = QString());
-    void Playing(int second, bool seeked = false);
+    void Started(const QByteArray& id, int width, int height, int serial);
+    void Downloading(int t, int serial);
+    void Loading(double progress, const QString& message, int serial);
+    void Playing(int second, bool seeked, int serial);
     void Paint(AVFrame* frame);
-    void Error(int code, int detail = 0, const QString& message = QString());
+    void Error(int code, int detail, const QString& message, int serial);
 
 private:
     // What a run needs, copied on the user-interface thread when it is asked for.
@@ -85,6 +90,20 @@ private:
         QDir folder;
         QAudioDeviceInfo device;
         QString asample;
+        int serial;
+    };
+
+    // What the user-interface thread asks of the running run, taken whole by the decoder
+    // thread between packets, so that no change is lost between reading and clearing.
+    struct Commands {
+        bool seek = false;
+        bool rewind = false;  // the seek is the decoder's own return to the start
+        int target = 0;
+        int hint = 0;
+        int serial = 0;
+        std::optional<double> rate;
+        std::optional<double> gain;
+        std::optional<std::pair<int, int>> size;
     };
 
     void Run(const Request& request);
@@ -93,12 +112,19 @@ private:
     void SetupAudio(AVStream* stream, const Request& request);
     void SetupVideo(AVStream* stream);
     void Loop();
-    void DoSeek();
+    Commands TakeCommands();
+    // Posts a seek under the next serial; false when one is pending (a user's seek replaces
+    // the decoder's own rewind). Called with commandMutex_ held.
+    int PostSeek(int target, int hint, bool rewind);
+    bool Stopped() const { return run_ <= stopAt_; }
+    void DoSeek(const Commands& c);
     void AtEnd();
+    void RestUntilCommand();
     void AudioPacket();
     void VideoPacket();
     void Cleanup();
     void Check();  // throws the error a callback left behind
+    int FileError();
     void WaitDrained();
 
     static int ReadCallback(void* opaque, uint8_t* buf, int size);
@@ -109,22 +135,31 @@ private:
     std::unique_ptr<Player> player_;
     std::unique_ptr<Downloader> downloader_;
 
-    // Written by the user-interface thread (value before flag), read by the decoder thread.
+    // The next serial: taken by Play, Stop and Seek (user-interface thread) and by the
+    // decoder thread's own rewind.
+    std::atomic<int> serial_{0};
+    // Runs whose serial is at or below this are stopped: raised by Stop (user-interface
+    // thread) and by an audio failure (player thread), never lowered.
+    std::atomic<int> stopAt_{0};
+    // The serial of the run being played, and of the last Play; written by the decoder
+    // thread and the user-interface thread respectively.
+    std::atomic<int> run_{0};
+    std::atomic<int> played_{0};
+    // The current rate, gain and area size: written by the user-interface thread, read when
+    // a run builds its graphs. Their changes travel in commands_.
     std::atomic<double> rate_{1.0};
     std::atomic<double> gain_{1.0};
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> resize_{false};
-    std::atomic<bool> rateChanged_{false};
-    std::atomic<bool> gainChanged_{false};
-    std::atomic<bool> seekRequested_{false};
-    std::atomic<int> seekTarget_{0};
-    std::atomic<int> hint_{0};
     std::atomic<int> width_{0};
     std::atomic<int> height_{0};
     std::atomic<int> pending_{0};
+    // Guarded by commandMutex_; seekPosted_ mirrors commands_.seek for the lock-free waits.
+    QMutex commandMutex_;
+    Commands commands_;
+    std::atomic<bool> seekPosted_{false};
     QDir folder_;  // user-interface thread
 
     // Decoder thread.
+    int serialNow_ = 0;  // the serial the frames and positions are made under
     double frames_ = 0;  // video frames since opening or the last seek
     bool seeked_ = false;
     bool gpu_ = false;
@@ -136,6 +171,7 @@ private:
     AVRational audioBase_{0, 1};
     AVRational videoBase_{0, 1};
     std::optional<EX> callbackError_;
+    Player::Output audioOut_;  // the audio set-up's choice, for the Player's start
     std::atomic<bool> firstPicture_{false};
 
     // Shared with Available(); guarded by available_ mutex.

@@ -92,6 +92,7 @@ bool Downloader::Start(const QString& name, qint64 size, int mask) {
     errorDetail_ = 0;
     errorMessage_.clear();
     count_ = 0;
+    restarted_ = false;
     stop_ = false;
     dataReady_ = false;
     SetStatus({});
@@ -195,6 +196,8 @@ void Downloader::Request() {
         request.setSslConfiguration(ssl);
     }
     ++count_;
+    start_ = present_;
+    checked_ = false;
     qCDebug(lcDownload) << "request" << url << "time-out" << Timeout(count, a);
     reply_ = manager_->get(request);
     const int position = count % a;
@@ -214,6 +217,18 @@ void Downloader::OnData() {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status > 299)
         return;
+    if (!checked_) {
+        // Only the missing range, whole, is ours: a portal's page, or a server that ignores
+        // the start position, must never be written into the file.
+        bool known = false;
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (!known || length != expected_ - start_) {
+            qCDebug(lcDownload) << "reply of" << length << "bytes for" << expected_ - start_ << "missing";
+            Abort();
+            return;
+        }
+        checked_ = true;
+    }
     SetStatus({});
     if (slice_.size() != kSlice)
         slice_.resize(int(kSlice));
@@ -241,7 +256,9 @@ void Downloader::OnData() {
         wrote = true;
     }
     if (wrote) {
-        dataReady_ = true;
+        // The header must be whole before the decoder reads it.
+        if (present_ >= MediaFile::HeaderLength(format_))
+            dataReady_ = true;
         Wake();
         decoder_->Available();
     }
@@ -260,7 +277,8 @@ void Downloader::OnFinished(const QString& url, int position, int a) {
     qCDebug(lcDownload) << "finished" << url << "error" << error << "status" << status << "present"
                         << present_;
 
-    if (stop_ || present_ >= expected_ || (error == QNetworkReply::NoError && status < 300)) {
+    // A 2xx reply that ended before the file is complete is retried like a cut connection.
+    if (stop_ || present_ >= expected_) {
         Idle();
         return;
     }
@@ -268,14 +286,18 @@ void Downloader::OnFinished(const QString& url, int position, int a) {
         if (position >= 0 && position < servers_.size())
             servers_.removeAt(position);
         Request();
-    } else if (status == 500) {
-        format_ = kFormat;
-        present_ = 0;
-        expected_ = MediaFile::HeaderLength(kFormat) + size_;
+    } else if (status == 500 && !restarted_) {
+        // Once per run: a server that answers 500 to everything must not make us throw
+        // away and re-request the file in a tight loop.
+        restarted_ = true;
         bool ok;
         {
+            // Under the lock, so the reader never pairs the old header length with new data.
             QMutexLocker lock(&mutex_);
             ok = file_->resize(0);
+            format_ = kFormat;
+            present_ = 0;
+            expected_ = MediaFile::HeaderLength(kFormat) + size_;
         }
         if (ok)
             Request();

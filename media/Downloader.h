@@ -89,6 +89,9 @@ private:
     // Downloader thread only, once Start has posted the first request.
     qint64 size_ = 0;
     int count_ = 0;
+    bool restarted_ = false;  // a 500 restarted the file in this run
+    qint64 start_ = 0;        // bytes present when the current request was sent
+    bool checked_ = false;    // the current reply's length was found right
     QList<int> servers_;
     QString path_;
     QNetworkAccessManager* manager_ = nullptr;

@@ -6,36 +6,42 @@ FrameQueue::~FrameQueue() {
     Clear();
 }
 
-void FrameQueue::Push(AVFrame* frame) {
+void FrameQueue::Push(AVFrame* frame, int serial) {
     QMutexLocker lock(&mutex_);
-    if (int(frames_.size()) > kLimit)
-        spaceAvailable_.wait(&mutex_);
-    if (running_)
-        frames_.push_back(frame);
+    while (int(frames_.size()) > kLimit && running_ && serial >= newest_) spaceAvailable_.wait(&mutex_);
+    if (running_ && serial >= newest_)
+        frames_.emplace_back(frame, serial);
     else
         av_frame_free(&frame);
-    framesAvailable_.wakeOne();
+    consumer_.wakeAll();
 }
 
-AVFrame* FrameQueue::Take() {
+FrameQueue::Entry FrameQueue::Take() {
     QMutexLocker lock(&mutex_);
-    if (!playing_ && !seeking_)
-        resume_.wait(&mutex_);
-    if (frames_.empty() && running_)
-        framesAvailable_.wait(&mutex_);
-    if (frames_.empty() || !running_)
-        return nullptr;
-    AVFrame* frame = frames_.front();
-    frames_.pop_front();
-    spaceAvailable_.wakeOne();
-    return frame;
+    for (;;) {
+        if (!running_)
+            return {};
+        if (!frames_.empty()) {
+            Entry e{frames_.front().first, frames_.front().second, false, !playing_};
+            e.stale = e.serial < newest_;
+            const bool owed = video_ && shown_ < e.serial;
+            if (e.stale || playing_ || owed) {
+                frames_.pop_front();
+                if (!e.stale && e.frame->height != 0)
+                    shown_ = e.serial;
+                spaceAvailable_.wakeAll();
+                return e;
+            }
+        }
+        consumer_.wait(&mutex_);
+    }
 }
 
 void FrameQueue::Clear() {
     QMutexLocker lock(&mutex_);
-    for (AVFrame* f : frames_) av_frame_free(&f);
+    for (auto& f : frames_) av_frame_free(&f.first);
     frames_.clear();
-    spaceAvailable_.wakeOne();
+    spaceAvailable_.wakeAll();
 }
 
 int FrameQueue::Count() {
@@ -50,31 +56,34 @@ bool FrameQueue::WaitEmpty(int ms) {
     return frames_.empty() || !running_;
 }
 
-void FrameQueue::Begin() {
+void FrameQueue::Begin(int serial, bool video) {
     QMutexLocker lock(&mutex_);
     running_ = true;
     playing_ = true;
+    video_ = video;
+    newest_ = serial;
+    shown_ = serial - 1;
+}
+
+void FrameQueue::Advance(int serial) {
+    QMutexLocker lock(&mutex_);
+    if (serial > newest_)
+        newest_ = serial;
+    consumer_.wakeAll();
+    spaceAvailable_.wakeAll();
 }
 
 void FrameQueue::Halt() {
     QMutexLocker lock(&mutex_);
     running_ = false;
     playing_ = true;
-    framesAvailable_.wakeAll();
+    consumer_.wakeAll();
     spaceAvailable_.wakeAll();
-    resume_.wakeAll();
 }
 
 void FrameQueue::SetPlaying(bool playing) {
     QMutexLocker lock(&mutex_);
     playing_ = playing;
     if (playing)
-        resume_.wakeAll();
-}
-
-void FrameQueue::SetSeeking(bool seeking) {
-    QMutexLocker lock(&mutex_);
-    seeking_ = seeking;
-    if (seeking)
-        resume_.wakeAll();
+        consumer_.wakeAll();
 }

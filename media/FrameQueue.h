@@ -8,53 +8,67 @@
 struct AVFrame;
 
 // The bounded queue between the decoder (producer) and the player (consumer), with the
-// player's running, playing and seeking flags that its waits depend on. One mutex, three
-// wait conditions: frames available, space available, resume.
+// player's running and playing flags that its waits depend on. Every frame carries the
+// serial of the position it was decoded for (a run or a seek); frames of an older serial
+// than the newest are stale and dropped, so a seek or a stop takes effect at once without
+// any thread but the decoder's touching the frames.
 class FrameQueue {
 public:
-    // The producer waits once while the queue holds more than this many frames: about 30
+    // The producer waits while the queue holds more than this many frames: about 30
     // AAC frames, well under a second of audio, plus the pictures between them.
     static constexpr int kLimit = 30;
+
+    struct Entry {
+        AVFrame* frame = nullptr;  // nullptr: none (the queue stopped running)
+        int serial = 0;
+        bool stale = false;   // of an older position: drop it
+        bool paused = false;  // taken while paused, only to show the new position's picture
+    };
 
     FrameQueue() = default;
     ~FrameQueue();
     FrameQueue(const FrameQueue&) = delete;
     FrameQueue& operator=(const FrameQueue&) = delete;
 
-    // Producer. Waits once (no time limit) while over the limit; then the queue owns the
-    // frame, or frees it at once when not running.
-    void Push(AVFrame* frame);
-    // Consumer. Waits while paused (unless seeking) and while empty; returns the first
-    // frame, or nullptr when there is none or the queue stopped running.
-    AVFrame* Take();
-    // Any thread: frees every queued frame and wakes the waiting producer.
+    // Decoder thread. Waits while over the limit (unless the frame went stale meanwhile);
+    // then the queue owns the frame, or frees it at once when not running or stale.
+    void Push(AVFrame* frame, int serial);
+    // Decoder thread: frees every queued frame and wakes the waiting producer.
     void Clear();
+    // Consumer. Waits while empty, and while paused unless the front frame is stale or the
+    // picture of a new position is still owed. Returns an empty entry once not running.
+    Entry Take();
     int Count();
     // Waits at most ms for the consumer to empty the queue; true when it is empty or the
     // queue stopped running. Woken by every take, so a drain wait ends with the last frame.
     bool WaitEmpty(int ms);
 
-    // Running and playing, before the consumer starts.
-    void Begin();
+    // Decoder thread, before the consumer starts: running and playing at this serial; with
+    // video, a paused consumer still takes frames until a picture of each new serial is out.
+    void Begin(int serial, bool video);
+    // Any thread: a newer position (or a stop) makes every older frame stale; wakes all.
+    void Advance(int serial);
     // Not running but playing, and every waiter woken, so that no wait can last.
     void Halt();
     void SetPlaying(bool playing);
-    void SetSeeking(bool seeking);
 
     bool Running() const { return running_; }
     bool Playing() const { return playing_; }
-    bool Seeking() const { return seeking_; }
+    // A picture of the newest position is still owed (it must not be thinned out).
+    bool Seeking() const { return video_ && shown_ < newest_; }
+    int Newest() const { return newest_; }
 
 private:
     // Written under mutex_ (the waits depend on them), read freely.
     std::atomic<bool> running_{false};
     std::atomic<bool> playing_{false};
-    std::atomic<bool> seeking_{false};
+    std::atomic<bool> video_{false};
+    std::atomic<int> newest_{0};  // the serial of the newest position
+    std::atomic<int> shown_{0};   // the serial of the last picture taken
 
     // Guarded by mutex_.
     QMutex mutex_;
-    QWaitCondition framesAvailable_;
-    QWaitCondition spaceAvailable_;
-    QWaitCondition resume_;
-    std::deque<AVFrame*> frames_;
+    QWaitCondition consumer_;        // frames pushed, play, a newer serial, halt
+    QWaitCondition spaceAvailable_;  // every take, clear, newer serial, halt
+    std::deque<std::pair<AVFrame*, int>> frames_;
 };

@@ -63,15 +63,14 @@ Player::~Player() {
     Clear();
 }
 
-void Player::Start(const Output& output) {
+void Player::Start(const Output& output, int serial, bool video) {
     wait();
     output_ = output;
-    queue_.Begin();
+    queue_.Begin(serial, video);
     start(QThread::TimeCriticalPriority);
 }
 
 void Player::run() {
-    queue_.SetSeeking(false);
     const QAudioFormat& format = output_.format;
     const int bytesPerFrame = format.channelCount() * format.sampleSize() / 8;
 
@@ -93,17 +92,19 @@ void Player::run() {
     for (;;) {
         if (!queue_.Running())
             break;
-        AVFrame* frame = queue_.Take();
-        if (!frame)
+        const FrameQueue::Entry taken = queue_.Take();
+        ff::FramePtr frame(taken.frame);
+        if (!frame || taken.stale)
             continue;
         if (frame->height != 0) {
-            decoder_->EmitPaint(frame);
-            queue_.SetSeeking(false);
+            decoder_->EmitPaint(frame.release());
             continue;
         }
-        ff::FramePtr audio(frame);
-        if (queue_.Seeking())
+        // Paused, frames are taken only to show the new position's picture: the audio
+        // before it is not heard.
+        if (taken.paused)
             continue;
+        ff::FramePtr audio = std::move(frame);
         if (const QAudio::Error state = Broken(*output)) {
             Fail(state);
             return;
@@ -137,6 +138,7 @@ void Player::run() {
                 break;
             device->write(fifo.constData() + fifoStart, period);
             fifoStart += period;
+            writtenUs_ += qint64(period) * 1000000 / (qint64(bytesPerFrame) * format.sampleRate());
         }
         if (fifoStart > 0) {
             fifo.remove(0, fifoStart);
@@ -155,6 +157,5 @@ void Player::Fail(int state) {
     qCWarning(lcMedia) << "audio output failed, state" << state;
     decoder_->StopFlag();
     Halt();
-    Clear();
-    emit decoder_->Error(ErrorCode::Audio, state, QString());
+    decoder_->EmitError(ErrorCode::Audio, state);
 }

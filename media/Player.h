@@ -4,6 +4,7 @@
 #include <QAudioFormat>
 #include <QAudioOutput>
 #include <QThread>
+#include <atomic>
 
 #include "media/FrameQueue.h"
 
@@ -35,21 +36,24 @@ public:
     explicit Player(Decoder* decoder);
     ~Player() override;
 
-    // The frame queue with the running, playing and seeking flags. The decoder thread
-    // pushes; any thread may clear it, pause and resume, or halt it.
+    // The frame queue with the running and playing flags. Only the decoder thread pushes
+    // and clears; any thread may pause and resume, advance the serial, or halt it.
     FrameQueue& Queue() { return queue_; }
-    void Push(AVFrame* frame) { queue_.Push(frame); }
+    void Push(AVFrame* frame, int serial) { queue_.Push(frame, serial); }
     void Clear() { queue_.Clear(); }
     int Count() { return queue_.Count(); }
     void Halt() { queue_.Halt(); }
     void SetPlaying(bool playing) { queue_.SetPlaying(playing); }
-    void SetSeeking() { queue_.SetSeeking(true); }
     bool Running() const { return queue_.Running(); }
     bool Playing() const { return queue_.Playing(); }
     bool Seeking() const { return queue_.Seeking(); }
 
-    // Decoder thread: waits for the previous run to end, then plays on the device.
-    void Start(const Output& output);
+    // Any thread: ms of audio written to the device since construction.
+    qint64 WrittenMs() const { return writtenUs_ / 1000; }
+
+    // Decoder thread: waits for the previous run to end, then plays on the device the frames
+    // of this serial and newer ones.
+    void Start(const Output& output, int serial, bool video);
 
 protected:
     void run() override;
@@ -60,6 +64,7 @@ private:
     void Fail(int state);
 
     Decoder* const decoder_;
-    Output output_;  // written by Start before the thread starts, read by the thread
+    Output output_;                     // written by Start before the thread starts, read by the thread
+    std::atomic<qint64> writtenUs_{0};  // written by the player thread
     FrameQueue queue_;
 };

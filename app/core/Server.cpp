@@ -214,6 +214,9 @@ void Server::ReadBounded(QNetworkReply* reply, std::function<void(const QByteArr
         bool over = false;
     };
     auto read = std::make_shared<Read>();
+    // Qt's network thread stops reading the socket once this much waits for us, so memory stays
+    // bounded however slowly the window gets round to reading.
+    reply->setReadBufferSize(kAnswerCap + 1);
     const auto take = [reply, read] {
         if (read->over)
             return;

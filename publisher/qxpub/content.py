@@ -82,6 +82,8 @@ class ContentHandler(Handler):
         self.send_media(media, fmt, values["bytes"])
 
     def send_media(self, media, fmt, start):
+        if self.fault is not None and self.fault.action == "ignore_bytes":
+            start = 0
         try:
             f = open(media.path, "rb")
         except OSError:

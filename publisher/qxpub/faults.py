@@ -3,7 +3,7 @@
 import threading
 import time
 
-ACTIONS = ("status", "cut_after", "stall", "body", "pad")
+ACTIONS = ("status", "cut_after", "stall", "body", "pad", "ignore_bytes")
 STALL_MODES = ("accept", "headers")
 MAX_STALL_SECONDS = 600
 # An endless padded answer still ends: after this many bytes or seconds.
@@ -33,14 +33,20 @@ class Fault:
         actions = [a for a in ACTIONS if a in fields]
         if len(actions) != 1:
             raise FaultError('a fault has exactly one of "status", '
-                             '"cut_after", "stall", "body", "pad"')
+                             '"cut_after", "stall", "body", "pad", "ignore_bytes"')
         self.action = actions[0]
         self.status = fields.get("status")
         self.cut_after = fields.get("cut_after")
         self.stall = fields.get("stall")
         self.seconds = fields.get("seconds", 0)
+        # "body": a 200 with this text instead of the answer (a captive portal's page);
+        # "pad": the real answer followed by spaces; "ignore_bytes": the media from byte 0
+        # whatever the client holds.
         self.body = fields.get("body")
         self.pad = fields.get("pad")
+        self.ignore_bytes = fields.get("ignore_bytes")
+        if self.action == "ignore_bytes" and self.ignore_bytes is not True:
+            raise FaultError('"ignore_bytes" must be true')
         if self.action == "status" and not (isinstance(self.status, int)
                                             and 100 <= self.status <= 599):
             raise FaultError('"status" must be an HTTP status 100..599')

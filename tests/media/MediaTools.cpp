@@ -144,7 +144,8 @@ Recorder::Recorder(Decoder* decoder) {
         errors << code << detail;
         errorTexts << text;
     });
-    connect(decoder, &Decoder::Started, this, [this](const QByteArray&, int width, int height) {
+    connect(decoder, &Decoder::Started, this, [this](const QByteArray& id, int width, int height) {
+        startedIds.append(id);
         ++started;
         startedWidth = width;
         startedHeight = height;

@@ -55,6 +55,7 @@ public:
     QList<int> downloading;
     QList<int> errors;  // code, detail pairs
     QStringList errorTexts;
+    QList<QByteArray> startedIds;
     int started = 0;
     int startedWidth = -1, startedHeight = -1;
 

@@ -14,6 +14,7 @@
 #include "library/WMedia.h"
 #include "media/MediaFile.h"
 #include "media/Player.h"
+#include "media/RunGate.h"
 
 using namespace MediaTools;
 
@@ -82,6 +83,7 @@ private slots:
         QVERIFY(MakeClip(media_ + "/long.mp4", 70, true));
         QVERIFY(MakeClip(media_ + "/audio51.mp4", 2, false, "5.1"));
         QVERIFY(MakeClip(media_ + "/mono.mp4", 2, true, "mono"));
+        QVERIFY(MakeClip(media_ + "/audio70.mp4", 70, false));
     }
     void init() {
         warnings_ = std::make_unique<Warnings>();
@@ -270,6 +272,130 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         QCOMPARE(r.started, 2);
         QVERIFY(r.errors.isEmpty());
+    }
+
+    // A Stop issued while the next run still waits in the queue stops that run too: it
+    // never opens, and the run after it plays.
+    void stopWhileARunIsQueued() {
+        auto first = Install("long.mp4");
+        auto queued = Install("av.mp4");
+        auto next = Install("av.mp4");
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        d->Play(first->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(0), kWait);
+        d->Play(queued->Item());
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+        QVERIFY(!d->SetPlaying(1));
+        d->Play(next->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
+        QCOMPARE(r.startedIds, (QList<QByteArray>{first->id, next->id}));
+        QVERIFY(r.errors.isEmpty());
+        d->Stop(false);
+    }
+
+    // What a window sees through the gate: nothing of a run it stopped, and no position of
+    // the place a seek left.
+    void gateDropsLateReports() {
+        auto first = Install("long.mp4");
+        auto second = Install("av.mp4");
+        SavePosition(*first, 20);
+        auto d = MakeDecoder(course_);
+        RunGate gate;
+        QList<QByteArray> started;
+        QList<int> playing;
+        QList<bool> seeked;
+        QObject context;
+        connect(d.get(), &Decoder::Started, &context, [&](const QByteArray& id, int, int, int serial) {
+            if (gate.Current(serial))
+                started.append(id);
+        });
+        connect(d.get(), &Decoder::Playing, &context, [&](int second, bool jumped, int serial) {
+            if (gate.Fresh(serial)) {
+                playing.append(second);
+                seeked.append(jumped);
+            }
+        });
+        Recorder r(d.get());
+        gate.Begin(d->Play(first->Item()));
+        QTRY_VERIFY_WITH_TIMEOUT(playing.contains(22), kWait);
+        // A seek: no position of the old place after it.
+        const int serial = d->Seek(10, 1);
+        QVERIFY(serial != 0);
+        gate.Seeked(serial);
+        const int at = playing.size();
+        QTRY_VERIFY_WITH_TIMEOUT(playing.size() > at, kWait);
+        QVERIFY(qAbs(playing.at(at) - 10) <= 1);  // the keyframe at or before, sound from just before it
+        QVERIFY(seeked.at(at));
+        // Stopped and followed by a short item at once: none of the first run's late reports.
+        gate.End();
+        d->Stop(false);
+        gate.Begin(d->Play(second->Item()));
+        const int before = playing.size();
+        QTRY_VERIFY_WITH_TIMEOUT(playing.contains(-2) && playing.indexOf(-2, before) >= 0, kWait);
+        QCOMPARE(started, (QList<QByteArray>{first->id, second->id}));
+        for (int s : playing.mid(before)) QVERIFY2(s <= 3, qPrintable(QString::number(s)));
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+    }
+
+    // Two seeks in quick succession: the second is refused while the first is pending, or
+    // carried out after it; either way the first position after them is the last accepted
+    // target, flagged as a seek.
+    void seekWhileASeekIsPending() {
+        auto item = Install("long.mp4");
+        auto d = MakeDecoder(course_);
+        RunGate gate;
+        QList<int> playing;
+        QList<bool> seeked;
+        QObject context;
+        connect(d.get(), &Decoder::Playing, &context, [&](int second, bool jumped, int serial) {
+            if (gate.Fresh(serial)) {
+                playing.append(second);
+                seeked.append(jumped);
+            }
+        });
+        Recorder r(d.get());
+        gate.Begin(d->Play(item->Item()));
+        QTRY_VERIFY_WITH_TIMEOUT(playing.contains(1), kWait);
+        const int a = d->Seek(40, 16);
+        const int b = d->Seek(20, 1);
+        QVERIFY(a != 0);
+        gate.Seeked(a);
+        gate.Seeked(b);
+        const int at = playing.size();
+        QTRY_VERIFY_WITH_TIMEOUT(playing.size() > at, kWait);
+        QCOMPARE(playing.at(at), b ? 20 : 40);
+        QVERIFY(seeked.at(at));
+        d->Stop(false);
+    }
+
+    // Seeks in a file without pictures: no sound of the old place after the seek, paused or
+    // playing, and the sound goes on.
+    void seeksInAnAudioOnlyFile() {
+        auto item = Install("audio70.mp4");
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        d->Play(item->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(2), kWait);
+        QVERIFY(d->Seek(40, 16));
+        QTRY_VERIFY_WITH_TIMEOUT(r.seeked.contains(true), kWait);
+        const int at = r.seeked.indexOf(true);
+        QCOMPARE(r.playing.at(at), 40);
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.size() > at + 2, kWait);
+        for (int s : r.playing.mid(at)) QVERIFY(s >= 40);
+        // Paused, a seek still lands; play goes on from there.
+        QVERIFY(!d->SetPlaying(0));
+        QVERIFY(d->Seek(20, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(r.seeked.lastIndexOf(true) > at, kWait);
+        const int back = r.seeked.lastIndexOf(true);
+        QVERIFY(qAbs(r.playing.at(back) - 20) <= 1);
+        QVERIFY(d->SetPlaying(1));
+        const qint64 written = d->GetPlayer()->WrittenMs();
+        QTRY_VERIFY_WITH_TIMEOUT(d->GetPlayer()->WrittenMs() > written + 1000, kWait);
+        for (int s : r.playing.mid(back)) QVERIFY(s >= 19 && s < 40);
+        d->Stop(false);
     }
 
     // The sound server ends the stream while it plays (as when its device goes away and

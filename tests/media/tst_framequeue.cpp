@@ -16,6 +16,15 @@ AVFrame* Picture(int height = 1) {
     return f;
 }
 
+AVFrame* Audio() {
+    AVFrame* f = av_frame_alloc();
+    f->format = AV_SAMPLE_FMT_S16;
+    f->nb_samples = 16;
+    av_channel_layout_default(&f->ch_layout, 1);
+    av_frame_get_buffer(f, 0);
+    return f;
+}
+
 // Runs fn on a thread of its own; Wait() tells whether it has returned within the time.
 class Worker : public QThread {
 public:
@@ -33,29 +42,29 @@ class TestFrameQueue : public QObject {
 private slots:
     void frameWhileNotRunningIsFreed() {
         FrameQueue q;
-        q.Push(Picture());
+        q.Push(Picture(), 1);
         QCOMPARE(q.Count(), 0);
-        q.Begin();
-        q.Push(Picture());
+        q.Begin(1, true);
+        q.Push(Picture(), 1);
         QCOMPARE(q.Count(), 1);
         q.Halt();
-        q.Push(Picture());
+        q.Push(Picture(), 1);
         QCOMPARE(q.Count(), 1);
     }
 
     void producerWaitsOnceAboveTheLimit() {
         FrameQueue q;
-        q.Begin();
-        for (int i = 0; i <= FrameQueue::kLimit; ++i) q.Push(Picture());
+        q.Begin(1, true);
+        for (int i = 0; i <= FrameQueue::kLimit; ++i) q.Push(Picture(), 1);
         QCOMPARE(q.Count(), FrameQueue::kLimit + 1);
         std::atomic<bool> pushed{false};
         Worker producer([&] {
-            q.Push(Picture());
+            q.Push(Picture(), 1);
             pushed = true;
         });
         QTest::qWait(100);
         QVERIFY(!pushed);
-        AVFrame* f = q.Take();
+        AVFrame* f = q.Take().frame;
         QVERIFY(f);
         av_frame_free(&f);
         QVERIFY(producer.wait(5000));
@@ -65,26 +74,108 @@ private slots:
 
     void clearFreesAndWakesTheProducer() {
         FrameQueue q;
-        q.Begin();
-        for (int i = 0; i <= FrameQueue::kLimit; ++i) q.Push(Picture());
-        Worker producer([&] { q.Push(Picture()); });
-        QTest::qWait(50);
+        q.Begin(1, true);
+        for (int i = 0; i <= FrameQueue::kLimit; ++i) q.Push(Picture(), 1);
+        std::atomic<bool> pushed{false};
+        Worker producer([&] {
+            q.Push(Picture(), 1);
+            pushed = true;
+        });
+        QTest::qWait(100);
+        QVERIFY2(!pushed, "the producer waits while the queue is full");
         q.Clear();
         QVERIFY(producer.wait(5000));
-        QVERIFY(q.Count() <= 1);
+        QCOMPARE(q.Count(), 1);
+    }
+
+    // A newer serial (a seek, a stop) makes the queued frames stale: a producer waiting with
+    // a frame of the old position lets it go, and a paused consumer takes the stale frames
+    // (only to drop them).
+    void newerSerialReleasesTheProducerAndTheStaleFrames() {
+        FrameQueue q;
+        q.Begin(1, true);
+        q.SetPlaying(false);
+        for (int i = 0; i <= FrameQueue::kLimit; ++i) q.Push(Picture(), 1);
+        // The first picture of the run is owed even while paused.
+        FrameQueue::Entry first = q.Take();
+        QVERIFY(first.frame && !first.stale && first.paused);
+        av_frame_free(&first.frame);
+        q.Push(Picture(), 1);
+        std::atomic<bool> pushed{false};
+        Worker producer([&] {
+            q.Push(Picture(), 1);
+            pushed = true;
+        });
+        QTest::qWait(100);
+        QVERIFY(!pushed);
+        q.Advance(2);
+        QVERIFY(producer.wait(5000));
+        QCOMPARE(q.Count(), FrameQueue::kLimit + 1);  // its frame was stale: freed, not queued
+        int stale = 0;
+        while (q.Count() > 0) {
+            FrameQueue::Entry e = q.Take();
+            QVERIFY(e.stale);
+            av_frame_free(&e.frame);
+            ++stale;
+        }
+        QCOMPARE(stale, FrameQueue::kLimit + 1);
+    }
+
+    // Paused after a seek, the consumer takes the new position's frames up to its first
+    // picture, and no further; without video it takes none.
+    void pausedConsumerTakesUpToTheNewPicture_data() {
+        QTest::addColumn<bool>("video");
+        QTest::newRow("video") << true;
+        QTest::newRow("audio only") << false;
+    }
+    void pausedConsumerTakesUpToTheNewPicture() {
+        QFETCH(bool, video);
+        FrameQueue q;
+        q.Begin(1, video);
+        q.Push(Picture(5), 1);
+        ff::FramePtr shown(q.Take().frame);
+        QCOMPARE(shown->height, 5);
+        q.SetPlaying(false);
+        q.Advance(2);
+        q.Push(Audio(), 2);
+        if (video)
+            q.Push(Picture(6), 2);
+        q.Push(Audio(), 2);
+        std::atomic<int> taken{0};
+        std::atomic<bool> allPaused{true};
+        Worker consumer([&] {
+            for (;;) {
+                FrameQueue::Entry e = q.Take();
+                if (!e.frame)
+                    return;
+                allPaused = allPaused && e.paused && !e.stale;
+                av_frame_free(&e.frame);
+                ++taken;
+            }
+        });
+        const int expected = video ? 2 : 0;
+        QTRY_COMPARE(int(taken), expected);
+        QTest::qWait(100);
+        QCOMPARE(int(taken), expected);
+        QCOMPARE(q.Count(), 3 - expected - (video ? 0 : 1));
+        QVERIFY(allPaused);
+        q.SetPlaying(true);
+        QTRY_COMPARE(q.Count(), 0);
+        q.Halt();
+        QVERIFY(consumer.wait(5000));
     }
 
     void takeKeepsOrderAndPauseHoldsTheConsumer() {
         FrameQueue q;
-        q.Begin();
-        q.Push(Picture(1));
-        q.Push(Picture(2));
-        ff::FramePtr first(q.Take());
+        q.Begin(1, true);
+        q.Push(Picture(1), 1);
+        q.Push(Picture(2), 1);
+        ff::FramePtr first(q.Take().frame);
         QCOMPARE(first->height, 1);
         q.SetPlaying(false);
         std::atomic<int> got{0};
         Worker consumer([&] {
-            ff::FramePtr f(q.Take());
+            ff::FramePtr f(q.Take().frame);
             got = f ? f->height : -1;
         });
         QTest::qWait(100);
@@ -94,42 +185,26 @@ private slots:
         QCOMPARE(int(got), 2);
     }
 
-    void pausedConsumerTakesWhileSeeking() {
-        FrameQueue q;
-        q.Begin();
-        q.SetPlaying(false);
-        q.Push(Picture(7));
-        std::atomic<int> got{0};
-        Worker consumer([&] {
-            ff::FramePtr f(q.Take());
-            got = f ? f->height : -1;
-        });
-        QTest::qWait(50);
-        q.SetSeeking(true);
-        QVERIFY(consumer.wait(5000));
-        QCOMPARE(int(got), 7);
-    }
-
     // Halt must end every wait at once: the producer's, the paused consumer's and the
     // consumer waiting for frames.
     void haltWakesEveryWaiter() {
         FrameQueue q;
-        q.Begin();
-        for (int i = 0; i <= FrameQueue::kLimit; ++i) q.Push(Picture());
+        q.Begin(1, true);
+        for (int i = 0; i <= FrameQueue::kLimit; ++i) q.Push(Picture(), 1);
         FrameQueue empty;
-        empty.Begin();
+        empty.Begin(1, true);
         FrameQueue paused;
-        paused.Begin();
+        paused.Begin(1, true);
         paused.SetPlaying(false);
 
-        Worker producer([&] { q.Push(Picture()); });
+        Worker producer([&] { q.Push(Picture(), 1); });
         std::atomic<bool> emptyDone{false}, pausedDone{false};
         Worker waitsForFrames([&] {
-            ff::FramePtr f(empty.Take());
+            ff::FramePtr f(empty.Take().frame);
             emptyDone = !f;
         });
         Worker waitsForResume([&] {
-            ff::FramePtr f(paused.Take());
+            ff::FramePtr f(paused.Take().frame);
             pausedDone = true;
         });
         QTest::qWait(100);
@@ -150,19 +225,19 @@ private slots:
     // frames still queued; false while frames wait and the queue runs.
     void waitEmptyEndsWithTheLastTakeOrAHalt() {
         FrameQueue q;
-        q.Begin();
+        q.Begin(1, true);
         QVERIFY(q.WaitEmpty(0));
-        for (int i = 0; i < 3; ++i) q.Push(Picture());
+        for (int i = 0; i < 3; ++i) q.Push(Picture(), 1);
         QVERIFY(!q.WaitEmpty(1));
         Worker consumer([&] {
-            for (int i = 0; i < 3; ++i) ff::FramePtr f(q.Take());
+            for (int i = 0; i < 3; ++i) ff::FramePtr f(q.Take().frame);
         });
         while (!q.WaitEmpty(50)) {
         }
         QCOMPARE(q.Count(), 0);
         QVERIFY(consumer.wait(5000));
 
-        q.Push(Picture());
+        q.Push(Picture(), 1);
         q.Halt();
         QVERIFY(q.WaitEmpty(0));
         QCOMPARE(q.Count(), 1);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlQuery>
 #include <QUrlQuery>
 #include <csignal>
@@ -329,7 +330,6 @@ private slots:
             << QJsonObject{{"host", "*"}, {"stall", "headers"}, {"seconds", 8}, {"count", 1}} << qint64(0);
         QTest::newRow("not found once")
             << QJsonObject{{"host", "*"}, {"status", 404}, {"count", 1}} << qint64(0);
-        QTest::newRow("more bytes than expected") << QJsonObject() << qint64(5000);
     }
     void faultyServers() {
         QFETCH(QJsonObject, fault);
@@ -349,6 +349,72 @@ private slots:
         VerifyPrefix(*item, "colour/welcome");
         QCOMPARE(QFileInfo(item->FilePath(false)).size(), kHeader + item->size[0]);
         warnings_->Take();  // FFmpeg may note the missing end of a shortened file
+    }
+
+    // Content servers whose 2xx replies are not the missing range: nothing of them is written,
+    // the reply counts as a network error, and once the server behaves the file completes.
+    void hostileServers_data() {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::newRow("HTML page") << QJsonObject{
+            {"host", "*"}, {"body", "<html><body>Sign in</body></html>"}, {"count", 2}};
+        QTest::newRow("empty 200") << QJsonObject{{"host", "*"}, {"body", ""}, {"count", 2}};
+        QTest::newRow("ignores bytes") << QJsonObject{{"host", "*"}, {"ignore_bytes", true}, {"count", 2}};
+        QTest::newRow("ends early") << QJsonObject{{"host", "*"}, {"cut_after", 100}, {"count", 2}};
+    }
+    void hostileServers() {
+        QFETCH(QJsonObject, fault);
+        auto item = Item("colour/welcome");
+        // A partial file of 1000 data bytes, so that a reply from byte 0 is the wrong one.
+        QFile f(item->FilePath(false));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QByteArray header(184, '\0');
+        header[0] = 3;
+        f.write(header + Data("colour/welcome").left(1000));
+        f.close();
+        QVERIFY(pub_->AddFault(fault));
+        auto d = Open("colour/welcome");
+        Recorder r(d.get());
+        d->Play(item->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(item->FilePath(false)).size() == 184 + item->size[0], kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+        QVERIFY(r.errors.isEmpty());
+        VerifyPrefix(*item, "colour/welcome");
+        QTRY_VERIFY_WITH_TIMEOUT(pub_->Log().size() >= 3, kWait);
+        // Nothing was thrown away: every request resumes from what the file held.
+        const QJsonArray log = pub_->Log();
+        for (const QJsonValue& e : log)
+            QVERIFY2(!Query(e).hasQueryItem("bytes") || Query(e).queryItemValue("bytes").toLongLong() >= 1184,
+                     QJsonDocument(log).toJson().constData());
+        warnings_->Take();
+    }
+
+    // A server that answers 500 to everything: the file restarts once, then the requests
+    // follow the back-off.
+    void status500OnEveryRequestRestartsOnce() {
+        auto item = Item("colour/welcome");
+        QFile f(item->FilePath(false));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QByteArray header(184, '\0');
+        header[0] = 3;
+        f.write(header + Data("colour/welcome").left(1000));
+        f.close();
+        QVERIFY(pub_->AddFault({{"host", "*"}, {"status", 500}, {"count", -1}}));
+        auto d = Open("colour/welcome");
+        Recorder r(d.get());
+        d->Play(item->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(pub_->Log().size() >= 3, kWait);
+        QTest::qWait(1000);
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+        const QJsonArray log = pub_->Log();
+        // Back-off pauses of 200 ms and more: a handful of requests, not hundreds.
+        QVERIFY2(log.size() <= 10, qPrintable(QString::number(log.size())));
+        QCOMPARE(Query(log.at(0)).queryItemValue("bytes"), QString("1184"));
+        for (int i = 1; i < log.size(); ++i) QCOMPARE(Query(log.at(i)).queryItemValue("bytes"), QString("0"));
+        QVERIFY(r.errors.isEmpty());
+        QVERIFY(pub_->ClearFaults());
     }
 
     void retriesShowTheStatusAfterFivePasses() {
