@@ -371,6 +371,7 @@ private slots:
         header[0] = 3;
         f.write(header + Data("colour/welcome").left(1000));
         f.close();
+        const int before = pub_->Log().size();  // the log holds the earlier cases' requests too
         QVERIFY(pub_->AddFault(fault));
         auto d = Open("colour/welcome");
         Recorder r(d.get());
@@ -381,12 +382,21 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
         QVERIFY(r.errors.isEmpty());
         VerifyPrefix(*item, "colour/welcome");
-        QTRY_VERIFY_WITH_TIMEOUT(pub_->Log().size() >= 3, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(pub_->Log().size() >= before + 3, kWait);
         // Nothing was thrown away: every request resumes from what the file held.
         const QJsonArray log = pub_->Log();
-        for (const QJsonValue& e : log)
-            QVERIFY2(!Query(e).hasQueryItem("bytes") || Query(e).queryItemValue("bytes").toLongLong() >= 1184,
-                     QJsonDocument(log).toJson().constData());
+        QString action;  // this case's fault; a request stalled by an earlier case may log late
+        for (const QString& key : fault.keys())
+            if (key != "host" && key != "count")
+                action = key;
+        const QStringList ours = {QString(), action};
+        for (int i = before; i < log.size(); ++i) {
+            const QUrlQuery query = Query(log[i]);
+            const bool resumed =
+                !query.hasQueryItem("bytes") || query.queryItemValue("bytes").toLongLong() >= 1184;
+            const bool mine = ours.contains(log[i].toObject().value("fault").toString());
+            QVERIFY2(resumed || !mine, QJsonDocument(log[i].toObject()).toJson().constData());
+        }
         warnings_->Take();
     }
 
@@ -400,19 +410,24 @@ private slots:
         header[0] = 3;
         f.write(header + Data("colour/welcome").left(1000));
         f.close();
+        const int before = pub_->Log().size();  // the log holds the earlier cases' requests too
         QVERIFY(pub_->AddFault({{"host", "*"}, {"status", 500}, {"count", -1}}));
         auto d = Open("colour/welcome");
         Recorder r(d.get());
         d->Play(item->Item());
-        QTRY_VERIFY_WITH_TIMEOUT(pub_->Log().size() >= 3, kWait);
-        QTest::qWait(1000);
+        // Retried with the back-off, the failure comes to be told; a restart loop never tells it.
+        QTRY_VERIFY_WITH_TIMEOUT(r.loadingTexts.contains(QString()) && !r.loadingTexts.last().isEmpty(),
+                                 kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+        QList<qint64> from;  // where each of this case's requests started
         const QJsonArray log = pub_->Log();
-        // Back-off pauses of 200 ms and more: a handful of requests, not hundreds.
-        QVERIFY2(log.size() <= 10, qPrintable(QString::number(log.size())));
-        QCOMPARE(Query(log.at(0)).queryItemValue("bytes"), QString("1184"));
-        for (int i = 1; i < log.size(); ++i) QCOMPARE(Query(log.at(i)).queryItemValue("bytes"), QString("0"));
+        for (int i = before; i < log.size(); ++i)
+            if (log[i].toObject().value("fault").toString() == "status")
+                from.append(Query(log[i]).queryItemValue("bytes").toLongLong());
+        QVERIFY(from.size() >= 3);
+        QCOMPARE(from.first(), qint64(1184));
+        for (int i = 1; i < from.size(); ++i) QCOMPARE(from[i], qint64(0));
         QVERIFY(r.errors.isEmpty());
         QVERIFY(pub_->ClearFaults());
     }
