@@ -12,13 +12,15 @@
 #include "app/core/Settings.h"
 #include "library/Host.h"
 #include "library/RowLook.h"
+#include "library/SafeHtml.h"
 #include "library/WExam.h"
 #include "library/WSegHead.h"
 #include "library/WSegment.h"
 
 WContent::WContent(Kind kind, int number, const QJsonObject& entry, WSegment* segment, WExam* gate,
-                   int duration)
+                   int duration, const QDir& folder)
     : WSearch(entry.value("name").toString(), entry.value("desc").toString()),
+      folder(folder),
       id(CourseJson::Id(entry.value("_id"))),
       type(entry.value("type").toString()),
       kind(kind),
@@ -37,7 +39,8 @@ WContent::WContent(Kind kind, int number, const QJsonObject& entry, WSegment* se
     row->setSpacing(0);
     nameLabel_ = new QLabel(RowLook::Elide(DirectionMark() + QString::number(number) + ". " + name), header);
     nameLabel_->setObjectName("name");
-    nameLabel_->setToolTip(name);
+    nameLabel_->setTextFormat(Qt::PlainText);
+    nameLabel_->setToolTip(SafeHtml::Tip(name));
     row->addWidget(nameLabel_);
     row->addStretch();
     if (duration > 0) {
@@ -52,7 +55,7 @@ WContent::WContent(Kind kind, int number, const QJsonObject& entry, WSegment* se
     layout->addWidget(header);
 
     if (HasVisibleText(desc)) {
-        descLabel = MakeDescLabel(DirectionMark() + desc, this);
+        descLabel = MakeDescLabel(DirectionMark() + desc, folder, this);
         descLabel->setContentsMargins(0, 5, 0, 0);
         descLabel->hide();
         layout->addWidget(descLabel);
@@ -104,14 +107,15 @@ bool WContent::HasVisibleText(const QString& html) {
     return false;
 }
 
-QLabel* WContent::MakeDescLabel(const QString& html, QWidget* parent) {
-    auto* label = new QLabel("<style>a {color: " + BuildSettings::Get().link +
-                                 "}</style><div style='line-height: 1.1;'>" + html + "</div>",
-                             parent);
+QLabel* WContent::MakeDescLabel(const QString& html, const QDir& folder, QWidget* parent) {
+    auto* label = new QLabel(parent);
     label->setObjectName("desc");
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
-    label->setOpenExternalLinks(true);
+    SafeHtml::OpenWebLinks(label);
+    label->setText(SafeHtml::Clean("<style>a {color: " + BuildSettings::Get().link +
+                                       "}</style><div style='line-height: 1.1;'>" + html + "</div>",
+                                   folder.filePath("data")));
     return label;
 }
 

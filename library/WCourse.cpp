@@ -16,6 +16,7 @@
 #include "library/Host.h"
 #include "library/RowLook.h"
 #include "library/SCourses.h"
+#include "library/SafeHtml.h"
 #include "library/TapAndHold.h"
 #include "library/WAction.h"
 #include "library/WContent.h"
@@ -41,16 +42,19 @@ WCourse::WCourse(SCourses* screen, const CourseStore::Course& course)
     nameLabel_ = new QLabel(RowLook::Elide(WContent::DirectionMark() + name), this);
     nameLabel_->setObjectName("name");
     nameLabel_->setCursor(Qt::PointingHandCursor);
-    nameLabel_->setToolTip(name);
+    nameLabel_->setTextFormat(Qt::PlainText);
+    nameLabel_->setToolTip(SafeHtml::Tip(name));
     layout->addWidget(nameLabel_);
-    descLabel_ =
-        new QLabel("<div style='line-height: 1.1;'>" + WContent::DirectionMark() + desc + "</div>", this);
+    descLabel_ = new QLabel(this);
     descLabel_->setObjectName("desc");
     descLabel_->setTextFormat(Qt::RichText);
     descLabel_->setContentsMargins(0, 0, 0, 0);
     descLabel_->setWordWrap(true);
-    descLabel_->setOpenExternalLinks(true);
+    SafeHtml::OpenWebLinks(descLabel_);
     descLabel_->setTextInteractionFlags(Qt::NoTextInteraction);
+    descLabel_->setText(
+        SafeHtml::Clean("<div style='line-height: 1.1;'>" + WContent::DirectionMark() + desc + "</div>",
+                        QDir(path).filePath("data")));
     layout->addWidget(descLabel_);
 }
 

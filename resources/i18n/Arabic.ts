@@ -265,6 +265,10 @@
         <source>Search</source>
         <translation>بحث</translation>
     </message>
+    <message>
+        <source>No Results.</source>
+        <translation>لم يُعثر على شيء.</translation>
+    </message>
 </context>
 <context>
     <name>SCourses</name>

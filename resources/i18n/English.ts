@@ -265,6 +265,10 @@
         <source>Search</source>
         <translation>Search</translation>
     </message>
+    <message>
+        <source>No Results.</source>
+        <translation>Nothing found.</translation>
+    </message>
 </context>
 <context>
     <name>SCourses</name>

@@ -269,6 +269,10 @@
         <source>Search</source>
         <translation>جستجو</translation>
     </message>
+    <message>
+        <source>No Results.</source>
+        <translation>چیزی پیدا نشد.</translation>
+    </message>
 </context>
 <context>
     <name>SCourses</name>

@@ -269,6 +269,10 @@
         <source>Search</source>
         <translation>گەڕان</translation>
     </message>
+    <message>
+        <source>No Results.</source>
+        <translation>هیچ شتێک نەدۆزرایەوە.</translation>
+    </message>
 </context>
 <context>
     <name>SCourses</name>
