@@ -10,6 +10,7 @@
 #include "app/core/BuildSettings.h"
 #include "app/core/CourseJson.h"
 #include "app/core/Settings.h"
+#include "app/core/WDialog.h"
 #include "library/Host.h"
 #include "library/RowLook.h"
 #include "library/SafeHtml.h"
@@ -129,7 +130,17 @@ void WContent::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
+bool WContent::Playable() const {
+    return !id.isEmpty();
+}
+
 void WContent::Open() {
+    // Items without a well-formed id would share one file name, and their position and reports
+    // could never be stored.
+    if (!Playable()) {
+        (new WDialog(window()))->AddButton(tr("Close"))->SetMessage(tr("Item Broken."), true);
+        return;
+    }
     if (Host* host = Host::Of(this))
         host->OpenItem(this);
 }

@@ -20,6 +20,8 @@ public:
     WContent(Kind kind, int number, const QJsonObject& entry, WSegment* segment, WExam* gate, int duration,
              const QDir& folder);
 
+    // The item has a well-formed id; any other is listed but never opened.
+    bool Playable() const;
     // The row can be opened: it has no gating exam, or that exam is passed.
     bool Unlocked() const;
 

@@ -53,6 +53,8 @@ bool WMedia::MenuVariant() const {
 }
 
 QList<QAction*> WMedia::MenuActions(QWidget* menu) {
+    if (!Playable())
+        return {};
     const bool low = MenuVariant();
     const QFileInfo file(FilePath(low));
     QList<QAction*> actions;

@@ -521,4 +521,15 @@
         <translation>تعذر حفظ الدورات. يرجى المحاولة مرة أخرى.</translation>
     </message>
 </context>
+<context>
+    <name>WContent</name>
+    <message>
+        <source>Item Broken.</source>
+        <translation>لا يمكن فتح هذا العنصر؛ بياناته الواردة من الخادم تالفة.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
+    </message>
+</context>
 </TS>

@@ -517,4 +517,15 @@
         <translation>The courses could not be saved. Please try again.</translation>
     </message>
 </context>
+<context>
+    <name>WContent</name>
+    <message>
+        <source>Item Broken.</source>
+        <translation>This item cannot be opened: its information from the server is damaged.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
 </TS>

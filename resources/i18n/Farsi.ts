@@ -525,4 +525,15 @@
         <translation>دوره‌ها ذخیره نشدند. لطفا دوباره تلاش کنید.</translation>
     </message>
 </context>
+<context>
+    <name>WContent</name>
+    <message>
+        <source>Item Broken.</source>
+        <translation>این مورد باز نمی‌شود؛ اطلاعاتی که از سرور آمده خراب است.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>بستن</translation>
+    </message>
+</context>
 </TS>

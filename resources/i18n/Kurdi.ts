@@ -525,4 +525,15 @@
         <translation>خولەکان پاشەکەوت نەکران. تکایە دووبارە هەوڵ بدەرەوە.</translation>
     </message>
 </context>
+<context>
+    <name>WContent</name>
+    <message>
+        <source>Item Broken.</source>
+        <translation>ئەم بابەتە ناکرێتەوە؛ زانیارییەکانی لە ڕاژەکارەوە تێکچوون.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>داخستن</translation>
+    </message>
+</context>
 </TS>

@@ -307,6 +307,43 @@ private slots:
         }
     }
 
+    // An id that is not 24 hex digits: listed, but it opens nothing and has no files.
+    void malformedIdIsNotPlayable_data() {
+        QTest::addColumn<QJsonValue>("id");
+        QTest::newRow("not hex") << QJsonValue("zzzzzzzzzzzzzzzzzzzzzzzz");
+        QTest::newRow("23 digits") << QJsonValue(Hex(1).left(23));
+        QTest::newRow("25 digits") << QJsonValue(Hex(1) + "0");
+        QTest::newRow("a number") << QJsonValue(12);
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined);
+    }
+    void malformedIdIsNotPlayable() {
+        QFETCH(QJsonValue, id);
+        QJsonArray content;
+        for (const char* type : {"vid", "txt", "exm"}) {
+            QJsonObject entry = Entry(type, 1);
+            entry.remove("_id");
+            if (!id.isUndefined())
+                entry.insert("_id", id);
+            content.append(entry);
+        }
+        SCourse screen;
+        screen.Build(QDir(folder_.path()), {}, content, {});
+        QCOMPARE(screen.Items().size(), 3);
+        for (WContent* item : screen.Items()) {
+            QVERIFY(!item->Playable());
+            Click(item);
+            WDialog* dialog = OpenDialog(item);
+            QVERIFY2(dialog, qPrintable(item->type));
+            QCOMPARE(MessageText(dialog), QString("<div>Item Broken.</div>"));
+            Button(dialog, "Close")->click();
+            QVERIFY(!item->Active());
+        }
+        // Every such item would name this one file.
+        auto* media = qobject_cast<WMedia*>(screen.Items()[0]);
+        WriteFile(media->FilePath(false), 10);
+        QVERIFY(media->MenuActions(nullptr).isEmpty());
+    }
+
     void deleteAsksFirst() {
         SCourse screen;
         screen.Build(QDir(folder_.path()), {}, {Entry("vid", 1, {{"name", "Lesson <1>"}})}, {});
