@@ -1,5 +1,6 @@
 #include "SCourse.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QSet>
 #include <QVBoxLayout>
@@ -63,6 +64,11 @@ void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArra
             continue;  // the number stays used, so the list shows a gap
         }
         items_.append(item);
+        // Each row's layouts post a layout request, and Qt compares every new one with all
+        // still pending: delivering them now and then keeps a long course from taking
+        // quadratic time.
+        if (items_.size() % kFlushRows == 0)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         if (segment) {
             segment->Add(item);
         } else {

@@ -54,13 +54,17 @@ WContent::WContent(Kind kind, int number, const QJsonObject& entry, WSegment* se
     iconLabel_->setPixmap(RowLook::Icon(type));
     row->addWidget(iconLabel_);
     layout->addWidget(header);
+}
 
-    if (HasVisibleText(desc)) {
-        descLabel = MakeDescLabel(DirectionMark() + desc, folder, this);
-        descLabel->setContentsMargins(0, 5, 0, 0);
-        descLabel->hide();
-        layout->addWidget(descLabel);
-    }
+void WContent::MakeDesc() {
+    // Made when first shown: a long course would otherwise parse every description on opening.
+    descMade_ = true;
+    if (!HasVisibleText(desc))
+        return;
+    descLabel = MakeDescLabel(DirectionMark() + desc, folder, this);
+    descLabel->setContentsMargins(0, 5, 0, 0);
+    descLabel->hide();
+    layout()->addWidget(descLabel);
 }
 
 bool WContent::Unlocked() const {
@@ -73,6 +77,8 @@ void WContent::SetActive(bool on) {
     setStyleSheet(on ? "WContent {background: " + b.highlight +
                            "} #name {font-weight: bold} #desc, #time, #name {color: " + b.highlightText + "}"
                      : QString());
+    if (on && !descMade_)
+        MakeDesc();
     if (descLabel)
         descLabel->setVisible(on);
     if (segment) {

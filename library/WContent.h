@@ -49,11 +49,11 @@ public:
     const QByteArray id;  // 12 bytes; empty when "_id" was not 24 hex digits
     const QString type;   // "vid", "aud", "txt", "dls" or "exm"
     const Kind kind;
-    const int number;         // item number as listed
-    const int duration;       // seconds, 0 = none
-    WSegment* const segment;  // none before the first segment
-    WExam* const gate;        // the prerequisite exam before this item, if any
-    QLabel* descLabel = nullptr;
+    const int number;             // item number as listed
+    const int duration;           // seconds, 0 = none
+    WSegment* const segment;      // none before the first segment
+    WExam* const gate;            // the prerequisite exam before this item, if any
+    QLabel* descLabel = nullptr;  // made when the row first becomes active
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -61,6 +61,9 @@ protected:
     void Open();
 
 private:
+    void MakeDesc();
+
+    bool descMade_ = false;
     QLabel* nameLabel_;
     QLabel* timeLabel_ = nullptr;
     QLabel* iconLabel_;

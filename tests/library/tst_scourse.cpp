@@ -91,6 +91,9 @@ private slots:
 
         WContent* vid = items[1];
         QCOMPARE(vid->NameLabel()->text(), mark + "2. vid1");
+        QVERIFY(!vid->descLabel);  // made when first active
+        vid->SetActive(true);
+        vid->SetActive(false);
         QVERIFY(vid->descLabel && vid->descLabel->isHidden());
         const QString plain = QTextDocumentFragment::fromHtml(vid->descLabel->text()).toPlainText();
         QVERIFY(plain.startsWith(mark) && plain.contains("watch this"));
@@ -98,6 +101,8 @@ private slots:
 
         // No duration: the name, the stretch and the icon only. Markup without text: no description.
         WContent* txt = items[2];
+        txt->SetActive(true);
+        txt->SetActive(false);
         QVERIFY(!txt->TimeLabel());
         QVERIFY(!txt->descLabel);
         auto* row = txt->NameLabel()->parentWidget()->layout();
@@ -278,6 +283,7 @@ private slots:
                       Entry("txt", 1, {{"desc", desc}})},
                      {});
         auto* segment = qobject_cast<WSegment*>(screen.Rows()[0]);
+        screen.Items()[0]->SetActive(true);
         for (QLabel* label : {segment->DescLabel(), screen.Items()[0]->descLabel}) {
             QVERIFY(label);
             QVERIFY(!label->text().contains(out) && !label->text().contains("/dev/zero"));
