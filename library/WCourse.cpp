@@ -28,8 +28,7 @@ WCourse::WCourse(SCourses* screen, const CourseStore::Course& course)
       seg(course.seg),
       path(course.path),
       screen_(screen),
-      info_(course.info),
-      data_(course.data) {
+      info_(course.info) {
     setObjectName("course");
     grabGesture(Qt::TapAndHoldGesture);
     const QJsonObject doc = QJsonDocument::fromJson(info_).object();
@@ -83,7 +82,8 @@ QList<QAction*> WCourse::MenuActions(QObject* menu) {
     })->setEnabled(!DownloadUrl().isEmpty());
     add(tr("Show Storage Location"), [this] { ShowLocation(); });
     add(tr("Change Storage Location"), [this] { ChangeLocation(); });
-    add(tr("Delete Files"), [this] { DeleteFiles(); });
+    if (HasFiles())
+        add(tr("Delete Files"), [this] { DeleteFiles(); });
     add(tr("Delete Course"), [this] { DeleteCourse(); });
     return actions;
 }
@@ -112,13 +112,23 @@ void WCourse::ChangeLocation() {
     CourseStore::SetFolder(lid, cid, path);
 }
 
+bool WCourse::HasFiles() const {
+    const QDir dir(path);
+    return !path.isEmpty() && (!dir.entryList({"*.dulk"}, QDir::Files).isEmpty() || dir.exists("data"));
+}
+
 void WCourse::DeleteFiles() {
     const QString folder = path;
-    const QJsonArray content = QJsonDocument::fromJson(data_).array();
-    const QByteArray info = info_;
+    const QByteArray info = info_, l = lid, c = cid;
     (new WDialog(window()))
         ->AddButton(tr("Cancel"))
-        ->AddButton(tr("Delete Files"), [folder, content, info] { RemoveFiles(folder, content, info); })
+        ->AddButton(tr("Delete Files"),
+                    [folder, info, l, c] {
+                        // Only now: the list never needs the whole content document.
+                        CourseStore::Course stored;
+                        if (CourseStore::Read(l, c, &stored))
+                            RemoveFiles(folder, QJsonDocument::fromJson(stored.data).array(), info);
+                    })
         ->SetMessage(tr("Delete %1 Files?").arg(name.toHtmlEscaped()), true);
 }
 

@@ -16,7 +16,7 @@ public:
     struct Course {
         QByteArray lid, cid;  // 12 bytes each
         QByteArray info;      // the course info document as stored (compact JSON)
-        QByteArray data;      // the course content document as stored
+        QByteArray data;      // the course content document as stored; List() leaves it empty
         QString path;         // the storage folder
         qint64 sync = 0;      // synchronisation stamp; 0 for a course never synchronised
         QByteArray user;      // the package user document; empty while the package has no row

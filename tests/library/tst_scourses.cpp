@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include "LibraryFixture.h"
+#include "app/core/CourseStore.h"
 #include "app/core/Shell.h"
 #include "common/RecordingPlatform.h"
 #include "library/RowLook.h"
@@ -185,11 +186,19 @@ private slots:
     }
 
     void menuEntriesAndPages() {
-        AddCourse(kLid, Cid(1), Info("c"), {}, docs_.path(), 1, kSeg);
+        const QString folder = docs_.path() + "/menu/";
+        AddCourse(kLid, Cid(1), Info("c"), {Entry("vid", 1)}, folder, 1, kSeg);
         SCourses screen(nullptr);
         screen.Load();
         WCourse* row = screen.Rows()[0];
         QObject owner;
+        // Nothing to delete: no folder, an empty one, or one holding only the user's own files.
+        QVERIFY(!Entry(row->MenuActions(&owner), "Delete Files"));
+        QDir().mkpath(folder);
+        WriteFile(folder + "notes.txt", 3);
+        QVERIFY(!Entry(row->MenuActions(&owner), "Delete Files"));
+        WriteFile(folder + Hex(1) + ".dulk", 10);
+        QVERIFY(CourseStore::List().value(0).data.isEmpty());  // the list reads no content
         const QList<QAction*> actions = row->MenuActions(&owner);
         QStringList texts;
         for (QAction* a : actions) texts << a->text();
