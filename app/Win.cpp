@@ -403,7 +403,8 @@ void Win::AddRange() {
 }
 
 void Win::OpenItem(WContent* item) {
-    if (!item || item == active_ || engine_->Pending() > 1 || ExamRunning())
+    // An item without a well-formed id is refused, whoever asks (its row says why).
+    if (!item || !item->Playable() || item == active_ || engine_->Pending() > 1 || ExamRunning())
         return;
     CloseItem(false, false);
     main_->Loading(0, QString());

@@ -1,6 +1,9 @@
 // Figures of the media engine beside their anchors, one line each:
 //   name value unit anchor ratio
 // Run through scripts/bench (Xvfb, a null sink, the full demo course, mpv and curl).
+// "qxbench library" runs only the course screen figures, which need no demo.
+
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +24,8 @@
 #include "app/core/Units.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"
+#include "library/RowLook.h"
+#include "library/SCourse.h"
 #include "library/WMedia.h"
 #include "media/Decoder.h"
 #include "media/Downloader.h"
@@ -313,6 +318,50 @@ void SeekTime(const QString& clip) {
     d.Stop(true);
     Line("seek_to_picture_1080p", Median(times), "ms", 0);
 }
+// A course as the publisher sends a long one: a segment every 25 entries, each item with a
+// name, a duration and a one-line description.
+QJsonArray LongCourse(int entries) {
+    QJsonArray content;
+    for (int i = 0; i < entries; ++i) {
+        const QString id = QString("%1").arg(i, 24, 16, QChar('0'));
+        if (i % 25 == 0) {
+            content.append(
+                QJsonObject{{"_id", id}, {"type", "seg"}, {"stat", 1}, {"name", QString("Part %1").arg(i)}});
+            continue;
+        }
+        content.append(
+            QJsonObject{{"_id", id},
+                        {"type", i % 3 ? "vid" : "txt"},
+                        {"stat", 1},
+                        {"name", QString("Lesson %1 on something").arg(i)},
+                        {"desc", QString("<p>What lesson %1 shows, in <b>one</b> line.</p>").arg(i)},
+                        {"time", 65000},
+                        {"size", QJsonArray{1000, 0}},
+                        {"cdn", QJsonArray{1, 0}}});
+    }
+    return content;
+}
+
+// Time from asking for the course screen to its first painted frame, and the peak memory.
+void OpenCourse(int entries) {
+    QTemporaryDir dir;
+    const QJsonArray content = LongCourse(entries);
+    QList<double> times;
+    for (int i = 0; i < kRuns; ++i) {
+        SCourse screen;
+        screen.resize(350, 700);
+        QElapsedTimer t;
+        t.start();
+        screen.Build(QDir(dir.path()), {{"name", "long"}}, content, {});
+        screen.repaint();
+        QCoreApplication::processEvents();
+        times << t.nsecsElapsed() / 1e6;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    Line(qPrintable(QString("course_open_%1").arg(entries)), Median(times), "ms", 0);
+    Line(qPrintable(QString("course_open_%1_peak_rss").arg(entries)), usage.ru_maxrss / 1024.0, "MiB", 0);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -327,6 +376,15 @@ int main(int argc, char** argv) {
     if (args.size() >= 4 && args[1] == "--play")
         return PlayChild(args[2], args[3].toInt());
 
+    if (args.value(1) == "library") {
+        RowLook::MakeMeasureFont();
+        RowLook::FillIcons();
+        std::printf("%-28s %10s %-4s %10s %6s\n", "figure", "value", "unit", "anchor", "ratio");
+        OpenCourse(2000);
+        OpenCourse(20000);
+        Store::Close();
+        return 0;
+    }
     const QString demo = qEnvironmentVariable("QX_DEMO_FULL", QString(QX_BINARY_DIR) + "/demo-full");
     const QString high = demo + "/media/lecture.mp4";
     const QString low = demo + "/media/lectureL.mp4";

@@ -1,11 +1,13 @@
 #include "SCourse.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QSet>
 #include <QVBoxLayout>
 
 #include "app/core/CourseJson.h"
 #include "library/RowLook.h"
+#include "library/SafeHtml.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
 #include "library/WSegment.h"
@@ -18,7 +20,7 @@ void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArra
     ClearSearch();
     const QString courseName = info.value("name").toString();
     Title()->setText(RowLook::Elide(courseName));
-    Title()->setToolTip(courseName);
+    Title()->setToolTip(SafeHtml::Tip(courseName));
 
     // The old rows go with the old content widget; nothing may keep pointers to them.
     rows_.clear();
@@ -41,7 +43,7 @@ void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArra
         if (CourseJson::Int(entry.value("stat")) == 0 || (media && entry.value("cdn").toArray().isEmpty()))
             continue;
         if (type == "seg") {
-            segment = new WSegment(entry);
+            segment = new WSegment(entry, folder);
             layout_->addWidget(segment);
             rows_.append(segment);
             continue;
@@ -53,8 +55,8 @@ void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArra
         } else if (type == "txt" || type == "dls") {
             item = new WText(counter, entry, segment, gate, folder);
         } else if (type == "exm") {
-            auto* exam =
-                new WExam(counter, entry, segment, gate, passed.contains(entry.value("_id").toString()));
+            auto* exam = new WExam(counter, entry, segment, gate,
+                                   passed.contains(entry.value("_id").toString()), folder);
             item = exam;
             if (exam->prerequisite)
                 gate = exam;
@@ -62,6 +64,11 @@ void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArra
             continue;  // the number stays used, so the list shows a gap
         }
         items_.append(item);
+        // Each row's layouts post a layout request, and Qt compares every new one with all
+        // still pending: delivering them now and then keeps a long course from taking
+        // quadratic time.
+        if (items_.size() % kFlushRows == 0)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         if (segment) {
             segment->Add(item);
         } else {
@@ -75,5 +82,7 @@ void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArra
 }
 
 void SCourse::search(const QString& text) {
-    for (WSearch* row : rows_) row->search(text);
+    bool any = false;
+    for (WSearch* row : rows_) any = row->search(text) || any;
+    SetNoResults(!any && !text.isEmpty());
 }

@@ -31,6 +31,8 @@ public:
     QVBoxLayout* Layout() const { return layout_; }
 
 private:
+    static constexpr int kFlushRows = 50;  // pending requests stay few, flushes stay rare
+
     QVBoxLayout* layout_ = nullptr;
     QList<WSearch*> rows_;
     QList<WContent*> items_;

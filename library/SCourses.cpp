@@ -8,6 +8,7 @@
 #include "library/Host.h"
 #include "library/WAddCourse.h"
 #include "library/WCourse.h"
+#include "library/WSearch.h"
 #include "overlays/BButton.h"
 
 SCourses::SCourses(QWidget* parent) : WSPane(parent) {
@@ -56,6 +57,11 @@ void SCourses::Leave() {
 }
 
 void SCourses::search(const QString& text) {
-    for (WCourse* row : rows_)
-        row->setVisible(text.isEmpty() || row->name.contains(text) || row->desc.contains(text));
+    bool any = false;
+    for (WCourse* row : rows_) {
+        const bool shown = WSearch::Matches(text, row->name, row->desc);
+        row->setVisible(shown);
+        any = any || shown;
+    }
+    SetNoResults(!any && !text.isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "WAddCourse.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkReply>
@@ -43,17 +44,41 @@ WDialog* WAddCourse::Open(QWidget* parent, Server* server, std::function<void()>
         ->AddButton(tr("Cancel"))
         ->AddButton(
             tr("Add"), [body] { body->Submit(); }, false);
+    // Escape rejects the dialog; deleting it also aborts a request still running.
+    connect(dialog, &QDialog::rejected, dialog, &QObject::deleteLater);
     dialog->open();
     body->Code()->setFocus();
     return dialog;
 }
 
 QString WAddCourse::DefaultFolder(const QByteArray& lid) {
-    return Platform::Get().DocumentsFolder() + "/Quorvex/" + CourseJson::Hex(lid);
+    return CourseStore::DefaultFolder(lid);
 }
 
 bool WAddCourse::Store(const Server::Package& package) {
     return CourseStore::AddPackage(package, QDir(DefaultFolder(package.lid)).absolutePath());
+}
+
+bool WAddCourse::event(QEvent* event) {
+    const bool done = QWidget::event(event);
+    // A window does not grow by itself for text that wraps; the error line would then be
+    // squeezed over the field.
+    QWidget* top = window();
+    if (event->type() == QEvent::LayoutRequest && top != this && top->layout()) {
+        top->layout()->activate();
+        const int need = top->layout()->totalHeightForWidth(top->width());
+        if (need > top->height())
+            top->resize(top->width(), need);
+    }
+    return done;
+}
+
+QString WAddCourse::NormalCode(const QString& typed) {
+    QString code;
+    for (const QChar c : typed)
+        if (!c.isSpace())
+            code += c;
+    return code.toUpper();
 }
 
 void WAddCourse::Finish(const QString& message) {
@@ -64,7 +89,7 @@ void WAddCourse::Finish(const QString& message) {
 }
 
 void WAddCourse::Submit() {
-    const QString code = code_->text().trimmed();
+    const QString code = NormalCode(code_->text());
     if (busy_ || code.isEmpty())
         return;
     busy_ = true;
@@ -79,7 +104,7 @@ void WAddCourse::Submit() {
         if (status >= 400 && status < 500)
             return Finish(tr("Add Wrong."));
         if (whole && reply->error() != QNetworkReply::NoError)
-            return Finish(tr("Add Net %1.").arg(int(reply->error())));
+            return Finish(tr("Add Net %1.").arg(status > 0 ? status : int(reply->error())));
         const Server::Package package = whole ? Server::ReadActivation(body) : Server::Package();
         if (package.lid.isEmpty()) {
             qCWarning(lcNet) << "activation answer refused: not a well-formed package";

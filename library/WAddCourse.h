@@ -23,6 +23,9 @@ public:
     // Documents folder + "/Quorvex/" + the package id in hex.
     static QString DefaultFolder(const QByteArray& lid);
 
+    // Codes are printed in capitals in groups; they are taken in any case and with stray spaces.
+    static QString NormalCode(const QString& typed);
+
     void Submit();
     QLineEdit* Code() const { return code_; }
     QLabel* Status() const { return status_; }
@@ -30,6 +33,9 @@ public:
 
 signals:
     void Added();
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     void Finish(const QString& message);

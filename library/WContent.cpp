@@ -10,15 +10,18 @@
 #include "app/core/BuildSettings.h"
 #include "app/core/CourseJson.h"
 #include "app/core/Settings.h"
+#include "app/core/WDialog.h"
 #include "library/Host.h"
 #include "library/RowLook.h"
+#include "library/SafeHtml.h"
 #include "library/WExam.h"
 #include "library/WSegHead.h"
 #include "library/WSegment.h"
 
 WContent::WContent(Kind kind, int number, const QJsonObject& entry, WSegment* segment, WExam* gate,
-                   int duration)
+                   int duration, const QDir& folder)
     : WSearch(entry.value("name").toString(), entry.value("desc").toString()),
+      folder(folder),
       id(CourseJson::Id(entry.value("_id"))),
       type(entry.value("type").toString()),
       kind(kind),
@@ -37,7 +40,8 @@ WContent::WContent(Kind kind, int number, const QJsonObject& entry, WSegment* se
     row->setSpacing(0);
     nameLabel_ = new QLabel(RowLook::Elide(DirectionMark() + QString::number(number) + ". " + name), header);
     nameLabel_->setObjectName("name");
-    nameLabel_->setToolTip(name);
+    nameLabel_->setTextFormat(Qt::PlainText);
+    nameLabel_->setToolTip(SafeHtml::Tip(name));
     row->addWidget(nameLabel_);
     row->addStretch();
     if (duration > 0) {
@@ -50,13 +54,17 @@ WContent::WContent(Kind kind, int number, const QJsonObject& entry, WSegment* se
     iconLabel_->setPixmap(RowLook::Icon(type));
     row->addWidget(iconLabel_);
     layout->addWidget(header);
+}
 
-    if (HasVisibleText(desc)) {
-        descLabel = MakeDescLabel(DirectionMark() + desc, this);
-        descLabel->setContentsMargins(0, 5, 0, 0);
-        descLabel->hide();
-        layout->addWidget(descLabel);
-    }
+void WContent::MakeDesc() {
+    // Made when first shown: a long course would otherwise parse every description on opening.
+    descMade_ = true;
+    if (!HasVisibleText(desc))
+        return;
+    descLabel = MakeDescLabel(DirectionMark() + desc, folder, this);
+    descLabel->setContentsMargins(0, 5, 0, 0);
+    descLabel->hide();
+    layout()->addWidget(descLabel);
 }
 
 bool WContent::Unlocked() const {
@@ -69,6 +77,8 @@ void WContent::SetActive(bool on) {
     setStyleSheet(on ? "WContent {background: " + b.highlight +
                            "} #name {font-weight: bold} #desc, #time, #name {color: " + b.highlightText + "}"
                      : QString());
+    if (on && !descMade_)
+        MakeDesc();
     if (descLabel)
         descLabel->setVisible(on);
     if (segment) {
@@ -104,14 +114,15 @@ bool WContent::HasVisibleText(const QString& html) {
     return false;
 }
 
-QLabel* WContent::MakeDescLabel(const QString& html, QWidget* parent) {
-    auto* label = new QLabel("<style>a {color: " + BuildSettings::Get().link +
-                                 "}</style><div style='line-height: 1.1;'>" + html + "</div>",
-                             parent);
+QLabel* WContent::MakeDescLabel(const QString& html, const QDir& folder, QWidget* parent) {
+    auto* label = new QLabel(parent);
     label->setObjectName("desc");
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
-    label->setOpenExternalLinks(true);
+    SafeHtml::OpenWebLinks(label);
+    label->setText(SafeHtml::Clean("<style>a {color: " + BuildSettings::Get().link +
+                                       "}</style><div style='line-height: 1.1;'>" + html + "</div>",
+                                   folder.filePath("data")));
     return label;
 }
 
@@ -125,7 +136,17 @@ void WContent::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
+bool WContent::Playable() const {
+    return !id.isEmpty();
+}
+
 void WContent::Open() {
+    // Items without a well-formed id would share one file name, and their position and reports
+    // could never be stored.
+    if (!Playable()) {
+        (new WDialog(window()))->AddButton(tr("Close"))->SetMessage(tr("Item Broken."), true);
+        return;
+    }
     if (Host* host = Host::Of(this))
         host->OpenItem(this);
 }

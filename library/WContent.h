@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QJsonObject>
 
 #include "library/WSearch.h"
@@ -16,8 +17,11 @@ class WContent : public WSearch {
 public:
     enum Kind { Media = 0, Text = 1, Exam = 2 };
 
-    WContent(Kind kind, int number, const QJsonObject& entry, WSegment* segment, WExam* gate, int duration);
+    WContent(Kind kind, int number, const QJsonObject& entry, WSegment* segment, WExam* gate, int duration,
+             const QDir& folder);
 
+    // The item has a well-formed id; any other is listed but never opened.
+    bool Playable() const;
     // The row can be opened: it has no gating exam, or that exam is passed.
     bool Unlocked() const;
 
@@ -35,19 +39,21 @@ public:
     static QString TimeText(int seconds);
     // The description says something once its markup and white space are gone.
     static bool HasVisibleText(const QString& html);
-    // A description label whose links open in the desktop browser.
-    static QLabel* MakeDescLabel(const QString& html, QWidget* parent);
+    // A description label showing only the course's own pictures (from the storage folder's
+    // data folder); its web links open in the desktop browser.
+    static QLabel* MakeDescLabel(const QString& html, const QDir& folder, QWidget* parent);
     // U+200E or U+200F for the interface direction.
     static QString DirectionMark();
 
+    const QDir folder;    // the course's storage folder
     const QByteArray id;  // 12 bytes; empty when "_id" was not 24 hex digits
     const QString type;   // "vid", "aud", "txt", "dls" or "exm"
     const Kind kind;
-    const int number;         // item number as listed
-    const int duration;       // seconds, 0 = none
-    WSegment* const segment;  // none before the first segment
-    WExam* const gate;        // the prerequisite exam before this item, if any
-    QLabel* descLabel = nullptr;
+    const int number;             // item number as listed
+    const int duration;           // seconds, 0 = none
+    WSegment* const segment;      // none before the first segment
+    WExam* const gate;            // the prerequisite exam before this item, if any
+    QLabel* descLabel = nullptr;  // made when the row first becomes active
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -55,6 +61,9 @@ protected:
     void Open();
 
 private:
+    void MakeDesc();
+
+    bool descMade_ = false;
     QLabel* nameLabel_;
     QLabel* timeLabel_ = nullptr;
     QLabel* iconLabel_;

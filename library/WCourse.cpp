@@ -16,6 +16,7 @@
 #include "library/Host.h"
 #include "library/RowLook.h"
 #include "library/SCourses.h"
+#include "library/SafeHtml.h"
 #include "library/TapAndHold.h"
 #include "library/WAction.h"
 #include "library/WContent.h"
@@ -27,8 +28,7 @@ WCourse::WCourse(SCourses* screen, const CourseStore::Course& course)
       seg(course.seg),
       path(course.path),
       screen_(screen),
-      info_(course.info),
-      data_(course.data) {
+      info_(course.info) {
     setObjectName("course");
     grabGesture(Qt::TapAndHoldGesture);
     const QJsonObject doc = QJsonDocument::fromJson(info_).object();
@@ -41,16 +41,19 @@ WCourse::WCourse(SCourses* screen, const CourseStore::Course& course)
     nameLabel_ = new QLabel(RowLook::Elide(WContent::DirectionMark() + name), this);
     nameLabel_->setObjectName("name");
     nameLabel_->setCursor(Qt::PointingHandCursor);
-    nameLabel_->setToolTip(name);
+    nameLabel_->setTextFormat(Qt::PlainText);
+    nameLabel_->setToolTip(SafeHtml::Tip(name));
     layout->addWidget(nameLabel_);
-    descLabel_ =
-        new QLabel("<div style='line-height: 1.1;'>" + WContent::DirectionMark() + desc + "</div>", this);
+    descLabel_ = new QLabel(this);
     descLabel_->setObjectName("desc");
     descLabel_->setTextFormat(Qt::RichText);
     descLabel_->setContentsMargins(0, 0, 0, 0);
     descLabel_->setWordWrap(true);
-    descLabel_->setOpenExternalLinks(true);
+    SafeHtml::OpenWebLinks(descLabel_);
     descLabel_->setTextInteractionFlags(Qt::NoTextInteraction);
+    descLabel_->setText(
+        SafeHtml::Clean("<div style='line-height: 1.1;'>" + WContent::DirectionMark() + desc + "</div>",
+                        QDir(path).filePath("data")));
     layout->addWidget(descLabel_);
 }
 
@@ -79,7 +82,8 @@ QList<QAction*> WCourse::MenuActions(QObject* menu) {
     })->setEnabled(!DownloadUrl().isEmpty());
     add(tr("Show Storage Location"), [this] { ShowLocation(); });
     add(tr("Change Storage Location"), [this] { ChangeLocation(); });
-    add(tr("Delete Files"), [this] { DeleteFiles(); });
+    if (HasFiles())
+        add(tr("Delete Files"), [this] { DeleteFiles(); });
     add(tr("Delete Course"), [this] { DeleteCourse(); });
     return actions;
 }
@@ -108,13 +112,23 @@ void WCourse::ChangeLocation() {
     CourseStore::SetFolder(lid, cid, path);
 }
 
+bool WCourse::HasFiles() const {
+    const QDir dir(path);
+    return !path.isEmpty() && (!dir.entryList({"*.dulk"}, QDir::Files).isEmpty() || dir.exists("data"));
+}
+
 void WCourse::DeleteFiles() {
     const QString folder = path;
-    const QJsonArray content = QJsonDocument::fromJson(data_).array();
-    const QByteArray info = info_;
+    const QByteArray info = info_, l = lid, c = cid;
     (new WDialog(window()))
         ->AddButton(tr("Cancel"))
-        ->AddButton(tr("Delete Files"), [folder, content, info] { RemoveFiles(folder, content, info); })
+        ->AddButton(tr("Delete Files"),
+                    [folder, info, l, c] {
+                        // Only now: the list never needs the whole content document.
+                        CourseStore::Course stored;
+                        if (CourseStore::Read(l, c, &stored))
+                            RemoveFiles(folder, QJsonDocument::fromJson(stored.data).array(), info);
+                    })
         ->SetMessage(tr("Delete %1 Files?").arg(name.toHtmlEscaped()), true);
 }
 

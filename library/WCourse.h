@@ -42,11 +42,13 @@ protected:
 private:
     void ShowLocation();
     void ChangeLocation();
+    // The storage folder holds something the course may have put there.
+    bool HasFiles() const;
     void DeleteFiles();
     void DeleteCourse();
 
     SCourses* const screen_;
-    const QByteArray info_, data_;
+    const QByteArray info_;
     QLabel* nameLabel_;
     QLabel* descLabel_;
 };

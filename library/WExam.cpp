@@ -8,8 +8,9 @@ int Setting(const QJsonObject& entry, const char* key) {
 }
 }  // namespace
 
-WExam::WExam(int number, const QJsonObject& entry, WSegment* segment, WExam* gate, bool passed)
-    : WContent(Exam, number, entry, segment, gate, CourseJson::Seconds(Setting(entry, "time"))),
+WExam::WExam(int number, const QJsonObject& entry, WSegment* segment, WExam* gate, bool passed,
+             const QDir& folder)
+    : WContent(Exam, number, entry, segment, gate, CourseJson::Seconds(Setting(entry, "time")), folder),
       passed(passed),
       prerequisite(Setting(entry, "preq") != 0),
       online(Setting(entry, "online") != 0),

@@ -8,7 +8,8 @@
 class WExam : public WContent {
     Q_OBJECT
 public:
-    WExam(int number, const QJsonObject& entry, WSegment* segment, WExam* gate, bool passed);
+    WExam(int number, const QJsonObject& entry, WSegment* segment, WExam* gate, bool passed,
+          const QDir& folder);
 
     bool passed;
     const bool prerequisite;  // items after it are locked until it is passed

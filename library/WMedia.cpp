@@ -15,7 +15,7 @@
 
 WMedia::WMedia(int number, const QJsonObject& entry, WSegment* segment, WExam* gate, const QDir& folder,
                SCourse* screen)
-    : WContent(Media, number, entry, segment, gate, CourseJson::Int(entry.value("time")) / 1000),
+    : WContent(Media, number, entry, segment, gate, CourseJson::Int(entry.value("time")) / 1000, folder),
       audio(entry.value("type").toString() == "aud"),
       img(entry.value("img").toString()),
       folder(folder),
@@ -56,6 +56,8 @@ bool WMedia::MenuVariant() const {
 }
 
 QList<QAction*> WMedia::MenuActions(QWidget* menu) {
+    if (!Playable())
+        return {};
     const bool low = MenuVariant();
     const QFileInfo file(FilePath(low));
     QList<QAction*> actions;

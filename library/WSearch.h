@@ -11,12 +11,14 @@ public:
         : QFrame(parent), name(name), desc(desc) {}
 
     // Shows or hides the row for the search text; returns whether it stays visible.
-    // Matching is a case-sensitive substring search on the name and the stored HTML.
+    // Matching is a substring search without regard to case on the name and the stored HTML.
     virtual bool search(const QString& text) = 0;
 
     // The row's own match, without touching its visibility.
-    bool Matches(const QString& text) const {
-        return text.isEmpty() || name.contains(text) || desc.contains(text);
+    bool Matches(const QString& text) const { return Matches(text, name, desc); }
+    static bool Matches(const QString& text, const QString& name, const QString& desc) {
+        return text.isEmpty() || name.contains(text, Qt::CaseInsensitive) ||
+               desc.contains(text, Qt::CaseInsensitive);
     }
 
     const QString name;  // the entry's "name"

@@ -7,6 +7,7 @@
 
 #include "app/core/BuildSettings.h"
 #include "library/RowLook.h"
+#include "library/SafeHtml.h"
 #include "library/WSegment.h"
 
 WSegHead::WSegHead(WSegment* segment) : QWidget(segment), segment_(segment) {
@@ -17,7 +18,8 @@ WSegHead::WSegHead(WSegment* segment) : QWidget(segment), segment_(segment) {
     layout->setSpacing(0);
     name_ = new QLabel(RowLook::Elide(segment->name), this);
     name_->setObjectName("name");
-    name_->setToolTip(segment->name);
+    name_->setTextFormat(Qt::PlainText);
+    name_->setToolTip(SafeHtml::Tip(segment->name));
     layout->addWidget(name_);
     layout->addStretch();
     arrow_ = new QLabel(this);

@@ -6,7 +6,7 @@
 #include "library/WContent.h"
 #include "library/WSegHead.h"
 
-WSegment::WSegment(const QJsonObject& entry)
+WSegment::WSegment(const QJsonObject& entry, const QDir& folder)
     : WSearch(entry.value("name").toString(), entry.value("desc").toString()) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -18,7 +18,7 @@ WSegment::WSegment(const QJsonObject& entry)
     containerLayout_->setContentsMargins(0, 7, 0, 7);
     containerLayout_->setSpacing(0);
     if (WContent::HasVisibleText(desc)) {
-        descLabel_ = WContent::MakeDescLabel(desc, container_);
+        descLabel_ = WContent::MakeDescLabel(desc, folder, container_);
         descLabel_->setContentsMargins(15, 0, 15, 7);
         containerLayout_->addWidget(descLabel_);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QJsonObject>
 
 #include "library/WSearch.h"
@@ -13,7 +14,7 @@ class WSegHead;
 class WSegment : public WSearch {
     Q_OBJECT
 public:
-    explicit WSegment(const QJsonObject& entry);
+    WSegment(const QJsonObject& entry, const QDir& folder);
 
     void Add(WContent* item);
     // Shows or hides the container and turns the arrow.

@@ -34,6 +34,7 @@ WPane::WPane(QWidget* parent) : QWidget(parent) {
     headRowLayout_->addSpacing(3);
     title_ = new QLabel(headRow_);
     title_->setContentsMargins(0, 0, 0, 0);
+    title_->setTextFormat(Qt::PlainText);  // course titles come from the server
     headRowLayout_->addWidget(title_);
     headRowLayout_->addStretch();
 

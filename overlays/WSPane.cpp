@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -14,6 +15,13 @@ WSPane::WSPane(QWidget* parent) : WPane(parent) {
     ring_ = new WLoad(this, 50, 8, 22, QColor("#61D"));
     ring_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     main_->addWidget(ring_, 1);
+
+    noResults_ = new QLabel(tr("No Results."), this);
+    noResults_->setObjectName("noResults");
+    noResults_->setAlignment(Qt::AlignCenter);
+    noResults_->setContentsMargins(10, 20, 10, 20);
+    noResults_->hide();
+    main_->insertWidget(1, noResults_);  // right under the head
 
     bar_ = new QWidget(headRow_->parentWidget());
     bar_->setObjectName("search");
@@ -54,14 +62,20 @@ WSPane::WSPane(QWidget* parent) : WPane(parent) {
 
 void WSPane::search(const QString&) {}
 
+void WSPane::SetNoResults(bool none) {
+    noResults_->setVisible(none);
+}
+
 void WSPane::RunSearch() {
-    search(field_->text().toLower());
+    // As typed: the screens match without regard to case.
+    search(field_->text());
     ring_->SetValue(1);
     scroll_->show();
 }
 
 void WSPane::ClearSearch() {
     field_->clear();
+    noResults_->hide();
     headRow_->show();
     bar_->hide();
 }

@@ -13,14 +13,17 @@ class WSPane : public WPane {
 public:
     explicit WSPane(QWidget* parent = nullptr);
 
-    // Receives the lower-cased search text; the empty text shows everything again.
+    // Receives the search text as typed; the empty text shows everything again.
     virtual void search(const QString& text);
+    // Says under the head that the search found nothing.
+    void SetNoResults(bool none);
     // Empties the field, shows the head row and hides the search bar.
     void ClearSearch();
 
     QLineEdit* Field() const { return field_; }
     QWidget* SearchBar() const { return bar_; }
     WLoad* SearchRing() const { return ring_; }
+    QLabel* NoResults() const { return noResults_; }
     BButton* SearchButton() const { return open_; }
     BButton* CloseButton() const { return close_; }
 
@@ -33,6 +36,7 @@ private:
     QLineEdit* field_;
     QTimer debounce_;
     WLoad* ring_;
+    QLabel* noResults_;
     BButton* open_;
     BButton* close_;
 };

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include "app/core/CourseJson.h"
+#include "platform/Platform.h"
 
 namespace {
 QString Compact(const QJsonObject& o) {
@@ -16,7 +17,7 @@ QString Compact(const QJsonObject& o) {
 // The access segment lives with the package; a course migrated from the older store may
 // have no package row yet.
 constexpr const char* kSelect =
-    "SELECT c.lid, c.cid, c.info, c.data, c.path, c.sync, p.data, p.seg FROM courses c "
+    "SELECT c.lid, c.cid, c.info, %1, c.path, c.sync, p.data, p.seg FROM courses c "
     "LEFT JOIN packages p ON p.lid = c.lid ";
 
 CourseStore::Course FromRow(const QSqlQuery& q) {
@@ -36,7 +37,8 @@ CourseStore::Course FromRow(const QSqlQuery& q) {
 QList<CourseStore::Course> CourseStore::List(QSqlError* error) {
     QList<Course> courses;
     QSqlQuery q;
-    if (!q.exec(QString(kSelect) + "ORDER BY c.last DESC")) {
+    // Without the content documents, which only opening and Delete Files read.
+    if (!q.exec(QString(kSelect).arg("NULL") + "ORDER BY c.last DESC")) {
         if (error)
             *error = q.lastError();
         return courses;
@@ -47,7 +49,7 @@ QList<CourseStore::Course> CourseStore::List(QSqlError* error) {
 
 bool CourseStore::Read(const QByteArray& lid, const QByteArray& cid, Course* course, QSqlError* error) {
     QSqlQuery q;
-    q.prepare(QString(kSelect) + "WHERE c.lid = ? AND c.cid = ?");
+    q.prepare(QString(kSelect).arg("c.data") + "WHERE c.lid = ? AND c.cid = ?");
     q.addBindValue(lid);
     q.addBindValue(cid);
     if (!q.exec()) {
@@ -118,6 +120,10 @@ bool CourseStore::SetFolder(const QByteArray& lid, const QByteArray& cid, const 
     q.addBindValue(lid);
     q.addBindValue(cid);
     return q.exec();
+}
+
+QString CourseStore::DefaultFolder(const QByteArray& lid) {
+    return Platform::Get().DocumentsFolder() + "/Quorvex/" + CourseJson::Hex(lid);
 }
 
 QSqlError CourseStore::Remove(const QByteArray& lid, const QByteArray& cid) {

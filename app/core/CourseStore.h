@@ -16,7 +16,7 @@ public:
     struct Course {
         QByteArray lid, cid;  // 12 bytes each
         QByteArray info;      // the course info document as stored (compact JSON)
-        QByteArray data;      // the course content document as stored
+        QByteArray data;      // the course content document as stored; List() leaves it empty
         QString path;         // the storage folder
         qint64 sync = 0;      // synchronisation stamp; 0 for a course never synchronised
         QByteArray user;      // the package user document; empty while the package has no row
@@ -38,6 +38,8 @@ public:
     // Records when the course was last opened; the list shows the newest first.
     static void Touch(const QByteArray& lid, const QByteArray& cid, qint64 msecs);
     static bool SetFolder(const QByteArray& lid, const QByteArray& cid, const QString& path);
+    // Documents folder + "/Quorvex/" + the package id in hex: where a package's courses go.
+    static QString DefaultFolder(const QByteArray& lid);
     static QSqlError Remove(const QByteArray& lid, const QByteArray& cid);
     // A checked package and its courses, all or nothing. A new course's folder is folder, or
     // folder/<course id> when the package holds several; a course already in the library keeps

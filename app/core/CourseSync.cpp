@@ -28,9 +28,15 @@ CourseSync::Result CourseSync::Answer(QNetworkReply* reply, const QByteArray& bo
     r.data = QJsonDocument::fromJson(stored.data).array();
     r.user = QJsonDocument::fromJson(stored.user).object();
     r.seg = stored.seg;
-    r.folder = QDir(stored.path);
-    if (!stored.path.isEmpty())
-        r.folder.mkpath("data");
+    QString path = stored.path;
+    if (path.isEmpty()) {
+        // A row without a folder (an old store's) must not write into whatever folder the
+        // program happens to run in: it gets the default one, kept from now on.
+        path = CourseStore::DefaultFolder(stored.lid) + "/" + CourseJson::Hex(stored.cid) + "/";
+        CourseStore::SetFolder(stored.lid, stored.cid, path);
+    }
+    r.folder = QDir(path);
+    r.folder.mkpath("data");
 
     // A refusal, an answer too large to be real, or one that cannot be read is the server's
     // fault, like one it failed to make: the stored course opens as it is.

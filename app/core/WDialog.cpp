@@ -68,6 +68,9 @@ WDialog* WDialog::SetMessage(const QString& text, bool open) {
 
 WDialog* WDialog::AddButton(const QString& text, std::function<void()> action, bool closes) {
     auto* button = new QPushButton(text, this);
+    // Enter in a field of the dialog must never click a button it did not aim at.
+    button->setAutoDefault(false);
+    button->setDefault(false);
     buttons_->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this, action = std::move(action), closes] {
         if (closes) {

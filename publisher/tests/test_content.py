@@ -291,10 +291,16 @@ class ContentTest(support.ServerTestCase):
     def test_request_log_records_each_request(self):
         self.fetch("colour/welcome", host=1, query="r=4&f=3&v=33&bytes=10")
         self.fetch("colour/welcome", seg="f" * 32)
-        # A request of an earlier test may be logged late; skip it.
-        log = [e for e in self.srv.control("GET", "/log")[1]["log"]
-               if e["query"] == "r=4&f=3&v=33&bytes=10"
-               or "f" * 32 in e["path"]]
+        # A request of an earlier test may be logged late; skip it. A request is logged once its
+        # answer is out, so the client can be told before the log is.
+        deadline = time.monotonic() + 10
+        while True:
+            log = [e for e in self.srv.control("GET", "/log")[1]["log"]
+                   if e["query"] == "r=4&f=3&v=33&bytes=10"
+                   or "f" * 32 in e["path"]]
+            if len(log) >= 2 or time.monotonic() > deadline:
+                break
+            time.sleep(0.05)
         self.assertEqual(len(log), 2)
         first = log[0]
         self.assertEqual((first["method"], first["host"].split(":")[0],

@@ -293,6 +293,10 @@
         <source>Search</source>
         <translation>بحث</translation>
     </message>
+    <message>
+        <source>No Results.</source>
+        <translation>لم يُعثر على شيء.</translation>
+    </message>
 </context>
 <context>
     <name>SCourses</name>
@@ -543,6 +547,17 @@
     <message>
         <source>Add Store.</source>
         <translation>تعذر حفظ الدورات. يرجى المحاولة مرة أخرى.</translation>
+    </message>
+</context>
+<context>
+    <name>WContent</name>
+    <message>
+        <source>Item Broken.</source>
+        <translation>لا يمكن فتح هذا العنصر؛ بياناته الواردة من الخادم تالفة.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
     </message>
 </context>
 </TS>

@@ -297,6 +297,10 @@
         <source>Search</source>
         <translation>Search</translation>
     </message>
+    <message>
+        <source>No Results.</source>
+        <translation>Nothing found.</translation>
+    </message>
 </context>
 <context>
     <name>SCourses</name>
@@ -543,6 +547,17 @@
     <message>
         <source>Add Store.</source>
         <translation>The courses could not be saved. Please try again.</translation>
+    </message>
+</context>
+<context>
+    <name>WContent</name>
+    <message>
+        <source>Item Broken.</source>
+        <translation>This item cannot be opened: its information from the server is damaged.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
     </message>
 </context>
 </TS>

@@ -297,6 +297,10 @@
         <source>Search</source>
         <translation>جستجو</translation>
     </message>
+    <message>
+        <source>No Results.</source>
+        <translation>چیزی پیدا نشد.</translation>
+    </message>
 </context>
 <context>
     <name>SCourses</name>
@@ -547,6 +551,17 @@
     <message>
         <source>Add Store.</source>
         <translation>دوره‌ها ذخیره نشدند. لطفا دوباره تلاش کنید.</translation>
+    </message>
+</context>
+<context>
+    <name>WContent</name>
+    <message>
+        <source>Item Broken.</source>
+        <translation>این مورد باز نمی‌شود؛ اطلاعاتی که از سرور آمده خراب است.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>بستن</translation>
     </message>
 </context>
 </TS>

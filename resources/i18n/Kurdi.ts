@@ -297,6 +297,10 @@
         <source>Search</source>
         <translation>گەڕان</translation>
     </message>
+    <message>
+        <source>No Results.</source>
+        <translation>هیچ شتێک نەدۆزرایەوە.</translation>
+    </message>
 </context>
 <context>
     <name>SCourses</name>
@@ -547,6 +551,17 @@
     <message>
         <source>Add Store.</source>
         <translation>خولەکان پاشەکەوت نەکران. تکایە دووبارە هەوڵ بدەرەوە.</translation>
+    </message>
+</context>
+<context>
+    <name>WContent</name>
+    <message>
+        <source>Item Broken.</source>
+        <translation>ئەم بابەتە ناکرێتەوە؛ زانیارییەکانی لە ڕاژەکارەوە تێکچوون.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>داخستن</translation>
     </message>
 </context>
 </TS>

@@ -22,6 +22,7 @@
 #include "library/WSide.h"
 #include "media/WMain.h"
 #include "overlays/MError.h"
+#include "platform/Platform.h"
 
 namespace {
 QJsonObject StoredDoc(const QString& sql, const QByteArray& key) {
@@ -358,6 +359,23 @@ private slots:
         QVERIFY(CourseShown());
         QVERIFY(QSqlQuery().exec("DROP TRIGGER refuse"));
         VerifyMarkersKept();
+    }
+
+    // A row without a folder gets the default one, never the folder the program runs in.
+    void emptyFolderFallsBackToTheDefault() {
+        QSqlQuery clear;
+        clear.prepare("UPDATE courses SET path = '' WHERE lid = ? AND cid = ?");
+        clear.addBindValue(lid_);
+        clear.addBindValue(cid_);
+        QVERIFY(clear.exec());
+        Open();
+        QVERIFY(CourseShown());
+        const QString expected = Platform::Get().DocumentsFolder() + "/Quorvex/" + CourseJson::Hex(lid_) +
+                                 "/" + CourseJson::Hex(cid_) + "/";
+        QCOMPARE(Column("path").toString(), expected);
+        QCOMPARE(win_->Folder().absolutePath(), QDir(expected).absolutePath());
+        QVERIFY(QDir(expected).exists("data"));
+        QVERIFY(!QDir::current().exists("data"));
     }
 
     void unreachableServerOpensStoredCourse() {

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "app/core/WDialog.h"
@@ -61,6 +62,25 @@ private slots:
         second->click();
         QCOMPARE(ran, 2);
         QVERIFY(!d.isVisible());
+    }
+
+    // Enter in a field of the dialog clicks no button: none is the default.
+    void enterClicksNoButton() {
+        WDialog d;
+        auto* field = new QLineEdit;
+        d.SetContent(field);
+        int ran = 0;
+        d.AddButton("Cancel", [&ran] { ran = 1; })
+            ->AddButton(
+                "Add", [&ran] { ran = 2; }, false);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        field->setFocus();
+        for (QPushButton* b : d.findChildren<QPushButton*>()) QVERIFY(!b->autoDefault() && !b->isDefault());
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Enter);
+        QCOMPARE(ran, 0);
+        QVERIFY(d.isVisible());
     }
 
     void clickDeletesHeapDialogAfterAction() {

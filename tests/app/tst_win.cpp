@@ -486,9 +486,13 @@ private slots:
         win_->OpenItem(Item(0));
         win_->ToggleSidebar();
         QVERIFY(win_->Side()->isHidden());
-        win_->OnError(7, 2, "boom");
+        win_->OnError(11, 2, "boom");
         QVERIFY(!win_->ActiveItem());
         QVERIFY(!win_->Side()->isHidden());
+        MError* overlay = win_->Main()->ErrorOverlay();
+        QVERIFY(overlay->isVisible());
+        QCOMPARE(overlay->Message()->text(), QString("File Open 2."));
+        QVERIFY(overlay->RetryButton()->isVisibleTo(overlay));
     }
 
     void mediaFilesAndDownloads() {

@@ -9,7 +9,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "app/Win.h"
@@ -96,6 +102,46 @@ inline QPushButton* Button(QWidget* dialog, const QString& text) {
         if (b->text() == text)
             return b;
     return nullptr;
+}
+
+// What a rich-text label's document would load or follow, one "kind target" each: its
+// pictures ("img"), background pictures ("bg") and links ("a").
+inline QStringList Reaches(QLabel* label) {
+    QStringList out;
+    label->sizeHint();  // the label reads its text into its document only when laid out
+    auto* doc = label->findChild<QTextDocument*>();
+    if (!doc)
+        return out;
+    const auto bg = [&out](const QTextFormat& f) {
+        if (f.hasProperty(QTextFormat::BackgroundImageUrl))
+            out << "bg " + f.property(QTextFormat::BackgroundImageUrl).toString();
+    };
+    std::function<void(QTextFrame*)> frames = [&](QTextFrame* frame) {
+        bg(frame->frameFormat());
+        if (auto* table = qobject_cast<QTextTable*>(frame))
+            for (int r = 0; r < table->rows(); ++r)
+                for (int c = 0; c < table->columns(); ++c) bg(table->cellAt(r, c).format());
+        for (QTextFrame* child : frame->childFrames()) frames(child);
+    };
+    frames(doc->rootFrame());
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        bg(b.blockFormat());
+        bg(b.charFormat());
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            bg(f);
+            if (f.isImageFormat())
+                out << "img " + f.toImageFormat().name();
+            if (f.isAnchor() && !f.anchorHref().isEmpty())
+                out << "a " + f.anchorHref();
+        }
+    }
+    return out;
+}
+
+// The text a tooltip shows.
+inline QString TipText(const QString& tip) {
+    return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
 }
 
 inline QString MessageText(WDialog* dialog) {

@@ -1,12 +1,15 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QSqlQuery>
 
 #include "app/core/BuildSettings.h"
 #include "app/core/CourseJson.h"
 #include "app/core/Server.h"
 #include "app/core/Store.h"
+#include "app/core/WDialog.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"
 #include "library/WAddCourse.h"
@@ -123,7 +126,7 @@ private slots:
         QTest::newRow("wrong code") << QJsonObject() << "QX-0000-0000-0000"
                                     << "Add Wrong.";
         QTest::newRow("server error") << QJsonObject{{"host", "app"}, {"kind", 10}, {"status", 503}} << ""
-                                      << "Add Net 403.";
+                                      << "Add Net 503.";
         QTest::newRow("malformed answer") << QJsonObject{{"host", "app"}, {"kind", 10}, {"status", 200}} << ""
                                           << "Add Bad.";
         // A good answer behind more bytes than any real one holds.
@@ -144,6 +147,56 @@ private slots:
         QCOMPARE(Count("SELECT count(*) FROM packages"), 0);
         QCOMPARE(Count("SELECT count(*) FROM courses"), 0);
         QVERIFY(add.Code()->isEnabled());
+    }
+
+    void codeTakenInAnyCaseAndSpacing_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("as printed") << "QX-9D5T-FLV7-SH99"
+                                    << "QX-9D5T-FLV7-SH99";
+        QTest::newRow("lower case, spaces") << "  qx-9d5t -flv7-\tsh99 "
+                                            << "QX-9D5T-FLV7-SH99";
+        QTest::newRow("mixed, space inside a group") << "Qx-9D 5t-FLV7-sh99"
+                                                     << "QX-9D5T-FLV7-SH99";
+    }
+    void codeTakenInAnyCaseAndSpacing() {
+        QFETCH(QString, typed);
+        QFETCH(QString, code);
+        QCOMPARE(WAddCourse::NormalCode(typed), code);
+    }
+
+    void typedCodeAddsThePackage() {
+        const QString code = Package(1).value("code").toString();
+        WAddCourse add(server_.get());
+        Submit(add, " " + code.toLower().insert(7, "  ") + " ", true);
+    }
+
+    // In the dialog: Enter submits once and leaves the dialog working; Escape closes it, and the
+    // error line sits below the field.
+    void dialogKeys() {
+        QWidget parent;
+        parent.resize(600, 400);
+        parent.show();
+        int added = 0;
+        QPointer<WDialog> dialog = WAddCourse::Open(&parent, server_.get(), [&added] { ++added; });
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto* add = dialog->findChild<WAddCourse*>();
+        add->Code()->setText("QX-0000-0000-0000");
+        QTest::keyClick(add->Code(), Qt::Key_Return);
+        QVERIFY(add->Busy());
+        QVERIFY(dialog->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!add->Busy(), 20000);
+        QCOMPARE(add->Status()->text(), QString("Add Wrong."));
+        QVERIFY(dialog->isVisible());
+        add->Status()->setText(
+            QString("A long reason that wraps over several lines of the dialog. ").repeated(4));
+        QTRY_VERIFY(add->Status()->height() >= add->Status()->heightForWidth(add->Status()->width()));
+        QVERIFY(add->Status()->y() >= add->Code()->y() + add->Code()->height());
+        QVERIFY(add->Status()->geometry().bottom() < add->height());
+        QCOMPARE(added, 0);
+
+        QTest::keyClick(add->Code(), Qt::Key_Escape);
+        QTRY_VERIFY(!dialog);
     }
 
     void storeIsAllOrNothing() {

@@ -1,9 +1,11 @@
 #include <QAction>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 
 #include "LibraryFixture.h"
+#include "common/RecordingPlatform.h"
 #include "library/RowLook.h"
 #include "library/SCourse.h"
 #include "library/WExam.h"
@@ -89,12 +91,18 @@ private slots:
 
         WContent* vid = items[1];
         QCOMPARE(vid->NameLabel()->text(), mark + "2. vid1");
+        QVERIFY(!vid->descLabel);  // made when first active
+        vid->SetActive(true);
+        vid->SetActive(false);
         QVERIFY(vid->descLabel && vid->descLabel->isHidden());
-        QVERIFY(vid->descLabel->text().contains(mark + "<p>watch"));
-        QVERIFY(vid->descLabel->openExternalLinks());
+        const QString plain = QTextDocumentFragment::fromHtml(vid->descLabel->text()).toPlainText();
+        QVERIFY(plain.startsWith(mark) && plain.contains("watch this"));
+        QCOMPARE(Reaches(vid->descLabel), QStringList{"a https://x"});
 
         // No duration: the name, the stretch and the icon only. Markup without text: no description.
         WContent* txt = items[2];
+        txt->SetActive(true);
+        txt->SetActive(false);
         QVERIFY(!txt->TimeLabel());
         QVERIFY(!txt->descLabel);
         auto* row = txt->NameLabel()->parentWidget()->layout();
@@ -156,8 +164,12 @@ private slots:
                                          << "111 1111";
         QTest::newRow("segment name only") << "beta"
                                            << "001 0000";
-        QTest::newRow("case-sensitive") << "alpha"
-                                        << "000 0000";
+        QTest::newRow("typed as written") << "Alpha"
+                                          << "010 0000";
+        QTest::newRow("any case") << "aLPHA"
+                                  << "010 0000";
+        QTest::newRow("item name in capitals") << "VID1"
+                                               << "010 0100";
         QTest::newRow("lower-case word of a name") << "part"
                                                    << "010 0000";
         QTest::newRow("item name inside a segment") << "vid1"
@@ -180,6 +192,7 @@ private slots:
         shown += ' ';
         for (WContent* item : screen.Items()) shown += item->isHidden() ? '0' : '1';
         QCOMPARE(shown, visible);
+        QCOMPARE(!screen.NoResults()->isHidden(), !text.isEmpty() && !visible.left(3).contains('1'));
         // Searching never folds or unfolds.
         for (WSearch* row : screen.Rows())
             if (auto* seg = qobject_cast<WSegment*>(row))
@@ -223,6 +236,118 @@ private slots:
         const QList<QAction*> actions = media->MenuActions(nullptr);
         QCOMPARE(Texts(actions), entries);
         qDeleteAll(actions);
+    }
+
+    // A description may show the course's own pictures and web links, nothing else; the
+    // outside picture is a real one, so only the rule keeps it out.
+    void hostileDescriptions_data() {
+        QTest::addColumn<QString>("desc");
+        QTest::addColumn<QStringList>("reaches");  // %DATA%: the course's data folder
+        QTest::newRow("device") << "<img src=\"/dev/zero\">x" << QStringList{};
+        QTest::newRow("absolute file outside") << "<img src=\"%OUT%\">x" << QStringList{};
+        QTest::newRow("up and out") << "<img src=\"../../out.png\">x" << QStringList{};
+        QTest::newRow("share") << "<img src=\"file://host/share/own.png\">x" << QStringList{};
+        QTest::newRow("own picture") << "<img src=\"own.png\">x" << QStringList{"img %DATA%/own.png"};
+        QTest::newRow("article form") << "<img src=\"/img/own.png\">x" << QStringList{"img %DATA%/own.png"};
+        QTest::newRow("own name, no file") << "<img src=\"gone.png\">x" << QStringList{};
+        QTest::newRow("file link") << "<a href=\"file:///etc/passwd\">x</a>" << QStringList{};
+        QTest::newRow("script link") << "<a href=\"javascript:alert(1)\">x</a>" << QStringList{};
+        QTest::newRow("web link") << "<a href=\"https://example.org/a\">x</a>"
+                                  << QStringList{"a https://example.org/a"};
+        QTest::newRow("background style")
+            << "<p style=\"background-image: url(%OUT%)\">x</p>" << QStringList{};
+        QTest::newRow("style sheet background")
+            << "<style>span {background-image: url(%OUT%)}</style><span>x</span>" << QStringList{};
+        QTest::newRow("table backgrounds")
+            << "<table background=\"%OUT%\"><tr><td background=\"%OUT%\">x</td></tr></table>"
+            << QStringList{};
+    }
+    void hostileDescriptions() {
+        QFETCH(QString, desc);
+        QFETCH(QStringList, reaches);
+        auto* platform = new RecordingPlatform;
+        Platform::Install(platform);
+        QTemporaryDir outside;
+        const QString out = outside.filePath("out.png");
+        const QString data = folder_.path() + "/data";
+        QDir().mkpath(data);
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(out) && picture.save(data + "/own.png"));
+        desc.replace("%OUT%", out);
+        reaches.replaceInStrings("%DATA%", QFileInfo(data).absoluteFilePath());
+
+        SCourse screen;
+        screen.Build(QDir(folder_.path()), {},
+                     {QJsonObject{{"type", "seg"}, {"name", "s"}, {"stat", 1}, {"desc", desc}},
+                      Entry("txt", 1, {{"desc", desc}})},
+                     {});
+        auto* segment = qobject_cast<WSegment*>(screen.Rows()[0]);
+        screen.Items()[0]->SetActive(true);
+        for (QLabel* label : {segment->DescLabel(), screen.Items()[0]->descLabel}) {
+            QVERIFY(label);
+            QVERIFY(!label->text().contains(out) && !label->text().contains("/dev/zero"));
+            QCOMPARE(Reaches(label), reaches);
+            QVERIFY(!label->openExternalLinks());
+            for (const QString& link : {QString("file:///etc/passwd"), QString("javascript:alert(1)"),
+                                        QString("https://example.org/b")})
+                emit label->linkActivated(link);
+        }
+        QCOMPARE(platform->urls, QStringList({"https://example.org/b", "https://example.org/b"}));
+        Platform::Install(nullptr);
+    }
+
+    // Names are text: markup in them shows as typed, in the row and in its tooltip.
+    void namesArePlainText() {
+        const QString name = "<b>B</b>&amp;<i>";
+        SCourse screen;
+        screen.Build(
+            QDir(folder_.path()), {{"name", name}},
+            {QJsonObject{{"type", "seg"}, {"name", name}, {"stat", 1}}, Entry("vid", 1, {{"name", name}})},
+            {});
+        auto* segment = qobject_cast<WSegment*>(screen.Rows()[0]);
+        for (QLabel* label : {screen.Title(), segment->Head()->Name(), screen.Items()[0]->NameLabel()}) {
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QVERIFY(label->text().endsWith(name));
+            QCOMPARE(TipText(label->toolTip()), name);
+        }
+    }
+
+    // An id that is not 24 hex digits: listed, but it opens nothing and has no files.
+    void malformedIdIsNotPlayable_data() {
+        QTest::addColumn<QJsonValue>("id");
+        QTest::newRow("not hex") << QJsonValue("zzzzzzzzzzzzzzzzzzzzzzzz");
+        QTest::newRow("23 digits") << QJsonValue(Hex(1).left(23));
+        QTest::newRow("25 digits") << QJsonValue(Hex(1) + "0");
+        QTest::newRow("a number") << QJsonValue(12);
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined);
+    }
+    void malformedIdIsNotPlayable() {
+        QFETCH(QJsonValue, id);
+        QJsonArray content;
+        for (const char* type : {"vid", "txt", "exm"}) {
+            QJsonObject entry = Entry(type, 1);
+            entry.remove("_id");
+            if (!id.isUndefined())
+                entry.insert("_id", id);
+            content.append(entry);
+        }
+        SCourse screen;
+        screen.Build(QDir(folder_.path()), {}, content, {});
+        QCOMPARE(screen.Items().size(), 3);
+        for (WContent* item : screen.Items()) {
+            QVERIFY(!item->Playable());
+            Click(item);
+            WDialog* dialog = OpenDialog(item);
+            QVERIFY2(dialog, qPrintable(item->type));
+            QCOMPARE(MessageText(dialog), QString("<div>Item Broken.</div>"));
+            Button(dialog, "Close")->click();
+            QVERIFY(!item->Active());
+        }
+        // Every such item would name this one file.
+        auto* media = qobject_cast<WMedia*>(screen.Items()[0]);
+        WriteFile(media->FilePath(false), 10);
+        QVERIFY(media->MenuActions(nullptr).isEmpty());
     }
 
     void deleteAsksFirst() {

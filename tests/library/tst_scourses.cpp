@@ -1,9 +1,11 @@
 #include <QAction>
 #include <QDirIterator>
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 
 #include "LibraryFixture.h"
+#include "app/core/CourseStore.h"
 #include "app/core/Shell.h"
 #include "common/RecordingPlatform.h"
 #include "library/RowLook.h"
@@ -116,39 +118,87 @@ private slots:
         auto* name = row->findChild<QLabel*>("name");
         QVERIFY(name->text().startsWith(QChar(0x200E)));
         QVERIFY(name->text().endsWith(QChar(0x2026)));
-        QCOMPARE(name->toolTip(), longName);
+        QCOMPARE(TipText(name->toolTip()), longName);
         auto* desc = row->findChild<QLabel*>("desc");
-        QCOMPARE(desc->text(),
-                 QString("<div style='line-height: 1.1;'>") + QChar(0x200E) + "<b>bold</b> words</div>");
+        QCOMPARE(QTextDocumentFragment::fromHtml(desc->text()).toPlainText(),
+                 QChar(0x200E) + QString("bold words"));
+        QVERIFY(desc->text().contains("font-weight:"));
         QCOMPARE(desc->textInteractionFlags(), Qt::NoTextInteraction);
         QVERIFY(screen.Rows()[1]->name.isEmpty() && screen.Rows()[1]->desc.isEmpty());
+    }
+
+    // Server text on a course row: the name is text, the description shows only the course's
+    // own pictures.
+    void hostileCourseRow() {
+        const QString folder = docs_.path() + "/c";
+        QDir().mkpath(folder + "/data");
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QVERIFY(picture.save(folder + "/data/own.png") && picture.save(docs_.path() + "/out.png"));
+        const QString name = "<i>N</i>&amp;";
+        AddCourse(
+            kLid, Cid(1),
+            Info(name,
+                 "<img src=\"" + docs_.path() +
+                     "/out.png\"><img src=\"/dev/zero\"><img src=\"own.png\">"
+                     "<a href=\"file://host/share\">x</a><p style=\"background-image:url(/dev/zero)\">y</p>"),
+            {}, folder + "/", 1);
+        SCourses screen(nullptr);
+        screen.Load();
+        WCourse* row = screen.Rows()[0];
+        auto* nameLabel = row->findChild<QLabel*>("name");
+        QCOMPARE(nameLabel->textFormat(), Qt::PlainText);
+        QVERIFY(nameLabel->text().endsWith(name));
+        QCOMPARE(TipText(nameLabel->toolTip()), name);
+        auto* desc = row->findChild<QLabel*>("desc");
+        QCOMPARE(Reaches(desc), QStringList{"img " + QFileInfo(folder + "/data/own.png").absoluteFilePath()});
+        QVERIFY(!desc->openExternalLinks());
+        emit desc->linkActivated("file://host/share");
+        QVERIFY(platform_->urls.isEmpty());
     }
 
     void search_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("empty") << "" << QStringList{"Physics basics", "intro to chemistry"};
+        const QStringList all{"Physics basics", "intro to chemistry", "École du son", "آموزش صدا"};
+        QTest::newRow("empty") << "" << all;
         QTest::newRow("lower-case word") << "chemistry" << QStringList{"intro to chemistry"};
-        QTest::newRow("capital only in the name") << "physics" << QStringList{};
+        QTest::newRow("typed as written") << "Physics" << QStringList{"Physics basics"};
+        QTest::newRow("capital only in the name") << "physics" << QStringList{"Physics basics"};
+        QTest::newRow("typed in capitals") << "CHEMISTRY" << QStringList{"intro to chemistry"};
+        QTest::newRow("accented capital") << "école" << QStringList{"École du son"};
+        QTest::newRow("Arabic script") << "صدا" << QStringList{"آموزش صدا"};
         QTest::newRow("description HTML") << "span" << QStringList{"Physics basics"};
+        QTest::newRow("nothing") << "zzz" << QStringList{};
     }
     void search() {
         QFETCH(QString, text);
         QFETCH(QStringList, shown);
         AddCourse(kLid, Cid(1), Info("Physics basics", "<span>forces</span>"), {}, docs_.path(), 2);
         AddCourse(kLid, Cid(2), Info("intro to chemistry"), {}, docs_.path(), 1);
+        AddCourse(kLid, Cid(3), Info("École du son"), {}, docs_.path(), 0);
+        AddCourse(kLid, Cid(4), Info("آموزش صدا"), {}, docs_.path(), -1);
         SCourses screen(nullptr);
         screen.Load();
         screen.search(text);
         QCOMPARE(Names(screen), shown);
+        QCOMPARE(!screen.NoResults()->isHidden(), shown.isEmpty());
     }
 
     void menuEntriesAndPages() {
-        AddCourse(kLid, Cid(1), Info("c"), {}, docs_.path(), 1, kSeg);
+        const QString folder = docs_.path() + "/menu/";
+        AddCourse(kLid, Cid(1), Info("c"), {Entry("vid", 1)}, folder, 1, kSeg);
         SCourses screen(nullptr);
         screen.Load();
         WCourse* row = screen.Rows()[0];
         QObject owner;
+        // Nothing to delete: no folder, an empty one, or one holding only the user's own files.
+        QVERIFY(!Entry(row->MenuActions(&owner), "Delete Files"));
+        QDir().mkpath(folder);
+        WriteFile(folder + "notes.txt", 3);
+        QVERIFY(!Entry(row->MenuActions(&owner), "Delete Files"));
+        WriteFile(folder + Hex(1) + ".dulk", 10);
+        QVERIFY(CourseStore::List().value(0).data.isEmpty());  // the list reads no content
         const QList<QAction*> actions = row->MenuActions(&owner);
         QStringList texts;
         for (QAction* a : actions) texts << a->text();

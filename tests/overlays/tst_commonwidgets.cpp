@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(clicked.count(), 2);
     }
 
-    void searchIsDebouncedAndLowerCased() {
+    void searchIsDebouncedAndTakesTheTextAsTyped() {
         SearchPane pane;
         pane.Title()->setText("Courses");
         pane.resize(340, 500);
@@ -154,7 +154,7 @@ private slots:
         QVERIFY(!pane.Scroll()->isVisible());
         QVERIFY(pane.calls.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(pane.calls.size(), 1, 5000);
-        QCOMPARE(pane.calls.first(), QString("abc"));
+        QCOMPARE(pane.calls.first(), QString("Abc"));
         QVERIFY(clock.elapsed() >= WSPane::kDebounceMs);
         QVERIFY(pane.SearchRing()->isHidden());
         QVERIFY(pane.Scroll()->isVisible());
@@ -163,7 +163,7 @@ private slots:
 
         // Closing shows everything again and restores the title.
         pane.CloseButton()->click();
-        QCOMPARE(pane.calls, (QStringList{"abc", ""}));
+        QCOMPARE(pane.calls, (QStringList{"Abc", ""}));
         QVERIFY(pane.Field()->text().isEmpty());
         QVERIFY(pane.Title()->isVisible());
         QVERIFY(pane.SearchBar()->isHidden());
