@@ -5,18 +5,11 @@
 
 #include "media/WSlider.h"
 
-namespace {
-constexpr int kNarrow = 36;
-constexpr int kWide = 170;  // room for the slider while the pointer is over it
-}  // namespace
-
-WRate::WRate(QWidget* parent) : QWidget(parent) {
-    setFixedSize(kNarrow, 40);
+WRate::WRate(QWidget* parent) : WHoverSlider(36, new WSlider(0, 35, 5), parent) {
+    setFixedSize(36, 40);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 14);
-    slider_ = new WSlider(0, 35, 5, this);
-    slider_->hide();
-    layout->addWidget(slider_);
+    layout->addWidget(Slider());
     label_ = new QLabel("1.0x", this);
     label_->setAlignment(Qt::AlignRight);
     label_->setFixedSize(36, 16);
@@ -26,22 +19,6 @@ WRate::WRate(QWidget* parent) : QWidget(parent) {
     layout->addWidget(label_, 0, Qt::AlignRight);
 }
 
-void WRate::Step(int delta, bool relative) {
-    slider_->setValue(relative ? slider_->value() + delta : delta);
-}
-
 void WRate::ShowRate(double rate) {
     label_->setText(QString::asprintf("%01.1fx", rate));
-}
-
-void WRate::enterEvent(QEvent* event) {
-    setFixedWidth(kWide);
-    slider_->show();
-    QWidget::enterEvent(event);
-}
-
-void WRate::leaveEvent(QEvent* event) {
-    slider_->hide();
-    setFixedWidth(kNarrow);
-    QWidget::leaveEvent(event);
 }

@@ -124,6 +124,25 @@ private slots:
         QVERIFY(gain.IconText(50).contains("opacity: 1;") && gain.IconText(50).contains("opacity: 0;"));
     }
 
+    // The slider shows, with room for it, only while the pointer is over the control.
+    void hoverShowsTheSlider() {
+        WGain gain;
+        WRate rate;
+        for (auto [control, narrow] : {std::pair<WHoverSlider*, int>{&gain, 42}, {&rate, 36}}) {
+            control->show();
+            QCOMPARE(control->width(), narrow);
+            QVERIFY(!control->Slider()->isVisible());
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(control, &enter);
+            QCOMPARE(control->width(), 170);
+            QVERIFY(control->Slider()->isVisible());
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(control, &leave);
+            QCOMPARE(control->width(), narrow);
+            QVERIFY(!control->Slider()->isVisible());
+        }
+    }
+
     void rateLabel() {
         WRate rate;
         QCOMPARE(rate.Label()->text(), QString("1.0x"));
