@@ -156,9 +156,14 @@ private slots:
         QCOMPARE(Row("vlow"), QByteArray("1"));
         QCOMPARE(Row("plang"), QByteArray("English"));
         QCOMPARE(Row("adevice"), QString("Card \u00e9").toUtf8());
-        // Rate and volume reach the store only at the orderly close.
+        // Each store writes its own row and nothing else: rate and volume, changed in memory
+        // all along, reach the store only at the orderly close.
         s.prate = 9;
-        QCOMPARE(Row("prate"), QByteArray("<none>"));
+        s.StoreInt("pgain", 60);
+        QSqlQuery keys("SELECT key FROM configs ORDER BY key");
+        QStringList stored;
+        while (keys.next()) stored << keys.value(0).toString();
+        QCOMPARE(stored, QStringList({"adevice", "pcache", "pgain", "plang", "ver", "vlow"}));
 
         Settings again;
         QCOMPARE(int(again.pcache), 40);
