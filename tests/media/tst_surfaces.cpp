@@ -1,0 +1,70 @@
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/pixfmt.h>
+}
+
+#include "common/TestMain.h"
+#include "media/MVideoC.h"
+
+namespace {
+// A 32-bit RGB frame whose rows are padded: row colours, and a padding colour that must never show.
+AVFrame* PaddedFrame(int width, const QList<QRgb>& rows, QRgb padding) {
+    AVFrame* frame = av_frame_alloc();
+    frame->format = AV_PIX_FMT_RGB32;
+    frame->width = width;
+    frame->height = rows.size();
+    if (av_frame_get_buffer(frame, 64) < 0)
+        return nullptr;
+    for (int y = 0; y < rows.size(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(frame->data[0] + y * frame->linesize[0]);
+        for (int x = 0; x < frame->linesize[0] / 4; ++x) line[x] = x < width ? rows[y] : padding;
+    }
+    return frame;
+}
+}  // namespace
+
+class TestSurfaces : public QObject {
+    Q_OBJECT
+private slots:
+    // A line size larger than the width draws without skew.
+    void cpuSurfaceHonoursTheLineSize() {
+        QWidget area;
+        area.resize(100, 100);
+        auto* surface = new MVideoC(&area);
+        area.show();
+        surface->Place(QPoint(10, 20), QSize(6, 3));
+        QCOMPARE(surface->geometry(), QRect(10, 20, 6, 3));
+        QCOMPARE(surface->grab().toImage().pixel(2, 1), qRgb(0, 0, 0));  // black before a picture
+
+        AVFrame* frame =
+            PaddedFrame(6, {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)}, qRgb(0, 255, 0));
+        QVERIFY(frame && frame->linesize[0] > 6 * 4);
+        surface->SetFrame(frame);
+        const QImage shown = surface->grab().toImage();
+        for (int x = 0; x < 6; ++x) {
+            QCOMPARE(shown.pixel(x, 0), qRgb(255, 0, 0));
+            QCOMPARE(shown.pixel(x, 1), qRgb(0, 0, 255));
+            QCOMPARE(shown.pixel(x, 2), qRgb(255, 255, 255));
+        }
+
+        // A new picture replaces the old one, which the surface frees (the sanitizer build checks).
+        surface->SetFrame(PaddedFrame(6, {qRgb(1, 2, 3), qRgb(1, 2, 3), qRgb(1, 2, 3)}, 0));
+        QCOMPARE(surface->grab().toImage().pixel(0, 0), qRgb(1, 2, 3));
+    }
+
+    void startShowsOrHides() {
+        QWidget area;
+        auto* surface = new MVideoC(&area);
+        area.show();
+        surface->SetFrame(PaddedFrame(4, {qRgb(9, 9, 9)}, 0));
+        surface->Start(0, 0);
+        QVERIFY(surface->isHidden());
+        QVERIFY(surface->Frame());  // an audio item leaves the picture alone
+        surface->Start(640, 360);
+        QVERIFY(surface->isVisible());
+        QVERIFY(!surface->Frame());  // a new video drops the old picture
+    }
+};
+
+QX_TEST_MAIN(TestSurfaces)
+#include "tst_surfaces.moc"
