@@ -4,6 +4,7 @@ extern "C" {
 }
 
 #include "common/TestMain.h"
+#include "media/MImage.h"
 #include "media/MVideoC.h"
 
 namespace {
@@ -50,6 +51,34 @@ private slots:
         // A new picture replaces the old one, which the surface frees (the sanitizer build checks).
         surface->SetFrame(PaddedFrame(6, {qRgb(1, 2, 3), qRgb(1, 2, 3), qRgb(1, 2, 3)}, 0));
         QCOMPARE(surface->grab().toImage().pixel(0, 0), qRgb(1, 2, 3));
+    }
+
+    // The picture in the middle third's square over its blurred copy; no picture, nothing shown.
+    void audioPicture() {
+        QTemporaryDir dir;
+        QImage red(40, 40, QImage::Format_RGB32);
+        red.fill(qRgb(200, 0, 0));
+        QVERIFY(red.save(dir.filePath("cover.png")));
+        QWidget area;
+        area.resize(300, 150);
+        auto* image = new MImage(&area);
+        image->resize(300, 150);
+        area.show();
+        image->SetFolder(QDir(dir.path()));
+        image->SetImage("cover.png");
+        QVERIFY(image->isVisible());
+        const QImage shown = image->grab().toImage();
+        // g = 150, t = 50: the picture fills the square from (100, 25), side 100.
+        QCOMPARE(shown.pixel(150, 75), qRgb(200, 0, 0));
+        QCOMPARE(shown.pixel(101, 26), qRgb(200, 0, 0));
+        QVERIFY(shown.pixel(97, 26) != qRgb(200, 0, 0));
+        QVERIFY(shown.pixel(20, 75) != qRgb(200, 0, 0));  // the backdrop, at 80 % over black
+
+        for (const QString& missing : {QString("absent.png"), QString(), QString("../cover.png")}) {
+            image->SetImage("cover.png");
+            image->SetImage(missing);
+            QVERIFY2(image->isHidden(), qPrintable(missing));
+        }
     }
 
     void startShowsOrHides() {
