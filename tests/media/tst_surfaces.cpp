@@ -3,7 +3,11 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
+#include <QSignalSpy>
+#include <QThread>
+
 #include "common/TestMain.h"
+#include "media/FrameSlot.h"
 #include "media/MImage.h"
 #include "media/MVideoC.h"
 
@@ -27,6 +31,32 @@ AVFrame* PaddedFrame(int width, const QList<QRgb>& rows, QRgb padding) {
 class TestSurfaces : public QObject {
     Q_OBJECT
 private slots:
+    // A busy window gets the newest picture and one notice; the ones it missed are freed (the
+    // sanitizer build counts them), never queued.
+    void slotKeepsOnlyTheNewest() {
+        FrameSlot slot;
+        QSignalSpy ready(&slot, &FrameSlot::Ready);
+        std::unique_ptr<QThread> producer(QThread::create([&slot] {
+            for (int i = 1; i <= 5; ++i) {
+                AVFrame* f = PaddedFrame(2, {qRgb(i, i, i)}, 0);
+                f->pts = i;
+                slot.Put(f);
+            }
+        }));
+        producer->start();
+        QVERIFY(producer->wait(5000));
+        QCOMPARE(ready.count(), 1);
+        QCOMPARE(slot.Dropped(), 4);
+        ff::FramePtr newest(slot.Take());
+        QVERIFY(newest);
+        QCOMPARE(newest->pts, qint64(5));
+        QVERIFY(!slot.Take());
+        slot.Put(PaddedFrame(2, {qRgb(6, 6, 6)}, 0));
+        QCOMPARE(ready.count(), 2);  // empty again: the next picture is announced
+        slot.Put(PaddedFrame(2, {qRgb(7, 7, 7)}, 0));
+        QCOMPARE(ready.count(), 2);
+    }
+
     // A line size larger than the width draws without skew.
     void cpuSurfaceHonoursTheLineSize() {
         QWidget area;
