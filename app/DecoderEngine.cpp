@@ -2,6 +2,7 @@
 
 #include "library/WMedia.h"
 #include "media/Decoder.h"
+#include "media/FrameSlot.h"
 
 DecoderEngine::DecoderEngine(Win* win) : decoder_(std::make_unique<Decoder>()) {
     // Emitted on the media threads; queued to the window, and dropped once stale or once the
@@ -78,6 +79,13 @@ void DecoderEngine::SetSize(int width, int height) {
 
 void DecoderEngine::SetCourse(const QDir& folder, const QString& prefix) {
     decoder_->SetCourse(folder, prefix);
+}
+
+void DecoderEngine::SetPictures(FrameSlot* slot) {
+    // On the player thread, straight into the slot: a busy window drops pictures, never queues them.
+    QObject::connect(
+        decoder_.get(), &Decoder::Paint, slot, [slot](AVFrame* frame) { slot->Put(frame); },
+        Qt::DirectConnection);
 }
 
 int DecoderEngine::Pending() const {

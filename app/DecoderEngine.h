@@ -24,6 +24,7 @@ public:
     void SetSize(int width, int height) override;
     void SetCourse(const QDir& folder, const QString& prefix) override;
     int Pending() const override;
+    void SetPictures(FrameSlot* slot) override;
 
     Decoder* Get() const { return decoder_.get(); }
 

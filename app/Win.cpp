@@ -73,6 +73,7 @@ Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<DecoderEng
     grid_->setContentsMargins(1, 1, 1, 1);
     main_ = new WMain(this);
     grid_->addWidget(main_, 0, 0);
+    engine_->SetPictures(main_->Pictures());
     connect(main_, &WMain::RetryClicked, this, [this] {
         if (WMedia* media = media_)
             OpenItem(media);
@@ -171,6 +172,7 @@ WExam* Win::CurrentExam() const {
 
 void Win::SetEngine(std::unique_ptr<Engine> engine) {
     engine_ = engine ? std::move(engine) : std::make_unique<IdleEngine>();
+    engine_->SetPictures(main_->Pictures());
 }
 
 void Win::Layout() {
@@ -238,6 +240,8 @@ void Win::Opened(const CourseSync::Result& r) {
     user_ = r.user;
     seg_ = r.seg;
     engine_->SetCourse(folder_, CourseSync::ContentPrefix(lid_, seg_, cid_));
+    const Settings& s = Settings::Get();
+    main_->PrepareSurface(s.vgpu, s.vhwd, s.vquality);
     QApplication::processEvents();
     courseName_ = r.info.value("name").toString();
     side_->ShowCourse(folder_, r.info, r.data, user_);
@@ -370,7 +374,9 @@ bool Win::Play(int request) {
     return playing_;
 }
 
-void Win::OnStarted(const QByteArray&, int, int) {}
+void Win::OnStarted(const QByteArray&, int width, int height) {
+    main_->Started(width, height);
+}
 
 void Win::OnPlaying(int seconds, bool jumped) {
     if (seconds < 0) {

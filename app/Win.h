@@ -15,6 +15,7 @@
 #include "library/Host.h"
 #include "platform/Platform.h"
 
+class FrameSlot;
 class QGridLayout;
 class QNetworkAccessManager;
 class QSizeGrip;
@@ -42,6 +43,8 @@ public:
         virtual void SetSize(int width, int height) = 0;
         virtual void SetCourse(const QDir& folder, const QString& prefix) = 0;
         virtual int Pending() const = 0;  // Play requests queued or running
+        // Where the pictures go; an engine without pictures ignores it.
+        virtual void SetPictures(FrameSlot*) {}
     };
 
     explicit Win(QWidget* parent = nullptr);

@@ -5,6 +5,9 @@
 #include <QResizeEvent>
 
 #include "app/core/Log.h"
+#include "media/FrameSlot.h"
+#include "media/MVideoC.h"
+#include "media/MVideoG.h"
 #include "overlays/MError.h"
 #include "overlays/MLoad.h"
 
@@ -21,6 +24,52 @@ WMain::WMain(QWidget* parent) : QWidget(parent) {
     connect(error_->RetryButton(), &QPushButton::clicked, this, &WMain::RetryClicked);
     connect(error_->RedownloadButton(), &QPushButton::clicked, this, &WMain::RedownloadClicked);
     connect(error_->ExamButton(), &QPushButton::clicked, this, &WMain::ExamClicked);
+    pictures_ = new FrameSlot(this);
+    connect(pictures_, &FrameSlot::Ready, this, &WMain::ShowPicture, Qt::QueuedConnection);
+}
+
+void WMain::PrepareSurface(bool gpu, bool hardware, int quality) {
+    const int made = (gpu ? 1 : 0) | (hardware ? 2 : 0) | quality << 2;
+    if (surface_ && made == surfaceMade_)
+        return;
+    delete surfaceWidget_;
+    surfaceMade_ = made;
+    if (gpu) {
+        auto* surface = new MVideoG(quality, this);
+        surface_ = surface;
+        surfaceWidget_ = surface;
+    } else {
+        auto* surface = new MVideoC(this);
+        surface_ = surface;
+        surfaceWidget_ = surface;
+    }
+    surfaceWidget_->hide();
+    surfaceWidget_->lower();
+    cover_->lower();  // the cover stays beneath the picture
+    FitSurface();
+}
+
+void WMain::Started(int width, int height) {
+    video_ = width > 0 && height > 0 ? QSize(width, height) : QSize();
+    if (!surface_)
+        return;
+    surface_->Start(width, height);
+    FitSurface();
+}
+
+void WMain::ShowPicture() {
+    AVFrame* frame = pictures_->Take();
+    if (surface_)
+        surface_->SetFrame(frame);
+    else
+        av_frame_free(&frame);
+}
+
+void WMain::FitSurface() {
+    if (!surface_ || video_.isEmpty())
+        return;
+    const QSize fitted = video_.scaled(size(), Qt::KeepAspectRatio);
+    surface_->Place(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
 }
 
 void WMain::Loading(double progress, const QString& text) {
@@ -52,6 +101,7 @@ void WMain::resizeEvent(QResizeEvent* event) {
          {static_cast<QWidget*>(cover_), static_cast<QWidget*>(load_), static_cast<QWidget*>(error_)})
         overlay->setGeometry(rect());
     FitCover();
+    FitSurface();
 }
 
 void WMain::FitCover() {

@@ -4,8 +4,10 @@
 #include <QPixmap>
 #include <QWidget>
 
+class FrameSlot;
 class MError;
 class MLoad;
+class MVideo;
 class QLabel;
 
 // The player area: what the learner looks at beside the sidebar. Today it holds the course
@@ -22,6 +24,15 @@ public:
     void ShowError(int code, int systemCode, const QString& text);
     // The course cover: a picture file name in the course's data folder; none hides it.
     void SetCourse(const QString& picture, const QDir& data);
+    // The video surface the settings ask for (GPU or CPU, and the quality), made anew only when
+    // one of them changed since the current one was made.
+    void PrepareSurface(bool gpu, bool hardware, int quality);
+    // A media item started: the surface shows for a picture of that size, fitted to the area.
+    void Started(int width, int height);
+    // Where the player thread leaves pictures for the surface.
+    FrameSlot* Pictures() const { return pictures_; }
+    MVideo* Surface() const { return surface_; }
+
     // The controls show again and their hiding count starts over (reset), or count one more tick.
     void Chrome(bool reset);
     // The toggle-sidebar button's picture follows whether the sidebar is open.
@@ -42,9 +53,16 @@ protected:
 
 private:
     void FitCover();
+    void FitSurface();
+    void ShowPicture();
 
     MError* error_;
     MLoad* load_;
     QLabel* cover_;
     QPixmap coverPicture_;  // the course cover at its own size; the label shows it fitted
+    FrameSlot* pictures_;
+    MVideo* surface_ = nullptr;
+    QWidget* surfaceWidget_ = nullptr;  // the same object as surface_
+    int surfaceMade_ = -1;              // the settings the surface was made with, packed
+    QSize video_;                       // the playing picture's size; empty for none
 };

@@ -20,6 +20,7 @@
 #include "library/WAddCourse.h"
 #include "library/WMedia.h"
 #include "library/WSide.h"
+#include "media/MVideo.h"
 #include "media/WMain.h"
 #include "overlays/MError.h"
 #include "platform/Platform.h"
@@ -427,6 +428,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(win_->Position() >= 1, 30000);
         QVERIFY(!win_->Main()->ErrorOverlay()->isVisible());
         QVERIFY(QFileInfo(file).size() > 0);
+        // The pictures reach the window's surface, fitted to the area.
+        auto* surface = dynamic_cast<QWidget*>(win_->Main()->Surface());
+        QVERIFY(surface);
+        QTRY_VERIFY_WITH_TIMEOUT(win_->Main()->Surface()->Frame(), 10000);
+        QVERIFY(surface->isVisible());
+        QVERIFY(win_->Main()->rect().contains(surface->geometry()));
         win_->CloseItem(false, false);
     }
 
