@@ -23,7 +23,12 @@
 #include "library/WExam.h"
 #include "library/WMedia.h"
 #include "library/WSide.h"
+#include "media/WFoot.h"
+#include "media/WGain.h"
 #include "media/WMain.h"
+#include "media/WRate.h"
+#include "media/WSlider.h"
+#include "overlays/BButton.h"
 #include "overlays/MError.h"
 
 namespace {
@@ -74,6 +79,15 @@ Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<DecoderEng
     main_ = new WMain(this);
     grid_->addWidget(main_, 0, 0);
     engine_->SetPictures(main_->Pictures());
+    WFoot* foot = main_->Foot();
+    connect(foot->PlayButton(), &QPushButton::clicked, this, [this] { Play(-1); });
+    connect(foot->SideButton(), &QPushButton::clicked, this, &Win::ToggleSidebar);
+    connect(foot->Slider(), &QSlider::valueChanged, this, [this](int second) { engine_->Seek(second, 0); });
+    connect(foot->Gain()->Slider(), &QSlider::valueChanged, this, [this](int v) {
+        Settings::Get().pgain = v;
+        engine_->SetGain(v / 100.0);
+    });
+    connect(foot->Rate()->Slider(), &QSlider::valueChanged, this, [this](int v) { Rate(v); });
     connect(main_, &WMain::RetryClicked, this, [this] {
         if (WMedia* media = media_)
             OpenItem(media);
@@ -112,6 +126,10 @@ Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<DecoderEng
 
     Settings& s = Settings::Get();
     s.pgain = qBound(0, int(s.pgain), kGainMax);
+    {
+        const QSignalBlocker blocker(main_->Foot()->Gain()->Slider());
+        main_->Foot()->Gain()->Step(s.pgain, false);
+    }
     engine_->SetGain(s.pgain / 100.0);
     Rate(qBound(0, int(s.prate), kRateMax));
 
@@ -335,7 +353,12 @@ void Win::Rate(int v) {
     Settings& s = Settings::Get();
     s.prate = v;
     engine_->SetRate((v + 5) / 10.0);
-    // The rate control's label (player controls) shows QString::asprintf("%01.1fx", rate).
+    WRate* control = main_->Foot()->Rate();
+    {
+        const QSignalBlocker blocker(control->Slider());
+        control->Step(v, false);
+    }
+    control->ShowRate((v + 5) / 10.0);
     if (!s.pratea && v > 5) {
         (new WDialog(this))
             ->AddButton(tr("Understand"),
@@ -359,13 +382,13 @@ void Win::StepGain(int delta) {
     const int v = qBound(0, s.pgain + delta, kGainMax);
     if (v == s.pgain)
         return;
-    s.pgain = v;
-    engine_->SetGain(v / 100.0);
+    main_->Foot()->Gain()->Step(v, false);  // the slider's change sets the gain
 }
 
 bool Win::Play(int request) {
     main_->Chrome(true);
     playing_ = engine_->SetPlaying(request);
+    main_->Foot()->SetPlaying(playing_);
     Platform& platform = Platform::Get();
     platform.SetAwake(AwakeFor(playing_, media_));
     platform.SetPlaybackStatus(playing_  ? Platform::PlaybackStatus::Playing
@@ -375,6 +398,8 @@ bool Win::Play(int request) {
 }
 
 void Win::OnStarted(const QByteArray&, int width, int height) {
+    if (WMedia* media = media_)
+        main_->Foot()->ShowItem(media->Item());
     main_->Started(width, height);
 }
 
@@ -389,9 +414,12 @@ void Win::OnPlaying(int seconds, bool jumped) {
         rangeStart_ = seconds;
     }
     position_ = seconds;
+    main_->Foot()->SetPosition(seconds);
 }
 
-void Win::OnDownloading(int) {}
+void Win::OnDownloading(int seconds) {
+    main_->Foot()->Slider()->SetDownloaded(seconds);
+}
 
 void Win::OnLoading(double progress, const QString& text) {
     main_->Loading(progress, text);

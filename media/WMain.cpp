@@ -8,6 +8,8 @@
 #include "media/FrameSlot.h"
 #include "media/MVideoC.h"
 #include "media/MVideoG.h"
+#include "media/WFoot.h"
+#include "overlays/BButton.h"
 #include "overlays/MError.h"
 #include "overlays/MLoad.h"
 
@@ -24,6 +26,7 @@ WMain::WMain(QWidget* parent) : QWidget(parent) {
     connect(error_->RetryButton(), &QPushButton::clicked, this, &WMain::RetryClicked);
     connect(error_->RedownloadButton(), &QPushButton::clicked, this, &WMain::RedownloadClicked);
     connect(error_->ExamButton(), &QPushButton::clicked, this, &WMain::ExamClicked);
+    foot_ = new WFoot(this);
     pictures_ = new FrameSlot(this);
     connect(pictures_, &FrameSlot::Ready, this, &WMain::ShowPicture, Qt::QueuedConnection);
 }
@@ -91,15 +94,28 @@ void WMain::SetCourse(const QString& picture, const QDir& data) {
     cover_->lower();
 }
 
-// Nothing to show or hide until the controls are on screen.
-void WMain::Chrome(bool) {}
-void WMain::SidebarShown(bool) {}
+void WMain::Chrome(bool reset) {
+    if (reset) {
+        ticks_ = 0;
+        foot_->show();
+        foot_->raise();
+        return;
+    }
+    // Out of the way on the third quiet second of playback.
+    if (++ticks_ == 3)
+        foot_->hide();
+}
+
+void WMain::SidebarShown(bool open) {
+    foot_->SideButton()->setIcon(QIcon(open ? ":/img/side_on.svg" : ":/img/side.svg"));
+}
 
 void WMain::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     for (QWidget* overlay :
          {static_cast<QWidget*>(cover_), static_cast<QWidget*>(load_), static_cast<QWidget*>(error_)})
         overlay->setGeometry(rect());
+    foot_->setGeometry(0, height() - foot_->height(), width(), foot_->height());
     FitCover();
     FitSurface();
 }

@@ -9,6 +9,7 @@ class MError;
 class MLoad;
 class MVideo;
 class QLabel;
+class WFoot;
 
 // The player area: what the learner looks at beside the sidebar. Today it holds the course
 // cover and the loading and error overlays, each laid over the whole area; the picture and the
@@ -38,6 +39,7 @@ public:
     // The toggle-sidebar button's picture follows whether the sidebar is open.
     void SidebarShown(bool open);
 
+    WFoot* Foot() const { return foot_; }
     MError* ErrorOverlay() const { return error_; }
     MLoad* LoadOverlay() const { return load_; }
     QLabel* Cover() const { return cover_; }
@@ -65,4 +67,6 @@ private:
     QWidget* surfaceWidget_ = nullptr;  // the same object as surface_
     int surfaceMade_ = -1;              // the settings the surface was made with, packed
     QSize video_;                       // the playing picture's size; empty for none
+    WFoot* foot_;
+    int ticks_ = 0;  // seconds since the controls were last asked for
 };

@@ -19,7 +19,12 @@
 #include "library/WSegHead.h"
 #include "library/WSegment.h"
 #include "library/WSide.h"
+#include "media/LTime.h"
+#include "media/WFoot.h"
+#include "media/WGain.h"
 #include "media/WMain.h"
+#include "media/WRate.h"
+#include "media/WSlider.h"
 #include "overlays/BButton.h"
 #include "overlays/MError.h"
 #include "overlays/MLoad.h"
@@ -479,6 +484,53 @@ private slots:
         QCOMPARE(engine_->calls.last(), QString("stop 1"));
         QCOMPARE(Stored("prate"), QString("9"));
         QCOMPARE(Stored("pgain"), QString("70"));
+    }
+
+    // The controls follow the player and steer it through the window.
+    void controlsFollowAndSteer() {
+        OpenCourse();
+        win_->OpenItem(Item(0));
+        WFoot* foot = win_->Main()->Foot();
+        win_->OnStarted(Item(0)->id, 640, 360);
+        QVERIFY(foot->Title()->text().endsWith("vid1"));
+        win_->OnDownloading(3);
+        QCOMPARE(foot->Slider()->Downloaded(),
+                 foot->Slider()->maximum() ? 3.0 / foot->Slider()->maximum() : 0.0);
+        const int seeks = engine_->calls.filter("seek").size();
+        win_->OnPlaying(2, false);
+        QCOMPARE(engine_->calls.filter("seek").size(), seeks);  // following playback is no seek
+        QCOMPARE(foot->Time()->text(), QString("02/00"));       // an item without a length
+
+        foot->PlayButton()->click();
+        QVERIFY(win_->Playing());
+        foot->PlayButton()->click();
+        QVERIFY(!win_->Playing());
+
+        foot->Gain()->Slider()->setValue(70);
+        QCOMPARE(store_->settings->pgain.load(), 70);
+        QCOMPARE(engine_->gain, 0.7);
+        win_->StepGain(1);
+        QCOMPARE(foot->Gain()->Slider()->value(), 71);
+        QCOMPARE(store_->settings->pgain.load(), 71);
+
+        foot->Rate()->Slider()->setValue(15);
+        QCOMPARE(engine_->rate, 2.0);
+        QCOMPARE(foot->Rate()->Label()->text(), QString("2.0x"));
+        if (WDialog* notice = OpenDialog(win_.get()))
+            notice->close();
+
+        foot->SideButton()->click();
+        QVERIFY(win_->Side()->isHidden());
+
+        // Out of the way on the third quiet second, back at once when asked for.
+        win_->Main()->Chrome(true);
+        win_->Main()->Chrome(false);
+        win_->Main()->Chrome(false);
+        QVERIFY(!foot->isHidden());
+        win_->Main()->Chrome(false);
+        QVERIFY(foot->isHidden());
+        win_->Main()->Chrome(true);
+        QVERIFY(!foot->isHidden());
     }
 
     void decoderErrorClosesTheItem() {
