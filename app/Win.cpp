@@ -398,9 +398,10 @@ bool Win::Play(int request) {
 }
 
 void Win::OnStarted(const QByteArray&, int width, int height) {
-    if (WMedia* media = media_)
+    WMedia* media = media_;
+    if (media)
         main_->Foot()->ShowItem(media->Item());
-    main_->Started(width, height);
+    main_->Started(width, height, media && media->audio ? media->img : QString());
 }
 
 void Win::OnPlaying(int seconds, bool jumped) {

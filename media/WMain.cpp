@@ -6,6 +6,7 @@
 
 #include "app/core/Log.h"
 #include "media/FrameSlot.h"
+#include "media/MImage.h"
 #include "media/MVideoC.h"
 #include "media/MVideoG.h"
 #include "media/WFoot.h"
@@ -26,6 +27,7 @@ WMain::WMain(QWidget* parent) : QWidget(parent) {
     connect(error_->RetryButton(), &QPushButton::clicked, this, &WMain::RetryClicked);
     connect(error_->RedownloadButton(), &QPushButton::clicked, this, &WMain::RedownloadClicked);
     connect(error_->ExamButton(), &QPushButton::clicked, this, &WMain::ExamClicked);
+    image_ = new MImage(this);
     foot_ = new WFoot(this);
     pictures_ = new FrameSlot(this);
     connect(pictures_, &FrameSlot::Ready, this, &WMain::ShowPicture, Qt::QueuedConnection);
@@ -52,8 +54,11 @@ void WMain::PrepareSurface(bool gpu, bool hardware, int quality) {
     FitSurface();
 }
 
-void WMain::Started(int width, int height) {
+void WMain::Started(int width, int height, const QString& picture) {
     video_ = width > 0 && height > 0 ? QSize(width, height) : QSize();
+    image_->SetImage(video_.isEmpty() ? picture : QString());
+    if (!image_->isHidden())
+        image_->stackUnder(foot_);
     if (!surface_)
         return;
     surface_->Start(width, height);
@@ -89,6 +94,7 @@ void WMain::ShowError(int code, int systemCode, const QString& text) {
 void WMain::SetCourse(const QString& picture, const QDir& data) {
     load_->Close();
     coverPicture_ = QPixmap(picture.isEmpty() ? QString() : data.filePath(picture));
+    image_->SetFolder(data);
     FitCover();
     cover_->setVisible(!coverPicture_.isNull());
     cover_->lower();
@@ -112,8 +118,8 @@ void WMain::SidebarShown(bool open) {
 
 void WMain::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    for (QWidget* overlay :
-         {static_cast<QWidget*>(cover_), static_cast<QWidget*>(load_), static_cast<QWidget*>(error_)})
+    for (QWidget* overlay : {static_cast<QWidget*>(cover_), static_cast<QWidget*>(load_),
+                             static_cast<QWidget*>(error_), static_cast<QWidget*>(image_)})
         overlay->setGeometry(rect());
     foot_->setGeometry(0, height() - foot_->height(), width(), foot_->height());
     FitCover();

@@ -6,6 +6,7 @@
 
 class FrameSlot;
 class MError;
+class MImage;
 class MLoad;
 class MVideo;
 class QLabel;
@@ -28,8 +29,9 @@ public:
     // The video surface the settings ask for (GPU or CPU, and the quality), made anew only when
     // one of them changed since the current one was made.
     void PrepareSurface(bool gpu, bool hardware, int quality);
-    // A media item started: the surface shows for a picture of that size, fitted to the area.
-    void Started(int width, int height);
+    // A media item started: the surface shows for a picture of that size, fitted to the area;
+    // an audio item shows its picture (a name in the course's data folder) instead.
+    void Started(int width, int height, const QString& picture = QString());
     // Where the player thread leaves pictures for the surface.
     FrameSlot* Pictures() const { return pictures_; }
     MVideo* Surface() const { return surface_; }
@@ -41,6 +43,7 @@ public:
 
     WFoot* Foot() const { return foot_; }
     MError* ErrorOverlay() const { return error_; }
+    MImage* Image() const { return image_; }
     MLoad* LoadOverlay() const { return load_; }
     QLabel* Cover() const { return cover_; }
 
@@ -68,5 +71,6 @@ private:
     int surfaceMade_ = -1;              // the settings the surface was made with, packed
     QSize video_;                       // the playing picture's size; empty for none
     WFoot* foot_;
+    MImage* image_;
     int ticks_ = 0;  // seconds since the controls were last asked for
 };

@@ -10,6 +10,7 @@ extern "C" {
 #include "media/FrameSlot.h"
 #include "media/MImage.h"
 #include "media/MVideoC.h"
+#include "media/WMain.h"
 
 namespace {
 // A 32-bit RGB frame whose rows are padded: row colours, and a padding colour that must never show.
@@ -109,6 +110,31 @@ private slots:
             image->SetImage(missing);
             QVERIFY2(image->isHidden(), qPrintable(missing));
         }
+    }
+
+    // The player area shows an audio item's picture, and a video's surface instead.
+    void areaPicksPictureOrSurface() {
+        QTemporaryDir dir;
+        QImage cover(20, 20, QImage::Format_RGB32);
+        cover.fill(Qt::blue);
+        QVERIFY(cover.save(dir.filePath("song.png")));
+        WMain area;
+        area.resize(400, 300);
+        area.show();
+        area.SetCourse(QString(), QDir(dir.path()));
+        area.PrepareSurface(false, false, 1);
+        auto* surface = dynamic_cast<QWidget*>(area.Surface());
+        QVERIFY(surface);
+        area.Started(0, 0, "song.png");
+        QVERIFY(area.Image()->isVisible());
+        QVERIFY(!surface->isVisible());
+        area.Started(640, 360, "song.png");
+        QVERIFY(area.Image()->isHidden());
+        QVERIFY(surface->isVisible());
+        QCOMPARE(surface->geometry(), QRect(0, 37, 400, 225));  // 16:9 fitted into 4:3, centred
+        // The same settings keep the surface; another quality makes a new one.
+        area.PrepareSurface(false, false, 1);
+        QCOMPARE(dynamic_cast<QWidget*>(area.Surface()), surface);
     }
 
     void startShowsOrHides() {
