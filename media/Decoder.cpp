@@ -376,6 +376,9 @@ void Decoder::OpenInput(const Request& request) {
         if (Stopped())
             throw EX{0, 0, {}};
         AVStream* stream = format_->streams[i];
+        // Cover art is a still beside the sound, not the item's video.
+        if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC)
+            continue;
         if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
             SetupVideo(stream);
         else if (stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)

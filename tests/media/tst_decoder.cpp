@@ -84,6 +84,12 @@ private slots:
         QVERIFY(MakeClip(media_ + "/audio51.mp4", 2, false, "5.1"));
         QVERIFY(MakeClip(media_ + "/mono.mp4", 2, true, "mono"));
         QVERIFY(MakeClip(media_ + "/audio70.mp4", 70, false));
+        // Sound with a cover picture beside it.
+        QVERIFY(Ffmpeg(QString("-f lavfi -i sine=frequency=440:sample_rate=48000:duration=3 -f lavfi -i "
+                               "color=red:size=64x64:duration=1 -map 0 -map 1 -frames:v 1 -c:a aac -c:v png "
+                               "-disposition:v:0 attached_pic -f mp4")
+                           .split(' ')
+                       << media_ + "/cover.mp4"));
     }
     void init() {
         warnings_ = std::make_unique<Warnings>();
@@ -236,6 +242,21 @@ private slots:
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
         QVERIFY(r.errors.isEmpty());
+    }
+
+    void coverArtLeavesAnAudioItem() {
+        auto item = Install("cover.mp4");
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        d->Play(item->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
+        QCOMPARE(r.startedWidth, 0);
+        QCOMPARE(r.startedHeight, 0);
+        QVERIFY(r.pictures.isEmpty());
+        const int end = r.playing.indexOf(-2);
+        QCOMPARE(r.playing.mid(1, end - 1), (QList<int>{0, 1, 2}));
+        QVERIFY(r.errors.isEmpty());
+        d->Stop(false);
     }
 
     void otherLayoutsPlay_data() {
