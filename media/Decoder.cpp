@@ -259,6 +259,7 @@ void Decoder::Open(const Request& request) {
     readPosition_ = 0;
     frames_ = 0;
     lastVideo_ = lastAudio_ = -1;
+    lastPts_ = AV_NOPTS_VALUE;
     callbackError_.reset();
     firstPicture_ = false;
     {
@@ -500,6 +501,9 @@ void Decoder::Loop() {
         }
         if (packet_->flags & AV_PKT_FLAG_CORRUPT)
             continue;
+        if (AVStream* seekStream = videoStream_ ? videoStream_ : audioStream_;
+            seekStream && packet_->stream_index == seekStream->index && packet_->pts != AV_NOPTS_VALUE)
+            lastPts_ = packet_->pts;
         if (audioStream_ && packet_->stream_index == audioStream_->index)
             AudioPacket();
         else if (videoStream_ && packet_->stream_index == videoStream_->index)
@@ -509,19 +513,24 @@ void Decoder::Loop() {
 
 void Decoder::DoSeek(const Commands& c) {
     qCDebug(lcMedia) << "seek to" << c.target << "hint" << c.hint;
-    if (videoStream_) {
-        int64_t ts = int64_t(c.target) * videoBase_.den / videoBase_.num;
-        if (videoStream_->duration != AV_NOPTS_VALUE)
-            ts = std::min<int64_t>(ts, videoStream_->duration);
+    AVStream* stream = videoStream_ ? videoStream_ : audioStream_;
+    if (stream) {
+        int64_t ts = int64_t(c.target) * stream->time_base.den / stream->time_base.num;
+        if (stream->duration != AV_NOPTS_VALUE)
+            ts = std::min<int64_t>(ts, stream->duration);
         ts = std::max<int64_t>(ts, 0);
-        av_seek_frame(format_.get(), videoStream_->index, ts, c.hint);
-        avcodec_flush_buffers(videoCodec_.get());
-    } else if (audioStream_) {
-        int64_t ts = int64_t(c.target) * audioBase_.den / audioBase_.num;
-        if (audioStream_->duration != AV_NOPTS_VALUE)
-            ts = std::min<int64_t>(ts, audioStream_->duration);
-        ts = std::max<int64_t>(ts, 0);
-        av_seek_frame(format_.get(), audioStream_->index, ts, c.hint | AVSEEK_FLAG_ANY);
+        // Always from the keyframe at or before the target, whatever the direction: past the
+        // last keyframe there is none ahead to land on.
+        const int flags = AVSEEK_FLAG_BACKWARD | (videoStream_ ? 0 : AVSEEK_FLAG_ANY);
+        const int r = av_seek_frame(format_.get(), stream->index, ts, flags);
+        if (r < 0 && !Stopped() && !seekPosted_) {
+            qCWarning(lcMedia) << "seek to" << c.target << "failed" << r << "; playback stays";
+            // The failed attempt may have read on: go back to where playback was.
+            if (lastPts_ != AV_NOPTS_VALUE)
+                av_seek_frame(format_.get(), stream->index, lastPts_, flags);
+        }
+        if (videoCodec_)
+            avcodec_flush_buffers(videoCodec_.get());
     }
     // A seek that the stop interrupted ends the run below; any other callback state is moot.
     if (callbackError_ && callbackError_->code != 0)

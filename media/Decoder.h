@@ -165,7 +165,8 @@ private:
     bool gpu_ = false;
     int lastVideo_ = -1;
     int lastAudio_ = -1;
-    qint64 readPosition_ = 0;  // from the start of the media data
+    int64_t lastPts_ = AV_NOPTS_VALUE;  // of the last packet read on the stream seeks go by
+    qint64 readPosition_ = 0;           // from the start of the media data
     qint64 dataOffset_ = 0;
     qint64 mediaSize_ = 0;
     AVRational audioBase_{0, 1};

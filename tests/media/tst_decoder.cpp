@@ -90,6 +90,12 @@ private slots:
                                "-disposition:v:0 attached_pic -f mp4")
                            .split(' ')
                        << media_ + "/cover.mp4"));
+        // Keyframes at 0, 10 and 20 s only.
+        QVERIFY(Ffmpeg(QString("-f lavfi -i testsrc2=size=320x180:rate=30:duration=25 -f lavfi -i "
+                               "sine=frequency=440:sample_rate=48000:duration=25 -c:v libx264 "
+                               "-preset ultrafast -pix_fmt yuv420p -g 300 -c:a aac -f mp4")
+                           .split(' ')
+                       << media_ + "/sparse.mp4"));
     }
     void init() {
         warnings_ = std::make_unique<Warnings>();
@@ -185,7 +191,8 @@ private slots:
         QTest::addColumn<bool>("pcont");
         QTest::addColumn<int>("first");
         QTest::newRow("zero") << 0 << true << 0;
-        QTest::newRow("valid") << 20 << true << 20;
+        // From the keyframe at 20 s, with the sound from just before it.
+        QTest::newRow("valid") << 20 << true << 19;
         QTest::newRow("within the last 30 s") << 45 << true << 0;
         QTest::newRow("beyond the end") << 500 << true << 0;
         QTest::newRow("continue off") << 20 << false << 0;
@@ -225,6 +232,29 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(r.seeked.lastIndexOf(true) > at, kWait);
         // Back to the keyframe at or before the target; audio from just before it.
         QVERIFY(qAbs(r.playing.at(r.seeked.lastIndexOf(true)) - 9.5) <= 0.5);
+        d->Stop(false);
+    }
+
+    // Past the last keyframe there is none ahead: every seek lands on the one before it.
+    void seekIntoTheLastKeyframeInterval_data() {
+        QTest::addColumn<int>("hint");
+        QTest::newRow("slider") << 0;
+        QTest::newRow("forward") << 16;
+    }
+    void seekIntoTheLastKeyframeInterval() {
+        QFETCH(int, hint);
+        auto item = Install("sparse.mp4");
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        d->Play(item->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
+        QVERIFY(d->Seek(22, hint));
+        QTRY_VERIFY_WITH_TIMEOUT(r.seeked.contains(true), kWait);
+        const int at = r.seeked.indexOf(true);
+        QVERIFY2(qAbs(r.playing.at(at) - 20) <= 1, qPrintable(QString::number(r.playing.at(at))));
+        QVERIFY(!r.playing.mid(0, at).contains(-2));
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.mid(at).contains(21), kWait);
+        QVERIFY(r.errors.isEmpty());
         d->Stop(false);
     }
 
