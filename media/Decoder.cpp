@@ -539,8 +539,8 @@ void Decoder::DoSeek(const Commands& c) {
     if (audioCodec_)
         avcodec_flush_buffers(audioCodec_.get());
     avformat_flush(format_.get());
-    avio_flush(io_.get());
-    // A read the seek gave up leaves the input context marked as failed.
+    // The input buffer stays: what it holds may be where the seek put the demuxer (a flush
+    // would skip it). A read the seek gave up leaves the input context marked as failed.
     io_->eof_reached = 0;
     io_->error = 0;
     // From here on the frames and positions belong to the new position.

@@ -96,6 +96,10 @@ private slots:
                                "-preset ultrafast -pix_fmt yuv420p -g 300 -c:a aac -f mp4")
                            .split(' ')
                        << media_ + "/sparse.mp4"));
+        // A container read in sequence after a seek, unlike MP4.
+        QVERIFY(Ffmpeg(QStringList{"-i", media_ + "/audio70.mp4"} +
+                           QString("-c copy -muxdelay 0 -muxpreload 0 -f mpegts").split(' ')
+                       << media_ + "/audio70.ts"));
     }
     void init() {
         warnings_ = std::make_unique<Warnings>();
@@ -254,6 +258,26 @@ private slots:
         QVERIFY2(qAbs(r.playing.at(at) - 20) <= 1, qPrintable(QString::number(r.playing.at(at))));
         QVERIFY(!r.playing.mid(0, at).contains(-2));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.mid(at).contains(21), kWait);
+        QVERIFY(r.errors.isEmpty());
+        d->Stop(false);
+    }
+
+    // After a seek playback goes on from where it landed, second by second,
+    // whatever the container.
+    void seekInATransportStream() {
+        auto item = Install("audio70.ts");
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        d->Play(item->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
+        QVERIFY(d->Seek(40, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(r.seeked.contains(true), kWait);
+        const int at = r.seeked.indexOf(true);
+        const int landed = r.playing.at(at);
+        QVERIFY2(qAbs(landed - 40) <= 1, qPrintable(QString::number(landed)));
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.mid(at).contains(landed + 3), kWait);
+        const QList<int> after = r.playing.mid(at, r.playing.indexOf(landed + 3, at) - at + 1);
+        for (int i = 1; i < after.size(); ++i) QCOMPARE(after.at(i), after.at(i - 1) + 1);
         QVERIFY(r.errors.isEmpty());
         d->Stop(false);
     }
