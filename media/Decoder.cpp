@@ -427,7 +427,8 @@ void Decoder::SetupAudio(AVStream* stream, const Request& request) {
     AVCodecContext* c = audioCodec_.get();
     const char* sampleFormat = av_get_sample_fmt_name(c->sample_fmt);
     audioIn_ = {c->sample_rate, QString::fromLatin1(sampleFormat ? sampleFormat : "none"),
-                c->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? c->ch_layout.u.mask : 0, stream->time_base};
+                c->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? c->ch_layout.u.mask : 0,
+                c->ch_layout.nb_channels, stream->time_base};
     const Settings& settings = Settings::Get();
     const Player::Output out = Player::Choose(request.device, request.asample, settings.arate,
                                               settings.amono != 0, c->ch_layout.nb_channels);
@@ -601,9 +602,14 @@ void Decoder::AudioPacket() {
     // A stream that changes its format midway would overrun the graph's buffers: drop it.
     const char* name = av_get_sample_fmt_name(AVSampleFormat(f->format));
     if (f->sample_rate != audioIn_.sampleRate || !name || audioIn_.sampleFormat != QLatin1String(name) ||
-        f->ch_layout.nb_channels != audioCodec_->ch_layout.nb_channels) {
+        f->ch_layout.nb_channels != audioIn_.channels) {
         av_frame_unref(f);
         return;
+    }
+    if (!audioIn_.layoutMask) {
+        // The source was given a layout of the channel count; the frames must carry the same.
+        av_channel_layout_uninit(&f->ch_layout);
+        f->ch_layout = FilterGraph::SourceLayout(audioIn_);
     }
     const int r = av_buffersrc_add_frame_flags(
         audioGraph_.Source(), f, AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);

@@ -96,6 +96,11 @@ private slots:
                                "-preset ultrafast -pix_fmt yuv420p -g 300 -c:a aac -f mp4")
                            .split(' ')
                        << media_ + "/sparse.mp4"));
+        // A channel layout without a mask.
+        QVERIFY(Ffmpeg(
+            QString("-f lavfi -i sine=frequency=440:sample_rate=48000:duration=2 -ac 2 -c:a pcm_s16le -f wav")
+                .split(' ')
+            << media_ + "/nomask.wav"));
         // A container read in sequence after a seek, unlike MP4.
         QVERIFY(Ffmpeg(QStringList{"-i", media_ + "/audio70.mp4"} +
                            QString("-c copy -muxdelay 0 -muxpreload 0 -f mpegts").split(' ')
@@ -319,6 +324,7 @@ private slots:
         QTest::newRow("5.1 without video") << "audio51.mp4" << 0;
         QTest::newRow("mono") << "mono.mp4" << 0;
         QTest::newRow("stereo mixed to mono") << "av.mp4" << 1;
+        QTest::newRow("no channel mask") << "nomask.wav" << 0;
     }
     void otherLayoutsPlay() {
         QFETCH(QString, clip);
