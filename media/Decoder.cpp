@@ -260,6 +260,7 @@ void Decoder::Open(const Request& request) {
     frames_ = 0;
     lastVideo_ = lastAudio_ = -1;
     lastPts_ = AV_NOPTS_VALUE;
+    drained_ = false;
     callbackError_.reset();
     firstPicture_ = false;
     {
@@ -497,6 +498,7 @@ void Decoder::Loop() {
                 continue;
             if (r != AVERROR_EOF)
                 throw EX{706, r, {}};
+            Drain();
             AtEnd();
             continue;
         }
@@ -540,6 +542,11 @@ void Decoder::DoSeek(const Commands& c) {
     if (audioCodec_)
         avcodec_flush_buffers(audioCodec_.get());
     avformat_flush(format_.get());
+    if (drained_) {
+        // The graphs were given their end at the end of the file and take no more frames.
+        RebuildGraphs();
+        drained_ = false;
+    }
     // The input buffer stays: what it holds may be where the seek put the demuxer (a flush
     // would skip it). A read the seek gave up leaves the input context marked as failed.
     io_->eof_reached = 0;
@@ -588,8 +595,6 @@ void Decoder::AtEnd() {
 void Decoder::AudioPacket() {
     if (avcodec_send_packet(audioCodec_.get(), packet_.get()) < 0)
         return;
-    if (avcodec_receive_frame(audioCodec_.get(), audioFrame_.get()) < 0)
-        return;
     if (packet_->pts != AV_NOPTS_VALUE) {
         const int position = int(packet_->pts * audioBase_.num / audioBase_.den);
         if (position != lastAudio_) {
@@ -598,55 +603,92 @@ void Decoder::AudioPacket() {
             seeked_ = false;
         }
     }
-    AVFrame* f = audioFrame_.get();
-    // A stream that changes its format midway would overrun the graph's buffers: drop it.
-    const char* name = av_get_sample_fmt_name(AVSampleFormat(f->format));
-    if (f->sample_rate != audioIn_.sampleRate || !name || audioIn_.sampleFormat != QLatin1String(name) ||
-        f->ch_layout.nb_channels != audioIn_.channels) {
+    AudioFrames();
+}
+
+void Decoder::AudioFrames() {
+    while (avcodec_receive_frame(audioCodec_.get(), audioFrame_.get()) >= 0) {
+        AVFrame* f = audioFrame_.get();
+        // A stream that changes its format midway would overrun the graph's buffers: drop it.
+        const char* name = av_get_sample_fmt_name(AVSampleFormat(f->format));
+        if (f->sample_rate != audioIn_.sampleRate || !name || audioIn_.sampleFormat != QLatin1String(name) ||
+            f->ch_layout.nb_channels != audioIn_.channels) {
+            av_frame_unref(f);
+            continue;
+        }
+        if (!audioIn_.layoutMask) {
+            // The source was given a layout of the channel count; the frames must carry the same.
+            av_channel_layout_uninit(&f->ch_layout);
+            f->ch_layout = FilterGraph::SourceLayout(audioIn_);
+        }
+        const int r = av_buffersrc_add_frame_flags(
+            audioGraph_.Source(), f, AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
         av_frame_unref(f);
-        return;
-    }
-    if (!audioIn_.layoutMask) {
-        // The source was given a layout of the channel count; the frames must carry the same.
-        av_channel_layout_uninit(&f->ch_layout);
-        f->ch_layout = FilterGraph::SourceLayout(audioIn_);
-    }
-    const int r = av_buffersrc_add_frame_flags(
-        audioGraph_.Source(), f, AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
-    av_frame_unref(f);
-    if (r < 0)
-        return;
-    for (;;) {
-        ff::FramePtr out = ff::MakeFrame();
-        if (!out || av_buffersink_get_frame(audioGraph_.Sink(), out.get()) < 0)
-            break;
-        if (player_->Running())
-            player_->Push(out.release(), serialNow_);
+        if (r >= 0)
+            Pull(audioGraph_);
     }
 }
 
 void Decoder::VideoPacket() {
     if (avcodec_send_packet(videoCodec_.get(), packet_.get()) < 0)
         return;
-    av_frame_unref(videoFrame_.get());
-    if (avcodec_receive_frame(videoCodec_.get(), videoFrame_.get()) < 0)
-        return;
-    const double n = frames_;
-    frames_ = n + 1;
-    if (Drop(n, rate_, player_->Seeking(), player_->Count()))
-        return;
-    AVFrame* f = videoFrame_.get();
-    if (f->width != videoIn_.width || f->height != videoIn_.height || f->format != videoIn_.pixelFormat)
-        return;  // a picture the graph was not built for
-    const int r = av_buffersrc_add_frame_flags(
-        videoGraph_.Source(), f, AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
-    if (r < 0)
-        throw EX{713, r, {}};
-    ff::FramePtr out = ff::MakeFrame();
-    if (out && av_buffersink_get_frame(videoGraph_.Sink(), out.get()) >= 0) {
+    VideoFrames();
+}
+
+void Decoder::VideoFrames() {
+    for (;;) {
+        av_frame_unref(videoFrame_.get());
+        if (avcodec_receive_frame(videoCodec_.get(), videoFrame_.get()) < 0)
+            return;
+        const double n = frames_;
+        frames_ = n + 1;
+        if (Drop(n, rate_, player_->Seeking(), player_->Count()))
+            continue;
+        AVFrame* f = videoFrame_.get();
+        if (f->width != videoIn_.width || f->height != videoIn_.height || f->format != videoIn_.pixelFormat)
+            continue;  // a picture the graph was not built for
+        const int r = av_buffersrc_add_frame_flags(
+            videoGraph_.Source(), f, AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
+        if (r < 0)
+            throw EX{713, r, {}};
+        Pull(videoGraph_);
+    }
+}
+
+void Decoder::Pull(FilterGraph& graph) {
+    for (;;) {
+        ff::FramePtr out = ff::MakeFrame();
+        if (!out || av_buffersink_get_frame(graph.Sink(), out.get()) < 0)
+            return;
         if (player_->Running())
             player_->Push(out.release(), serialNow_);
     }
+}
+
+void Decoder::Drain() {
+    if (drained_)
+        return;
+    drained_ = true;
+    if (videoCodec_ && avcodec_send_packet(videoCodec_.get(), nullptr) >= 0) {
+        VideoFrames();
+        if (av_buffersrc_add_frame_flags(videoGraph_.Source(), nullptr, 0) >= 0)
+            Pull(videoGraph_);
+    }
+    if (audioCodec_ && avcodec_send_packet(audioCodec_.get(), nullptr) >= 0) {
+        AudioFrames();
+        if (av_buffersrc_add_frame_flags(audioGraph_.Source(), nullptr, 0) >= 0)
+            Pull(audioGraph_);
+    }
+}
+
+void Decoder::RebuildGraphs() {
+    const Settings& settings = Settings::Get();
+    if (videoStream_)
+        videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, settings.vquality);
+    if (audioStream_)
+        audioGraph_.BuildAudio(audioIn_, rate_, FilterGraph::Volume(settings.aamp, gain_),
+                               audioOut_.format.sampleRate(), audioOut_.sampleFormat,
+                               audioOut_.format.channelCount());
 }
 
 void Decoder::Cleanup() {

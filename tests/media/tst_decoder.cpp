@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "MediaTools.h"
 #include "app/core/ErrorCode.h"
@@ -96,6 +97,12 @@ private slots:
                                "-preset ultrafast -pix_fmt yuv420p -g 300 -c:a aac -f mp4")
                            .split(' ')
                        << media_ + "/sparse.mp4"));
+        // Pictures in decoding order differ from display order: the decoder holds the last ones.
+        QVERIFY(Ffmpeg(QString("-f lavfi -i testsrc2=size=320x180:rate=30:duration=3 -f lavfi -i "
+                               "sine=frequency=440:sample_rate=48000:duration=3 -c:v libx264 -bf 2 "
+                               "-pix_fmt yuv420p -c:a aac -f mp4")
+                           .split(' ')
+                       << media_ + "/bframes.mp4"));
         // A channel layout without a mask.
         QVERIFY(Ffmpeg(
             QString("-f lavfi -i sine=frequency=440:sample_rate=48000:duration=2 -ac 2 -c:a pcm_s16le -f wav")
@@ -159,6 +166,30 @@ private slots:
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
         QVERIFY(r.errors.isEmpty());
+    }
+
+    // The end of the file goes through decoders and graphs: the last picture is painted.
+    void lastPicturesArePainted() {
+        auto item = Install("bframes.mp4");
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        d->Play(item->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
+        // The newest picture painted, in frames of the clip's step (its 90 frames are 0 to 89).
+        const auto last = [&r] {
+            QList<qint64> pts;
+            for (const Recorder::Picture& p : r.pictures) pts.append(p.pts);
+            std::sort(pts.begin(), pts.end());
+            pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+            qint64 step = 0;
+            for (int i = 1; i < pts.size(); ++i)
+                if (!step || pts[i] - pts[i - 1] < step)
+                    step = pts[i] - pts[i - 1];
+            return step ? pts.last() / step : -1;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(last(), qint64(89), kWait);
+        QVERIFY(r.errors.isEmpty());
+        d->Stop(false);
     }
 
     void pauseHoldsAndToggleResumes() {
