@@ -259,6 +259,8 @@ void Decoder::Open(const Request& request) {
     readPosition_ = 0;
     frames_ = 0;
     lastVideo_ = lastAudio_ = -1;
+    lastPts_ = AV_NOPTS_VALUE;
+    drained_ = false;
     callbackError_.reset();
     firstPicture_ = false;
     {
@@ -376,6 +378,9 @@ void Decoder::OpenInput(const Request& request) {
         if (Stopped())
             throw EX{0, 0, {}};
         AVStream* stream = format_->streams[i];
+        // Cover art is a still beside the sound, not the item's video.
+        if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC)
+            continue;
         if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
             SetupVideo(stream);
         else if (stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
@@ -423,7 +428,8 @@ void Decoder::SetupAudio(AVStream* stream, const Request& request) {
     AVCodecContext* c = audioCodec_.get();
     const char* sampleFormat = av_get_sample_fmt_name(c->sample_fmt);
     audioIn_ = {c->sample_rate, QString::fromLatin1(sampleFormat ? sampleFormat : "none"),
-                c->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? c->ch_layout.u.mask : 0, stream->time_base};
+                c->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? c->ch_layout.u.mask : 0,
+                c->ch_layout.nb_channels, stream->time_base};
     const Settings& settings = Settings::Get();
     const Player::Output out = Player::Choose(request.device, request.asample, settings.arate,
                                               settings.amono != 0, c->ch_layout.nb_channels);
@@ -492,11 +498,15 @@ void Decoder::Loop() {
                 continue;
             if (r != AVERROR_EOF)
                 throw EX{706, r, {}};
+            Drain();
             AtEnd();
             continue;
         }
         if (packet_->flags & AV_PKT_FLAG_CORRUPT)
             continue;
+        if (AVStream* seekStream = videoStream_ ? videoStream_ : audioStream_;
+            seekStream && packet_->stream_index == seekStream->index && packet_->pts != AV_NOPTS_VALUE)
+            lastPts_ = packet_->pts;
         if (audioStream_ && packet_->stream_index == audioStream_->index)
             AudioPacket();
         else if (videoStream_ && packet_->stream_index == videoStream_->index)
@@ -506,19 +516,24 @@ void Decoder::Loop() {
 
 void Decoder::DoSeek(const Commands& c) {
     qCDebug(lcMedia) << "seek to" << c.target << "hint" << c.hint;
-    if (videoStream_) {
-        int64_t ts = int64_t(c.target) * videoBase_.den / videoBase_.num;
-        if (videoStream_->duration != AV_NOPTS_VALUE)
-            ts = std::min<int64_t>(ts, videoStream_->duration);
+    AVStream* stream = videoStream_ ? videoStream_ : audioStream_;
+    if (stream) {
+        int64_t ts = int64_t(c.target) * stream->time_base.den / stream->time_base.num;
+        if (stream->duration != AV_NOPTS_VALUE)
+            ts = std::min<int64_t>(ts, stream->duration);
         ts = std::max<int64_t>(ts, 0);
-        av_seek_frame(format_.get(), videoStream_->index, ts, c.hint);
-        avcodec_flush_buffers(videoCodec_.get());
-    } else if (audioStream_) {
-        int64_t ts = int64_t(c.target) * audioBase_.den / audioBase_.num;
-        if (audioStream_->duration != AV_NOPTS_VALUE)
-            ts = std::min<int64_t>(ts, audioStream_->duration);
-        ts = std::max<int64_t>(ts, 0);
-        av_seek_frame(format_.get(), audioStream_->index, ts, c.hint | AVSEEK_FLAG_ANY);
+        // Always from the keyframe at or before the target, whatever the direction: past the
+        // last keyframe there is none ahead to land on.
+        const int flags = AVSEEK_FLAG_BACKWARD | (videoStream_ ? 0 : AVSEEK_FLAG_ANY);
+        const int r = av_seek_frame(format_.get(), stream->index, ts, flags);
+        if (r < 0 && !Stopped() && !seekPosted_) {
+            qCWarning(lcMedia) << "seek to" << c.target << "failed" << r << "; playback stays";
+            // The failed attempt may have read on: go back to where playback was.
+            if (lastPts_ != AV_NOPTS_VALUE)
+                av_seek_frame(format_.get(), stream->index, lastPts_, flags);
+        }
+        if (videoCodec_)
+            avcodec_flush_buffers(videoCodec_.get());
     }
     // A seek that the stop interrupted ends the run below; any other callback state is moot.
     if (callbackError_ && callbackError_->code != 0)
@@ -527,8 +542,13 @@ void Decoder::DoSeek(const Commands& c) {
     if (audioCodec_)
         avcodec_flush_buffers(audioCodec_.get());
     avformat_flush(format_.get());
-    avio_flush(io_.get());
-    // A read the seek gave up leaves the input context marked as failed.
+    if (drained_) {
+        // The graphs were given their end at the end of the file and take no more frames.
+        RebuildGraphs();
+        drained_ = false;
+    }
+    // The input buffer stays: what it holds may be where the seek put the demuxer (a flush
+    // would skip it). A read the seek gave up leaves the input context marked as failed.
     io_->eof_reached = 0;
     io_->error = 0;
     // From here on the frames and positions belong to the new position.
@@ -575,8 +595,6 @@ void Decoder::AtEnd() {
 void Decoder::AudioPacket() {
     if (avcodec_send_packet(audioCodec_.get(), packet_.get()) < 0)
         return;
-    if (avcodec_receive_frame(audioCodec_.get(), audioFrame_.get()) < 0)
-        return;
     if (packet_->pts != AV_NOPTS_VALUE) {
         const int position = int(packet_->pts * audioBase_.num / audioBase_.den);
         if (position != lastAudio_) {
@@ -585,50 +603,92 @@ void Decoder::AudioPacket() {
             seeked_ = false;
         }
     }
-    AVFrame* f = audioFrame_.get();
-    // A stream that changes its format midway would overrun the graph's buffers: drop it.
-    const char* name = av_get_sample_fmt_name(AVSampleFormat(f->format));
-    if (f->sample_rate != audioIn_.sampleRate || !name || audioIn_.sampleFormat != QLatin1String(name) ||
-        f->ch_layout.nb_channels != audioCodec_->ch_layout.nb_channels) {
+    AudioFrames();
+}
+
+void Decoder::AudioFrames() {
+    while (avcodec_receive_frame(audioCodec_.get(), audioFrame_.get()) >= 0) {
+        AVFrame* f = audioFrame_.get();
+        // A stream that changes its format midway would overrun the graph's buffers: drop it.
+        const char* name = av_get_sample_fmt_name(AVSampleFormat(f->format));
+        if (f->sample_rate != audioIn_.sampleRate || !name || audioIn_.sampleFormat != QLatin1String(name) ||
+            f->ch_layout.nb_channels != audioIn_.channels) {
+            av_frame_unref(f);
+            continue;
+        }
+        if (!audioIn_.layoutMask) {
+            // The source was given a layout of the channel count; the frames must carry the same.
+            av_channel_layout_uninit(&f->ch_layout);
+            f->ch_layout = FilterGraph::SourceLayout(audioIn_);
+        }
+        const int r = av_buffersrc_add_frame_flags(
+            audioGraph_.Source(), f, AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
         av_frame_unref(f);
-        return;
-    }
-    const int r = av_buffersrc_add_frame_flags(
-        audioGraph_.Source(), f, AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
-    av_frame_unref(f);
-    if (r < 0)
-        return;
-    for (;;) {
-        ff::FramePtr out = ff::MakeFrame();
-        if (!out || av_buffersink_get_frame(audioGraph_.Sink(), out.get()) < 0)
-            break;
-        if (player_->Running())
-            player_->Push(out.release(), serialNow_);
+        if (r >= 0)
+            Pull(audioGraph_);
     }
 }
 
 void Decoder::VideoPacket() {
     if (avcodec_send_packet(videoCodec_.get(), packet_.get()) < 0)
         return;
-    av_frame_unref(videoFrame_.get());
-    if (avcodec_receive_frame(videoCodec_.get(), videoFrame_.get()) < 0)
-        return;
-    const double n = frames_;
-    frames_ = n + 1;
-    if (Drop(n, rate_, player_->Seeking(), player_->Count()))
-        return;
-    AVFrame* f = videoFrame_.get();
-    if (f->width != videoIn_.width || f->height != videoIn_.height || f->format != videoIn_.pixelFormat)
-        return;  // a picture the graph was not built for
-    const int r = av_buffersrc_add_frame_flags(
-        videoGraph_.Source(), f, AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
-    if (r < 0)
-        throw EX{713, r, {}};
-    ff::FramePtr out = ff::MakeFrame();
-    if (out && av_buffersink_get_frame(videoGraph_.Sink(), out.get()) >= 0) {
+    VideoFrames();
+}
+
+void Decoder::VideoFrames() {
+    for (;;) {
+        av_frame_unref(videoFrame_.get());
+        if (avcodec_receive_frame(videoCodec_.get(), videoFrame_.get()) < 0)
+            return;
+        const double n = frames_;
+        frames_ = n + 1;
+        if (Drop(n, rate_, player_->Seeking(), player_->Count()))
+            continue;
+        AVFrame* f = videoFrame_.get();
+        if (f->width != videoIn_.width || f->height != videoIn_.height || f->format != videoIn_.pixelFormat)
+            continue;  // a picture the graph was not built for
+        const int r = av_buffersrc_add_frame_flags(
+            videoGraph_.Source(), f, AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
+        if (r < 0)
+            throw EX{713, r, {}};
+        Pull(videoGraph_);
+    }
+}
+
+void Decoder::Pull(FilterGraph& graph) {
+    for (;;) {
+        ff::FramePtr out = ff::MakeFrame();
+        if (!out || av_buffersink_get_frame(graph.Sink(), out.get()) < 0)
+            return;
         if (player_->Running())
             player_->Push(out.release(), serialNow_);
     }
+}
+
+void Decoder::Drain() {
+    if (drained_)
+        return;
+    drained_ = true;
+    if (videoCodec_ && avcodec_send_packet(videoCodec_.get(), nullptr) >= 0) {
+        VideoFrames();
+        if (av_buffersrc_add_frame_flags(videoGraph_.Source(), nullptr, 0) >= 0)
+            Pull(videoGraph_);
+    }
+    if (audioCodec_ && avcodec_send_packet(audioCodec_.get(), nullptr) >= 0) {
+        AudioFrames();
+        if (av_buffersrc_add_frame_flags(audioGraph_.Source(), nullptr, 0) >= 0)
+            Pull(audioGraph_);
+    }
+}
+
+void Decoder::RebuildGraphs() {
+    const Settings& settings = Settings::Get();
+    if (videoStream_)
+        videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, settings.vquality);
+    if (audioStream_)
+        audioGraph_.BuildAudio(audioIn_, rate_, FilterGraph::Volume(settings.aamp, gain_),
+                               audioOut_.format.sampleRate(), audioOut_.sampleFormat,
+                               audioOut_.format.channelCount());
 }
 
 void Decoder::Cleanup() {

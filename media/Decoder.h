@@ -122,6 +122,14 @@ private:
     void RestUntilCommand();
     void AudioPacket();
     void VideoPacket();
+    // Take what the decoder has ready through the graph to the player.
+    void AudioFrames();
+    void VideoFrames();
+    void Pull(FilterGraph& graph);
+    // At the end of the file: the decoders and graphs give up what they still hold, so the
+    // lesson keeps its last pictures and sound. A seek after it needs new graphs.
+    void Drain();
+    void RebuildGraphs();
     void Cleanup();
     void Check();  // throws the error a callback left behind
     int FileError();
@@ -162,10 +170,12 @@ private:
     int serialNow_ = 0;  // the serial the frames and positions are made under
     double frames_ = 0;  // video frames since opening or the last seek
     bool seeked_ = false;
+    bool drained_ = false;  // the end of the file was sent through decoders and graphs
     bool gpu_ = false;
     int lastVideo_ = -1;
     int lastAudio_ = -1;
-    qint64 readPosition_ = 0;  // from the start of the media data
+    int64_t lastPts_ = AV_NOPTS_VALUE;  // of the last packet read on the stream seeks go by
+    qint64 readPosition_ = 0;           // from the start of the media data
     qint64 dataOffset_ = 0;
     qint64 mediaSize_ = 0;
     AVRational audioBase_{0, 1};

@@ -6,11 +6,25 @@ QString FilterGraph::Number(double value) {
     return QString::number(value, 'g', 6);
 }
 
+AVChannelLayout FilterGraph::SourceLayout(const AudioIn& in) {
+    AVChannelLayout layout{};
+    if (in.layoutMask)
+        av_channel_layout_from_mask(&layout, in.layoutMask);
+    else
+        av_channel_layout_default(&layout, in.channels);
+    return layout;
+}
+
 QString FilterGraph::AudioSourceArgs(const AudioIn& in) {
-    return QString("sample_rate=%1:sample_fmt=%2:channel_layout=0x%3:time_base=%4/%5")
+    // The source refuses a zero mask: a layout without one goes by its channel count.
+    const AVChannelLayout layout = SourceLayout(in);
+    const QString channels = layout.order == AV_CHANNEL_ORDER_NATIVE
+                                 ? QString("channel_layout=0x%1").arg(layout.u.mask, 0, 16)
+                                 : QString("channels=%1").arg(layout.nb_channels);
+    return QString("sample_rate=%1:sample_fmt=%2:%3:time_base=%4/%5")
         .arg(in.sampleRate)
         .arg(in.sampleFormat)
-        .arg(in.layoutMask, 0, 16)
+        .arg(channels)
         .arg(in.timeBase.num)
         .arg(in.timeBase.den);
 }

@@ -14,6 +14,7 @@ public:
         int sampleRate;
         QString sampleFormat;  // FFmpeg name, e.g. "fltp"
         quint64 layoutMask;    // 0 when the layout has no mask
+        int channels;
         AVRational timeBase;
     };
     struct VideoIn {
@@ -26,6 +27,10 @@ public:
     // The argument strings of the stages, as they are sent.
     static QString Number(double value);
     static QString AudioSourceArgs(const AudioIn& in);
+    // The layout the audio source is given: the stream's, or for one without a mask the
+    // default layout of its channel count (unordered when there is none). The frames sent to
+    // the source must carry it.
+    static AVChannelLayout SourceLayout(const AudioIn& in);
     static QString TempoArgs(double rate);
     static double Volume(int aamp, double gain);
     static QString VolumeArgs(double volume);

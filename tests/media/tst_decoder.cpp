@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "MediaTools.h"
 #include "app/core/ErrorCode.h"
@@ -84,6 +85,33 @@ private slots:
         QVERIFY(MakeClip(media_ + "/audio51.mp4", 2, false, "5.1"));
         QVERIFY(MakeClip(media_ + "/mono.mp4", 2, true, "mono"));
         QVERIFY(MakeClip(media_ + "/audio70.mp4", 70, false));
+        // Sound with a cover picture beside it.
+        QVERIFY(Ffmpeg(QString("-f lavfi -i sine=frequency=440:sample_rate=48000:duration=3 -f lavfi -i "
+                               "color=red:size=64x64:duration=1 -map 0 -map 1 -frames:v 1 -c:a aac -c:v png "
+                               "-disposition:v:0 attached_pic -f mp4")
+                           .split(' ')
+                       << media_ + "/cover.mp4"));
+        // Keyframes at 0, 10 and 20 s only.
+        QVERIFY(Ffmpeg(QString("-f lavfi -i testsrc2=size=320x180:rate=30:duration=25 -f lavfi -i "
+                               "sine=frequency=440:sample_rate=48000:duration=25 -c:v libx264 "
+                               "-preset ultrafast -pix_fmt yuv420p -g 300 -c:a aac -f mp4")
+                           .split(' ')
+                       << media_ + "/sparse.mp4"));
+        // Pictures in decoding order differ from display order: the decoder holds the last ones.
+        QVERIFY(Ffmpeg(QString("-f lavfi -i testsrc2=size=320x180:rate=30:duration=3 -f lavfi -i "
+                               "sine=frequency=440:sample_rate=48000:duration=3 -c:v libx264 -bf 2 "
+                               "-pix_fmt yuv420p -c:a aac -f mp4")
+                           .split(' ')
+                       << media_ + "/bframes.mp4"));
+        // A channel layout without a mask.
+        QVERIFY(Ffmpeg(
+            QString("-f lavfi -i sine=frequency=440:sample_rate=48000:duration=2 -ac 2 -c:a pcm_s16le -f wav")
+                .split(' ')
+            << media_ + "/nomask.wav"));
+        // A container read in sequence after a seek, unlike MP4.
+        QVERIFY(Ffmpeg(QStringList{"-i", media_ + "/audio70.mp4"} +
+                           QString("-c copy -muxdelay 0 -muxpreload 0 -f mpegts").split(' ')
+                       << media_ + "/audio70.ts"));
     }
     void init() {
         warnings_ = std::make_unique<Warnings>();
@@ -140,6 +168,30 @@ private slots:
         QVERIFY(r.errors.isEmpty());
     }
 
+    // The end of the file goes through decoders and graphs: the last picture is painted.
+    void lastPicturesArePainted() {
+        auto item = Install("bframes.mp4");
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        d->Play(item->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
+        // The newest picture painted, in frames of the clip's step (its 90 frames are 0 to 89).
+        const auto last = [&r] {
+            QList<qint64> pts;
+            for (const Recorder::Picture& p : r.pictures) pts.append(p.pts);
+            std::sort(pts.begin(), pts.end());
+            pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+            qint64 step = 0;
+            for (int i = 1; i < pts.size(); ++i)
+                if (!step || pts[i] - pts[i - 1] < step)
+                    step = pts[i] - pts[i - 1];
+            return step ? pts.last() / step : -1;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(last(), qint64(89), kWait);
+        QVERIFY(r.errors.isEmpty());
+        d->Stop(false);
+    }
+
     void pauseHoldsAndToggleResumes() {
         auto item = Install("long.mp4");
         auto d = MakeDecoder(course_);
@@ -179,7 +231,8 @@ private slots:
         QTest::addColumn<bool>("pcont");
         QTest::addColumn<int>("first");
         QTest::newRow("zero") << 0 << true << 0;
-        QTest::newRow("valid") << 20 << true << 20;
+        // From the keyframe at 20 s, with the sound from just before it.
+        QTest::newRow("valid") << 20 << true << 19;
         QTest::newRow("within the last 30 s") << 45 << true << 0;
         QTest::newRow("beyond the end") << 500 << true << 0;
         QTest::newRow("continue off") << 20 << false << 0;
@@ -222,6 +275,49 @@ private slots:
         d->Stop(false);
     }
 
+    // Past the last keyframe there is none ahead: every seek lands on the one before it.
+    void seekIntoTheLastKeyframeInterval_data() {
+        QTest::addColumn<int>("hint");
+        QTest::newRow("slider") << 0;
+        QTest::newRow("forward") << 16;
+    }
+    void seekIntoTheLastKeyframeInterval() {
+        QFETCH(int, hint);
+        auto item = Install("sparse.mp4");
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        d->Play(item->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
+        QVERIFY(d->Seek(22, hint));
+        QTRY_VERIFY_WITH_TIMEOUT(r.seeked.contains(true), kWait);
+        const int at = r.seeked.indexOf(true);
+        QVERIFY2(qAbs(r.playing.at(at) - 20) <= 1, qPrintable(QString::number(r.playing.at(at))));
+        QVERIFY(!r.playing.mid(0, at).contains(-2));
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.mid(at).contains(21), kWait);
+        QVERIFY(r.errors.isEmpty());
+        d->Stop(false);
+    }
+
+    // After a seek playback goes on from where it landed, second by second,
+    // whatever the container.
+    void seekInATransportStream() {
+        auto item = Install("audio70.ts");
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        d->Play(item->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
+        QVERIFY(d->Seek(40, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(r.seeked.contains(true), kWait);
+        const int at = r.seeked.indexOf(true);
+        const int landed = r.playing.at(at);
+        QVERIFY2(qAbs(landed - 40) <= 1, qPrintable(QString::number(landed)));
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.mid(at).contains(landed + 3), kWait);
+        const QList<int> after = r.playing.mid(at, r.playing.indexOf(landed + 3, at) - at + 1);
+        for (int i = 1; i < after.size(); ++i) QCOMPARE(after.at(i), after.at(i - 1) + 1);
+        QVERIFY(r.errors.isEmpty());
+        d->Stop(false);
+    }
+
     void fileWithoutAudioNeverStartsThePlayer() {
         auto item = Install("video.mp4");
         auto d = MakeDecoder(course_);
@@ -238,12 +334,28 @@ private slots:
         QVERIFY(r.errors.isEmpty());
     }
 
+    void coverArtLeavesAnAudioItem() {
+        auto item = Install("cover.mp4");
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        d->Play(item->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
+        QCOMPARE(r.startedWidth, 0);
+        QCOMPARE(r.startedHeight, 0);
+        QVERIFY(r.pictures.isEmpty());
+        const int end = r.playing.indexOf(-2);
+        QCOMPARE(r.playing.mid(1, end - 1), (QList<int>{0, 1, 2}));
+        QVERIFY(r.errors.isEmpty());
+        d->Stop(false);
+    }
+
     void otherLayoutsPlay_data() {
         QTest::addColumn<QString>("clip");
         QTest::addColumn<int>("amono");
         QTest::newRow("5.1 without video") << "audio51.mp4" << 0;
         QTest::newRow("mono") << "mono.mp4" << 0;
         QTest::newRow("stereo mixed to mono") << "av.mp4" << 1;
+        QTest::newRow("no channel mask") << "nomask.wav" << 0;
     }
     void otherLayoutsPlay() {
         QFETCH(QString, clip);

@@ -6,17 +6,15 @@
 
 namespace {
 FilterGraph::AudioIn Stereo() {
-    return {48000, "fltp", AV_CH_LAYOUT_STEREO, {1, 48000}};
+    return {48000, "fltp", AV_CH_LAYOUT_STEREO, 2, {1, 48000}};
 }
 
 ff::FramePtr Audio(const FilterGraph::AudioIn& in, int channels, int samples = 1024) {
     ff::FramePtr f = ff::MakeFrame();
     f->format = av_get_sample_fmt(in.sampleFormat.toLatin1().constData());
     f->sample_rate = in.sampleRate;
-    if (in.layoutMask)
-        av_channel_layout_from_mask(&f->ch_layout, in.layoutMask);
-    else
-        av_channel_layout_default(&f->ch_layout, channels);
+    // As the decoder sends them: in the layout the source was given.
+    f->ch_layout = FilterGraph::SourceLayout(in);
     f->nb_samples = samples;
     av_frame_get_buffer(f.get(), 0);
     av_samples_set_silence(f->extended_data, 0, samples, channels, AVSampleFormat(f->format));
@@ -50,22 +48,27 @@ class TestGraphs : public QObject {
 private slots:
     void audioArguments_data() {
         QTest::addColumn<quint64>("mask");
+        QTest::addColumn<int>("channels");
         QTest::addColumn<QString>("sampleFormat");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("stereo") << quint64(AV_CH_LAYOUT_STEREO) << "fltp"
+        QTest::newRow("stereo") << quint64(AV_CH_LAYOUT_STEREO) << 2 << "fltp"
                                 << "sample_rate=48000:sample_fmt=fltp:channel_layout=0x3:time_base=1/48000";
-        QTest::newRow("5.1") << quint64(AV_CH_LAYOUT_5POINT1) << "fltp"
+        QTest::newRow("5.1") << quint64(AV_CH_LAYOUT_5POINT1) << 6 << "fltp"
                              << "sample_rate=48000:sample_fmt=fltp:channel_layout=0x60f:time_base=1/48000";
-        QTest::newRow("mono") << quint64(AV_CH_LAYOUT_MONO) << "s16"
+        QTest::newRow("mono") << quint64(AV_CH_LAYOUT_MONO) << 1 << "s16"
                               << "sample_rate=48000:sample_fmt=s16:channel_layout=0x4:time_base=1/48000";
-        QTest::newRow("no mask") << quint64(0) << "fltp"
-                                 << "sample_rate=48000:sample_fmt=fltp:channel_layout=0x0:time_base=1/48000";
+        QTest::newRow("no mask") << quint64(0) << 2 << "fltp"
+                                 << "sample_rate=48000:sample_fmt=fltp:channel_layout=0x3:time_base=1/48000";
+        QTest::newRow("no mask, no default layout")
+            << quint64(0) << 9 << "fltp"
+            << "sample_rate=48000:sample_fmt=fltp:channels=9:time_base=1/48000";
     }
     void audioArguments() {
         QFETCH(quint64, mask);
+        QFETCH(int, channels);
         QFETCH(QString, sampleFormat);
         QFETCH(QString, expected);
-        QCOMPARE(FilterGraph::AudioSourceArgs({48000, sampleFormat, mask, {1, 48000}}), expected);
+        QCOMPARE(FilterGraph::AudioSourceArgs({48000, sampleFormat, mask, channels, {1, 48000}}), expected);
     }
 
     void stageArguments() {
@@ -109,6 +112,7 @@ private slots:
         QTest::newRow("5.1 to flt stereo") << quint64(AV_CH_LAYOUT_5POINT1) << 6 << 2 << "flt";
         QTest::newRow("mono to s32") << quint64(AV_CH_LAYOUT_MONO) << 1 << 1 << "s32";
         QTest::newRow("stereo mixed to mono u8") << quint64(AV_CH_LAYOUT_STEREO) << 2 << 1 << "u8";
+        QTest::newRow("no mask, 3 channels to stereo") << quint64(0) << 3 << 2 << "s16";
     }
     void audioGraphConverts() {
         QFETCH(quint64, mask);
@@ -116,7 +120,7 @@ private slots:
         QFETCH(int, outChannels);
         QFETCH(QString, outFormat);
         FilterGraph g;
-        FilterGraph::AudioIn in{48000, "fltp", mask, {1, 48000}};
+        FilterGraph::AudioIn in{48000, "fltp", mask, channels, {1, 48000}};
         g.BuildAudio(in, 1.0, 0.5, 22050, outFormat, outChannels);
         QVERIFY(avfilter_graph_get_filter(g.Graph(), "atempo"));
         QVERIFY(avfilter_graph_get_filter(g.Graph(), "avolume"));
