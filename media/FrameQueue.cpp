@@ -8,12 +8,21 @@ FrameQueue::~FrameQueue() {
 
 void FrameQueue::Push(AVFrame* frame, int serial) {
     QMutexLocker lock(&mutex_);
-    while (int(frames_.size()) > kLimit && running_ && serial >= newest_) spaceAvailable_.wait(&mutex_);
+    while (int(frames_.size()) > kLimit && running_ && serial >= newest_) {
+        ++producersWaiting_;
+        spaceAvailable_.wait(&mutex_);
+        --producersWaiting_;
+    }
     if (running_ && serial >= newest_)
         frames_.emplace_back(frame, serial);
     else
         av_frame_free(&frame);
     consumer_.wakeAll();
+}
+
+bool FrameQueue::ProducerWaiting() {
+    QMutexLocker lock(&mutex_);
+    return producersWaiting_ > 0;
 }
 
 FrameQueue::Entry FrameQueue::Take() {

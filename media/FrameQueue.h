@@ -33,6 +33,8 @@ public:
     // Decoder thread. Waits while over the limit (unless the frame went stale meanwhile);
     // then the queue owns the frame, or frees it at once when not running or stale.
     void Push(AVFrame* frame, int serial);
+    // Any thread: a producer is blocked on a full queue (what a stall looks like from outside).
+    bool ProducerWaiting();
     // Decoder thread: frees every queued frame and wakes the waiting producer.
     void Clear();
     // Consumer. Waits while empty, and while paused unless the front frame is stale or the
@@ -68,6 +70,7 @@ private:
 
     // Guarded by mutex_.
     QMutex mutex_;
+    int producersWaiting_ = 0;       // guarded by mutex_
     QWaitCondition consumer_;        // frames pushed, play, a newer serial, halt
     QWaitCondition spaceAvailable_;  // every take, clear, newer serial, halt
     std::deque<std::pair<AVFrame*, int>> frames_;

@@ -62,7 +62,7 @@ private slots:
             q.Push(Picture(), 1);
             pushed = true;
         });
-        QTest::qWait(100);
+        QTRY_VERIFY(q.ProducerWaiting());
         QVERIFY(!pushed);
         AVFrame* f = q.Take().frame;
         QVERIFY(f);
@@ -81,7 +81,7 @@ private slots:
             q.Push(Picture(), 1);
             pushed = true;
         });
-        QTest::qWait(100);
+        QTRY_VERIFY(q.ProducerWaiting());
         QVERIFY2(!pushed, "the producer waits while the queue is full");
         q.Clear();
         QVERIFY(producer.wait(5000));
@@ -106,7 +106,7 @@ private slots:
             q.Push(Picture(), 1);
             pushed = true;
         });
-        QTest::qWait(100);
+        QTRY_VERIFY(q.ProducerWaiting());
         QVERIFY(!pushed);
         q.Advance(2);
         QVERIFY(producer.wait(5000));

@@ -69,6 +69,14 @@ class TestProgressive : public QObject {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // The local file is a prefix of header + data: its data part matches the real data.
+    // A format-3 partial file holding the first bytes of a demo file's media data.
+    void WritePartial(const WMedia& item, const QString& label, int bytes) {
+        QFile f(item.FilePath(false));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QByteArray header(184, '\0');
+        header[0] = 3;
+        f.write(header + Data(label).left(bytes));
+    }
     void VerifyPrefix(const WMedia& item, const QString& label) {
         QFile f(item.FilePath(false));
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -365,12 +373,7 @@ private slots:
         QFETCH(QJsonObject, fault);
         auto item = Item("colour/welcome");
         // A partial file of 1000 data bytes, so that a reply from byte 0 is the wrong one.
-        QFile f(item->FilePath(false));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QByteArray header(184, '\0');
-        header[0] = 3;
-        f.write(header + Data("colour/welcome").left(1000));
-        f.close();
+        WritePartial(*item, "colour/welcome", 1000);
         const int before = pub_->Log().size();  // the log holds the earlier cases' requests too
         QVERIFY(pub_->AddFault(fault));
         auto d = Open("colour/welcome");
@@ -404,12 +407,7 @@ private slots:
     // follow the back-off.
     void status500OnEveryRequestRestartsOnce() {
         auto item = Item("colour/welcome");
-        QFile f(item->FilePath(false));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QByteArray header(184, '\0');
-        header[0] = 3;
-        f.write(header + Data("colour/welcome").left(1000));
-        f.close();
+        WritePartial(*item, "colour/welcome", 1000);
         const int before = pub_->Log().size();  // the log holds the earlier cases' requests too
         QVERIFY(pub_->AddFault({{"host", "*"}, {"status", 500}, {"count", -1}}));
         auto d = Open("colour/welcome");
