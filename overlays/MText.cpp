@@ -67,6 +67,14 @@ void MText::Show(const QString& name, const QString& html, const QString& dataFo
     FindPictures();
 
     QTextCursor cursor(document());
+    // The cleaning keeps the heading's letters but not its block, as a document's first block
+    // goes: the block's look is put back as a second-level heading has it.
+    QTextBlockFormat heading;
+    heading.setAlignment(Qt::AlignHCenter);
+    heading.setHeadingLevel(2);
+    heading.setTopMargin(16);
+    heading.setBottomMargin(12);
+    cursor.mergeBlockFormat(heading);
     cursor.select(QTextCursor::Document);
     cursor.mergeBlockFormat(LineHeight());
     QTextBlockFormat centred;
