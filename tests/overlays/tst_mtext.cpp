@@ -120,7 +120,7 @@ private slots:
         QVERIFY(QFile::link(outside.filePath("out.png"), data_ + "/inside-link.png"));
         QVERIFY(QFile::link("/dev/zero", data_ + "/zero.png"));
         QString deep;
-        for (int i = 0; i < 10000; ++i) deep += "<ul><li>";
+        for (int i = 0; i < 5000; ++i) deep += "<table><tr><td><ul><li>";
 
         MText view;
         view.resize(500, 400);
