@@ -267,6 +267,8 @@ void MExam::Begin() {
 }
 
 void MExam::ExamTick() {
+    if (!exam_)
+        return examTimer_.stop();
     // Whichever clock has run further counts: the wall clock carries a sleep, the steady one a
     // clock set back.
     const qint64 elapsed = qMax(clock_() - examStart_, examSteady_.elapsed());
