@@ -49,20 +49,32 @@ void CleanFrame(QTextFrame* frame) {
     for (QTextFrame* child : frame->childFrames()) CleanFrame(child);
 }
 
-// The deepest element nesting of html, read loosely: every opening tag that is not empty opens
-// a level, every closing tag closes one.
-int Depth(const QString& html) {
+// Whether html nests elements deeper than limit, read loosely as a parser would: an opening tag
+// opens a level, a closing tag closes its own element and those inside it, and a closing tag of
+// nothing open closes nothing. Empty elements and those the next of their kind closes open no
+// level (an article of a hundred "<p>" without "</p>" is flat; lists and tables nest by their
+// own tags).
+bool Deeper(const QString& html, int limit) {
     static const QRegularExpression tag("<(/?)([A-Za-z][A-Za-z0-9]*)[^>]*?(/?)>");
-    static const QStringList empty{"br", "img", "hr", "meta", "input", "link", "col", "area", "base", "wbr"};
-    int depth = 0, deepest = 0;
+    static const QStringList flat{"br",  "img", "hr", "meta", "input", "link", "col", "area", "base",
+                                  "wbr", "p",   "li", "td",   "th",    "tr",   "dt",  "dd",   "option"};
+    QStringList open;
     for (auto it = tag.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        if (!m.captured(1).isEmpty())
-            depth = qMax(0, depth - 1);
-        else if (m.captured(3).isEmpty() && !empty.contains(m.captured(2).toLower()))
-            deepest = qMax(deepest, ++depth);
+        const QString name = m.captured(2).toLower();
+        if (flat.contains(name))
+            continue;
+        if (m.captured(1).isEmpty()) {
+            if (!m.captured(3).isEmpty())
+                continue;  // written as empty
+            open.append(name);
+            if (open.size() > limit)
+                return true;
+        } else if (const int at = open.lastIndexOf(name); at >= 0) {
+            open.erase(open.begin() + at, open.end());
+        }
     }
-    return deepest;
+    return false;
 }
 
 bool Drawable(const QString& file) {
@@ -75,7 +87,7 @@ bool Drawable(const QString& file) {
 QString SafeHtml::Clean(const QString& html, const QString& dataFolder, const QString& styleSheet) {
     InertDocument doc;
     doc.setDefaultStyleSheet(styleSheet);
-    if (Depth(html) > kMaxDepth) {
+    if (Deeper(html, kMaxDepth)) {
         static const QRegularExpression tag("<[^>]*>");
         doc.setPlainText(QString(html).replace(tag, " ").simplified());
     } else {

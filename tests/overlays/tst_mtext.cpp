@@ -119,8 +119,6 @@ private slots:
         QVERIFY(out.save(outside.filePath("out.png")));
         QVERIFY(QFile::link(outside.filePath("out.png"), data_ + "/inside-link.png"));
         QVERIFY(QFile::link("/dev/zero", data_ + "/zero.png"));
-        QString deep;
-        for (int i = 0; i < 5000; ++i) deep += "<table><tr><td><ul><li>";
 
         MText view;
         view.resize(500, 400);
@@ -142,10 +140,28 @@ private slots:
         emit view.anchorClicked(QUrl("https://example.org/ok"));
         QCOMPARE(platform->urls, QStringList{"https://example.org/ok"});
         QVERIFY(view.source().isEmpty());
-
-        view.Show("Deep", deep + "end", data_);
-        QVERIFY(view.toPlainText().contains("end"));
         Platform::Install(nullptr);
+    }
+
+    // Markup nested thousands deep crashes the layout (tables) or stalls it (lists): it is read
+    // as text. Closing tags of nothing open do not hide the depth; paragraphs left open, as
+    // hand-written articles have them, are no nesting at all.
+    void deepMarkup_data() {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<bool>("flattened");
+        QTest::newRow("tables") << "<table><tr><td>" << true;
+        QTest::newRow("lists") << "<ul><li>" << true;
+        QTest::newRow("stray closings") << "<table></div></p></li>" << true;
+        QTest::newRow("open paragraphs") << "<p>text " << false;
+    }
+    void deepMarkup() {
+        QFETCH(QString, level);
+        QFETCH(bool, flattened);
+        MText view;
+        view.resize(500, 400);
+        view.Show("Deep", level.repeated(5000) + "end", data_);
+        QVERIFY(view.toPlainText().endsWith("end"));
+        QCOMPARE(view.document()->blockCount() < 10, flattened);
     }
 };
 
