@@ -23,6 +23,7 @@
 #include "library/WExam.h"
 #include "library/WMedia.h"
 #include "library/WSide.h"
+#include "library/WText.h"
 #include "media/WFoot.h"
 #include "media/WGain.h"
 #include "media/WMain.h"
@@ -30,6 +31,7 @@
 #include "media/WSlider.h"
 #include "overlays/BButton.h"
 #include "overlays/MError.h"
+#include "overlays/MExam.h"
 
 namespace {
 constexpr int kWide = 650;  // wider than this, the sidebar stands beside the player
@@ -138,6 +140,10 @@ Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<DecoderEng
     sync_ = new CourseSync(server_, this);
     connect(this, &Win::ViewingReported, this, [this](const QByteArray& report, bool deferred) {
         server_->Upload(-1, lid_, cid_, report, deferred);
+    });
+    connect(main_->ExamPage(), &MExam::Done, this, &Win::ExamDone);
+    main_->ExamPage()->SetRequest([this](const QByteArray& exam, std::function<void(int, int)> done) {
+        server_->PostExam(lid_, exam, std::move(done));
     });
     server_->Replay();
     server_->CheckVersion([this](int code) {
@@ -460,13 +466,11 @@ void Win::OpenItem(WContent* item) {
             break;
         }
         case WContent::Text:
-            // The article view is not on screen yet: nothing is loading.
-            ShowIdle();
+            main_->ShowText(static_cast<WText*>(item));
             break;
         case WContent::Exam:
             exam_ = static_cast<WExam*>(item);
-            // The exam runner is not on screen yet: nothing is loading.
-            ShowIdle();
+            main_->ShowExam(exam_);
             break;
     }
 }
@@ -494,6 +498,7 @@ void Win::CloseItem(bool keepView, bool deferReport) {
         }
     }
     Q_UNUSED(keepView)  // the player area keeps or clears its view
+    main_->HidePages();
     active_ = nullptr;
     exam_ = nullptr;
 }
@@ -510,6 +515,12 @@ void Win::DeleteFiles(WMedia* media) {
         CloseItem(false, false);
     QFile::remove(media->FilePath(false));
     QFile::remove(media->FilePath(true));
+}
+
+void Win::ExamDone(WExam* exam, const QByteArray& record) {
+    server_->Upload(-2, lid_, cid_, record, false);
+    if (exam->passed)
+        user_ = CourseStore::AddPassedExam(lid_, user_, exam->id);
 }
 
 bool Win::ExamRunning() {

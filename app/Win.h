@@ -73,6 +73,9 @@ public:
     void CloseCourse(int code, int systemCode, const QString& text) override;
     void AddDownload(WMedia* media, bool low) override;
     void DeleteFiles(WMedia* media) override;
+    // An exam attempt ended with a result for the publisher: it goes out through the report
+    // queue, and a pass is kept in the package user document.
+    void ExamDone(WExam* exam, const QByteArray& record);
     // Shows the "exam is not over" notice and returns true while an exam is under way.
     bool ExamRunning();
     void ShowIdle();

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -47,24 +49,50 @@ void CleanFrame(QTextFrame* frame) {
     for (QTextFrame* child : frame->childFrames()) CleanFrame(child);
 }
 
-// The picture's file in the data folder, or nothing. Article pictures are written "/img/name".
-QString Picture(QString name, const QString& dataFolder) {
-    // A relative folder would resolve against wherever the program was started.
-    if (!QDir::isAbsolutePath(dataFolder))
-        return QString();
-    const QDir data(dataFolder);
-    if (name.startsWith("/img/"))
-        name = name.mid(5);
-    if (!Server::SafePictureName(name))
-        return QString();
-    const QFileInfo file(data.filePath(name));
-    return file.isFile() ? file.absoluteFilePath() : QString();
+// Whether html nests elements deeper than limit, read loosely as a parser would: an opening tag
+// opens a level, a closing tag closes its own element and those inside it, and a closing tag of
+// nothing open closes nothing. Empty elements and those the next of their kind closes open no
+// level (an article of a hundred "<p>" without "</p>" is flat; lists and tables nest by their
+// own tags).
+bool Deeper(const QString& html, int limit) {
+    static const QRegularExpression tag("<(/?)([A-Za-z][A-Za-z0-9]*)[^>]*?(/?)>");
+    static const QStringList flat{"br",  "img", "hr", "meta", "input", "link", "col", "area", "base",
+                                  "wbr", "p",   "li", "td",   "th",    "tr",   "dt",  "dd",   "option"};
+    QStringList open;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = m.captured(2).toLower();
+        if (flat.contains(name))
+            continue;
+        if (m.captured(1).isEmpty()) {
+            if (!m.captured(3).isEmpty())
+                continue;  // written as empty
+            open.append(name);
+            if (open.size() > limit)
+                return true;
+        } else if (const int at = open.lastIndexOf(name); at >= 0) {
+            open.erase(open.begin() + at, open.end());
+        }
+    }
+    return false;
+}
+
+bool Drawable(const QString& file) {
+    const QSize size = QImageReader(file).size();
+    return size.isValid() && size.width() <= SafeHtml::kMaxSide && size.height() <= SafeHtml::kMaxSide &&
+           qint64(size.width()) * size.height() <= SafeHtml::kMaxPixels;
 }
 }  // namespace
 
-QString SafeHtml::Clean(const QString& html, const QString& dataFolder) {
+QString SafeHtml::Clean(const QString& html, const QString& dataFolder, const QString& styleSheet) {
     InertDocument doc;
-    doc.setHtml(html);
+    doc.setDefaultStyleSheet(styleSheet);
+    if (Deeper(html, kMaxDepth)) {
+        static const QRegularExpression tag("<[^>]*>");
+        doc.setPlainText(QString(html).replace(tag, " ").simplified());
+    } else {
+        doc.setHtml(html);
+    }
     CleanFrame(doc.rootFrame());
 
     struct Edit {
@@ -89,7 +117,10 @@ QString SafeHtml::Clean(const QString& html, const QString& dataFolder) {
             bool remove = false;
             if (format.isImageFormat()) {
                 QTextImageFormat image = format.toImageFormat();
-                const QString file = Picture(image.name(), dataFolder);
+                QString file = DataFile(image.name(), dataFolder);
+                // A picture too large to draw would be decoded by whoever shows the text.
+                if (!file.isEmpty() && !Drawable(file))
+                    file.clear();
                 remove = file.isEmpty();
                 image.setName(file);
                 format = image;
@@ -116,6 +147,35 @@ QString SafeHtml::Clean(const QString& html, const QString& dataFolder) {
     }
     // A fragment carries no page font, so the label's own style sheet still sets the font.
     return QTextDocumentFragment(&doc).toHtml();
+}
+
+QString SafeHtml::DataFile(const QString& name, const QString& dataFolder) {
+    // A relative folder would resolve against wherever the program was started.
+    if (!QDir::isAbsolutePath(dataFolder) || name.isEmpty())
+        return QString();
+    const QString data = QDir(dataFolder).absolutePath();
+    QString plain = name;
+    if (plain.startsWith("file://"))
+        plain = QUrl(plain).toLocalFile();
+    if (plain.startsWith(data + "/"))
+        plain = plain.mid(data.size() + 1);
+    else if (plain.startsWith("/img/"))
+        plain = plain.mid(5);
+    if (!Server::SafePictureName(plain))
+        return QString();
+    // A link inside the folder may still lead out of it, to a device or another user's file.
+    const QFileInfo file(QDir(data).filePath(plain));
+    const QString real = file.canonicalFilePath();
+    const QString realData = QFileInfo(data).canonicalFilePath();
+    if (real.isEmpty() || realData.isEmpty() || !real.startsWith(realData + "/") || !QFileInfo(real).isFile())
+        return QString();
+    return file.absoluteFilePath();
+}
+
+QImage SafeHtml::LoadPicture(const QString& file) {
+    if (file.isEmpty() || !QFileInfo(file).isFile() || !Drawable(file))
+        return QImage();
+    return QImageReader(file).read();
 }
 
 QString SafeHtml::Tip(const QString& text) {

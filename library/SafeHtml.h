@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 class QLabel;
@@ -12,7 +13,22 @@ public:
     // The description with every picture that is not a plain name of a file in dataFolder
     // dropped (the others point at that file), every background picture gone and every link
     // that is not http or https turned into text. Parsing it reads no file.
-    static QString Clean(const QString& html, const QString& dataFolder);
+    // Markup nested deeper than kMaxDepth is read as its bare text, so that no parser or
+    // layout recursion can run out of stack. styleSheet is the default style sheet the
+    // document is read with.
+    static QString Clean(const QString& html, const QString& dataFolder,
+                         const QString& styleSheet = QString());
+    // Server markup may not nest deeper: real articles stay near ten levels.
+    static constexpr int kMaxDepth = 48;
+    // A picture is drawn only up to this many pixels a side: a larger one (a few bytes of a
+    // crafted file can announce gigapixels) is not decoded at all.
+    static constexpr int kMaxSide = 8192;
+    static constexpr qint64 kMaxPixels = qint64(4096) * 4096;
+    // The real file a server picture name stands for: a plain name, "/img/" + name, or a path
+    // into dataFolder; only regular files whose real path lies in dataFolder. Empty otherwise.
+    static QString DataFile(const QString& name, const QString& dataFolder);
+    // The picture in file, or a null image when it is not a picture or is too large.
+    static QImage LoadPicture(const QString& file);
     // A tooltip that shows text as it is, markup included.
     static QString Tip(const QString& text);
     static bool WebLink(const QUrl& url);

@@ -12,7 +12,9 @@
 #include "media/WFoot.h"
 #include "overlays/BButton.h"
 #include "overlays/MError.h"
+#include "overlays/MExam.h"
 #include "overlays/MLoad.h"
+#include "overlays/MText.h"
 
 WMain::WMain(QWidget* parent) : QWidget(parent) {
     setObjectName("main");
@@ -31,6 +33,32 @@ WMain::WMain(QWidget* parent) : QWidget(parent) {
     foot_ = new WFoot(this);
     pictures_ = new FrameSlot(this);
     connect(pictures_, &FrameSlot::Ready, this, &WMain::ShowPicture, Qt::QueuedConnection);
+    // Pages lie over the picture, beneath the error overlay and the controls.
+    exam_ = new MExam(this);
+    text_ = new MText(this);
+    exam_->stackUnder(error_);
+    text_->stackUnder(error_);
+}
+
+void WMain::ShowExam(WExam* exam) {
+    load_->Close();
+    error_->Show(0, 0, QString());
+    text_->hide();
+    exam_->setGeometry(rect());
+    exam_->Show(exam);
+}
+
+void WMain::ShowText(WText* text) {
+    load_->Close();
+    error_->Show(0, 0, QString());
+    exam_->hide();
+    text_->setGeometry(rect());
+    text_->Show(text);
+}
+
+void WMain::HidePages() {
+    exam_->hide();
+    text_->hide();
 }
 
 void WMain::PrepareSurface(bool gpu, bool hardware, int quality) {
@@ -122,6 +150,8 @@ void WMain::resizeEvent(QResizeEvent* event) {
                              static_cast<QWidget*>(error_), static_cast<QWidget*>(image_)})
         overlay->setGeometry(rect());
     foot_->setGeometry(0, height() - foot_->height(), width(), foot_->height());
+    exam_->setGeometry(rect());
+    text_->setGeometry(rect());
     FitCover();
     FitSurface();
 }

@@ -6,11 +6,15 @@
 
 class FrameSlot;
 class MError;
+class MExam;
+class MText;
 class MImage;
 class MLoad;
 class MVideo;
 class QLabel;
 class WFoot;
+class WExam;
+class WText;
 
 // The player area: what the learner looks at beside the sidebar. Today it holds the course
 // cover and the loading and error overlays, each laid over the whole area; the picture and the
@@ -40,6 +44,13 @@ public:
     void Chrome(bool reset);
     // The toggle-sidebar button's picture follows whether the sidebar is open.
     void SidebarShown(bool open);
+
+    // An exam or an article takes the area; HidePages takes either away (an exam keeps its page).
+    void ShowExam(WExam* exam);
+    void ShowText(WText* text);
+    void HidePages();
+    MExam* ExamPage() const { return exam_; }
+    MText* TextPage() const { return text_; }
 
     WFoot* Foot() const { return foot_; }
     MError* ErrorOverlay() const { return error_; }
@@ -73,4 +84,6 @@ private:
     WFoot* foot_;
     MImage* image_;
     int ticks_ = 0;  // seconds since the controls were last asked for
+    MExam* exam_;
+    MText* text_;
 };

@@ -26,8 +26,11 @@
 #include "media/WRate.h"
 #include "media/WSlider.h"
 #include "overlays/BButton.h"
+#include "overlays/BLoad.h"
 #include "overlays/MError.h"
+#include "overlays/MExam.h"
 #include "overlays/MLoad.h"
+#include "overlays/MText.h"
 
 using namespace Lib;
 
@@ -436,6 +439,46 @@ private slots:
         engine_->pending = 2;
         Release(Item(1));
         QCOMPARE(win_->ActiveItem(), Item(2));
+    }
+
+    // The gating exam at work: the locked article says why and leads to the exam; passing it
+    // opens the article without a new tree, keeps the pass and queues the result.
+    void passingTheGatingExamOpensTheItemsBehind() {
+        OpenCourse();
+        auto* exam = qobject_cast<WExam*>(Item(2));
+        MError* error = win_->Main()->ErrorOverlay();
+        MExam* page = win_->Main()->ExamPage();
+        Release(Item(3));
+        QVERIFY(!win_->ActiveItem());
+        QVERIFY(error->isVisible() && error->ExamButton()->isVisible());
+        error->ExamButton()->click();
+        QCOMPARE(win_->ActiveItem(), exam);
+        QVERIFY(page->isVisible() && !error->isVisible());
+        QVERIFY(!win_->Main()->LoadOverlay()->isVisible());
+
+        emit page->StartButton()->Clicked();
+        QVERIFY(exam->running);
+        win_->OpenItem(Item(0));  // refused while the exam runs
+        QCOMPARE(win_->ActiveItem(), exam);
+        Button(OpenDialog(win_.get()), "Close")->click();
+        emit page->EndButton()->Clicked();  // a page without questions passes a mark of 0
+        QVERIFY(exam->passed && !exam->running);
+        QCOMPARE(win_->UserDocument().value("exams").toArray(), QJsonArray{Hex(3)});
+        QSqlQuery stored;
+        QVERIFY(stored.exec("SELECT data FROM packages") && stored.next());
+        QCOMPARE(QJsonDocument::fromJson(stored.value(0).toByteArray()).object().value("exams").toArray(),
+                 QJsonArray{Hex(3)});
+        QSqlQuery uploads;
+        QVERIFY(uploads.exec("SELECT body FROM uploads") && uploads.next());
+        QVERIFY(uploads.value(0).toByteArray().startsWith(QByteArray("\x6f\x01", 2)));
+        QVERIFY(uploads.value(0).toByteArray().endsWith(QByteArray::fromHex(Hex(3).toLatin1()) + '\0'));
+
+        Release(Item(3));
+        QCOMPARE(win_->ActiveItem(), Item(3));
+        QVERIFY(win_->Main()->TextPage()->isVisible() && !page->isVisible());
+        QCOMPARE(win_->Main()->TextPage()->document()->begin().text(), QString("txt4"));
+        Release(Item(0));
+        QVERIFY(!win_->Main()->TextPage()->isVisible());
     }
 
     void passedExamFromTheUserDocument() {

@@ -1,9 +1,10 @@
 // Renders the main screens to PNG files for review: qxshots OUTDIR [READY_JSON]
 // Every scene is drawn wide and narrow, in English and in Farsi. With the ready file of a
 // running stand-in publisher (publisher/serve --ready), the demo flow is drawn too: the
-// library after both demo packages are activated, an opened course with its cover, and the
-// error overlay.
+// library after both demo packages are activated, an opened course with its cover, the
+// error overlay, the exams before, during and after an attempt, and an article.
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,7 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -39,7 +43,10 @@
 #include "library/WSide.h"
 #include "media/WMain.h"
 #include "overlays/BButton.h"
+#include "overlays/BLoad.h"
 #include "overlays/MError.h"
+#include "overlays/MExam.h"
+#include "overlays/WQuestion.h"
 #include "overlays/WSPane.h"
 
 namespace {
@@ -124,6 +131,7 @@ bool WaitUntil(const std::function<bool()>& done, int ms = 20000) {
 }
 
 QJsonObject demo;  // the demo's codes.json when a publisher runs
+int control = 0;   // the publisher's control port
 
 // Activates both demo packages over the network, as the Add Course dialog does.
 bool ActivateDemo() {
@@ -187,6 +195,67 @@ std::function<QWidget*()> DemoError(int code) {
         }
         return win;
     };
+}
+
+// A demo item of the open course by its label in codes.json.
+WContent* DemoItem(Win* win, const QString& label) {
+    const QByteArray id =
+        DemoId(demo.value("items").toObject().value(label).toObject().value("id").toString());
+    for (WContent* item : win->Side()->Course()->Items())
+        if (item->id == id)
+            return item;
+    return nullptr;
+}
+
+// Every exam untaken again: no pass at the publisher or in the store, no retake wait.
+void FreshExams() {
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(QString("http://127.0.0.1:%1/reset").arg(control)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    QNetworkReply* reply = network.post(request, QByteArray("{}"));
+    WaitUntil([reply] { return reply->isFinished(); });
+    reply->deleteLater();
+    ActivateDemo();
+    QSqlQuery("DELETE FROM metas").exec();
+}
+
+// An exam of the demo course: 0 before the start, 1 running, 2 passed, 3 failed.
+std::function<QWidget*()> DemoExam(const QString& label, int stage) {
+    return [label, stage]() -> QWidget* {
+        FreshExams();
+        Win* win = OpenDemoCourse();
+        WaitUntil([] { return false; }, 500);  // the course's pictures and answer settle
+        QPointer<WExam> exam = qobject_cast<WExam*>(DemoItem(win, label));
+        if (!exam)
+            return win;
+        // The final exam stands behind the checkpoint: the learner has passed it.
+        if (exam->gate)
+            exam->gate->passed = true;
+        win->OpenItem(exam);
+        MExam* page = win->Main()->ExamPage();
+        if (stage == 0 || !page->StartButton())
+            return win;
+        emit page->StartButton()->Clicked();
+        WaitUntil([exam] { return !exam || exam->running; }, 10000);
+        if (!exam)
+            return win;
+        const QList<WQuestion*> questions = page->Questions();
+        for (int i = 0; i < questions.size(); ++i) {
+            const int option = stage == 1 ? (i == 0 ? 0 : -1) : stage == 2 ? 0 : 1;
+            if (option >= 0 && questions[i]->group->button(option))
+                questions[i]->group->button(option)->setChecked(true);
+        }
+        if (stage > 1)
+            emit page->EndButton()->Clicked();
+        WaitUntil([] { return false; }, 300);  // the result's report settles
+        return win;
+    };
+}
+
+QWidget* DemoArticle() {
+    Win* win = OpenDemoCourse();
+    win->OpenItem(DemoItem(win, "colour/article"));
+    return win;
 }
 
 QWidget* CourseList() {
@@ -276,6 +345,7 @@ int main(int argc, char** argv) {
         const QJsonObject ready = QJsonDocument::fromJson(file.readAll()).object();
         build.app = QString("app.localhost:%1").arg(ready.value("app").toInt());
         build.content = QString("localhost:%1").arg(ready.value("content").toInt());
+        control = ready.value("control").toInt();
         Server::TrustCa(ready.value("ca").toString());
         QFile codes(QFileInfo(ready.value("ca").toString()).dir().filePath("../codes.json"));
         codes.open(QIODevice::ReadOnly);
@@ -304,6 +374,13 @@ int main(int argc, char** argv) {
         for (int code : {3, 5, 14, 640})
             scenes.append(
                 {QString("demo-error-%1").arg(code), DemoError(code), QSize(900, 600), QSize(600, 760)});
+        const QStringList stages{"before", "running", "passed", "failed"};
+        for (int stage = 0; stage < stages.size(); ++stage)
+            scenes.append({"demo-exam-" + stages[stage], DemoExam("colour/checkpoint", stage),
+                           QSize(900, 600), QSize(600, 760)});
+        // An online exam failed: the retake wait counts down.
+        scenes.append({"demo-exam-retake", DemoExam("colour/final", 3), QSize(900, 600), QSize(600, 760)});
+        scenes.append({"demo-article", DemoArticle, QSize(900, 600), QSize(600, 760)});
     }
     int written = 0;
     for (const QString& language : {QString("English"), QString("Farsi")}) {
