@@ -73,6 +73,7 @@ public:
     void CloseCourse(int code, int systemCode, const QString& text) override;
     void AddDownload(WMedia* media, bool low) override;
     void DeleteFiles(WMedia* media) override;
+    WPane* DownloadList(QWidget* parent) override;
     // Shows the "exam is not over" notice and returns true while an exam is under way.
     bool ExamRunning();
     void ShowIdle();
