@@ -195,7 +195,12 @@ void SDownloader::OnData() {
         const qint64 n = reply->read(slice_.data(), std::min(kSlice, expected_ - held));
         if (n <= 0)
             break;
-        if (file_.write(slice_.constData(), n) != n) {
+        // A short write is tried on once: a disk that is really full then says why.
+        qint64 done = 0;
+        for (qint64 w = 0; done < n; done += w)
+            if ((w = file_.write(slice_.constData() + done, n - done)) <= 0)
+                break;
+        if (done != n) {
             qCWarning(lcDownload) << "writing a queued file failed:" << file_.errorString();
             error_ = 3;
             reply->abort();

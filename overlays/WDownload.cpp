@@ -65,6 +65,7 @@ void WDownload::SetError(int code, int system) {
         ring_->SetValue(1);
     SetDetail({});
     error = code;
+    this->system = system;
     if (code > 0) {
         if (!icon_) {
             icon_ = new QLabel(this);

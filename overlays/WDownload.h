@@ -28,6 +28,7 @@ public:
 
     const DownloadStore::Entry entry;
     int error = 0;
+    int system = 0;    // the file's error code with the last failure
     qint64 left = -1;  // bytes still to fetch, -1 while unknown
 
     BButton* DeleteButton() const { return delete_; }
