@@ -263,7 +263,8 @@ void SDownloads::ShowTotal() {
         if (row->left > 0)
             left += row->left;
     total_->setVisible(!rows_.isEmpty());
-    total_->setText(tr("Queue Left %1 %2.").arg(rows_.size()).arg(QLocale().formattedDataSize(left)));
+    total_->setText(
+        tr("Queue Left %1 %2.").arg(rows_.size()).arg(WDownload::Amount(QLocale().formattedDataSize(left))));
 }
 
 void SDownloads::ShowRate(WDownload* row, qint64 bytes, qint64 expected) {

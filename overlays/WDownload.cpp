@@ -94,7 +94,11 @@ void WDownload::SetRate(qint64 bytesPerSecond, qint64 secondsLeft) {
     QString left = QString("%1:%2").arg(m, h ? 2 : 1, 10, QChar('0')).arg(sec, 2, 10, QChar('0'));
     if (h)
         left = QString::number(h) + ":" + left;
-    SetDetail(tr("Rate %1 %2.").arg(QLocale().formattedDataSize(bytesPerSecond), left));
+    SetDetail(tr("Rate %1 %2.").arg(Amount(QLocale().formattedDataSize(bytesPerSecond)), Amount(left)));
+}
+
+QString WDownload::Amount(const QString& text) {
+    return QChar(0x200E) + text + QChar(0x200E);
 }
 
 QString WDownload::ErrorText(int code, int system) {
