@@ -268,6 +268,9 @@ private slots:
         QVERIFY(d->PauseButton()->isHidden());
         QVERIFY(d->EmptyNotice()->isHidden());
         QCOMPARE(Requests().size(), 0);
+        d->HelpButton()->click();
+        QVERIFY(platform_->urls.last().startsWith("https://"));
+        QVERIFY(platform_->urls.last().endsWith("/player/help/downloads"));
     }
 
     void addingTwiceKeepsOneEntry() {
