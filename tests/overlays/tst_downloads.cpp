@@ -335,23 +335,37 @@ private slots:
     }
 
     // A 302 moves the next attempt to server 2 at once; there the stand-in points back at the
-    // server that holds the file.
+    // server that holds the file. (Faults act on every request: the network layer may send one
+    // again on its own.)
     void redirectMovesServer() {
-        QVERIFY(pub_->AddFault({{"host", "dl0"}, {"status", 302}}));
+        QVERIFY(pub_->AddFault({{"host", "dl0"}, {"status", 302}, {"count", -1}}));
         auto d = Manager();
         Add(d.get(), kSmall);
+        QTRY_VERIFY_WITH_TIMEOUT(Requests().size() >= 3, kWait);
+        QVERIFY(pub_->ClearFaults());
         QTRY_COMPARE_WITH_TIMEOUT(d->Rows().size(), 0, kWait);
-        const QJsonArray log = Requests();
-        QVERIFY(log.size() >= 2);
+        // In the order they were asked, not the order they ended.
+        QList<QJsonValue> log;
+        for (const QJsonValue& e : Requests()) log.append(e);
+        std::sort(log.begin(), log.end(), [](const QJsonValue& a, const QJsonValue& b) {
+            return a.toObject().value("time").toDouble() < b.toObject().value("time").toDouble();
+        });
         QCOMPARE(Status(log[0]), 302);
-        QCOMPARE(Host(log[1]), 2);
-        QCOMPARE(Query(log[1]).queryItemValue("r").toInt(), 0);
+        QCOMPARE(Host(log[0]), 0);
+        int moved = 1;
+        while (moved < log.size() && Host(log[moved]) == 0 && Status(log[moved]) == 302) ++moved;
+        QVERIFY(moved < log.size());
+        QCOMPARE(Host(log[moved]), 2);
+        QCOMPARE(Query(log[moved]).queryItemValue("r").toInt(), 0);
+        QCOMPARE(Scheme(log[moved]), QString("http"));
         QVERIFY(ReadAll(Path(kSmall)) == ServerFile(kSmall, 3));
     }
 
     // 404 fails the row with its icon and the next row starts; Reset Errors gives it another go.
     void notFoundFailsTheRow() {
-        QVERIFY(pub_->AddFault({{"host", "*"}, {"item", Item(kSmall).value("id")}, {"status", 404}}));
+        // Every request for the item: the network layer may send one again on its own.
+        QVERIFY(pub_->AddFault(
+            {{"host", "*"}, {"item", Item(kSmall).value("id")}, {"status", 404}, {"count", -1}}));
         auto d = Manager();
         Add(d.get(), kSmall);
         Add(d.get(), kOther);
@@ -365,6 +379,7 @@ private slots:
         QVERIFY(ReadAll(Path(kOther)) == ServerFile(kOther, 3));
         QCOMPARE(Entries(), 1);
 
+        QVERIFY(pub_->ClearFaults());
         d->ResetErrors();
         QCOMPARE(failed->error, 0);
         QVERIFY(failed->ErrorIcon()->isHidden());
@@ -372,25 +387,28 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(d->Rows().size(), 0, kWait);
     }
 
-    // A 400 empties the file and asks again in format 0 from server 0; a second one fails the row.
+    // A 400 empties the file and asks again in format 0 from server 0; a second one in the same
+    // job fails the row. Reset, the emptied file is asked for like a new one.
     void badRequestRestartsInFormatZero() {
         WriteFile(Path(kSmall), ServerFile(kSmall, 3).left(20000));
-        QVERIFY(pub_->AddFault({{"host", "dl0"}, {"status", 400}}));
+        QVERIFY(pub_->AddFault({{"host", "dl0"}, {"status", 400}, {"count", -1}}));
         auto d = Manager();
         Add(d.get(), kSmall);
-        QTRY_COMPARE_WITH_TIMEOUT(d->Rows().size(), 0, kWait);
-        const QJsonArray log = Requests();
-        QCOMPARE(log.size(), 2);
-        QCOMPARE(Query(log[0]).queryItemValue("bytes").toInt(), 20000);
-        QCOMPARE(Query(log[1]).queryItemValue("f").toInt(), 0);
-        QCOMPARE(Query(log[1]).queryItemValue("bytes").toInt(), 0);
-        QCOMPARE(Host(log[1]), 0);
-        QVERIFY(ReadAll(Path(kSmall)) == ServerFile(kSmall, 0));
-
-        QVERIFY(QFile::remove(Path(kSmall)));
-        QVERIFY(pub_->AddFault({{"host", "dl0"}, {"status", 400}, {"count", -1}}));
-        Add(d.get(), kSmall);
         QTRY_COMPARE_WITH_TIMEOUT(d->Rows().first()->error, 400, kWait);
+        QCOMPARE(QFileInfo(Path(kSmall)).size(), 0);
+        bool first = false, restarted = false;
+        for (const QJsonValue& e : Requests()) {
+            first = first || Query(e).queryItemValue("bytes").toInt() == 20000;
+            restarted = restarted || (Query(e).queryItemValue("f").toInt() == 0 &&
+                                      Query(e).queryItemValue("bytes").toInt() == 0 && Host(e) == 0);
+        }
+        QVERIFY(first);
+        QVERIFY(restarted);
+
+        QVERIFY(pub_->ClearFaults());
+        d->ResetErrors();
+        QTRY_COMPARE_WITH_TIMEOUT(d->Rows().size(), 0, kWait);
+        QVERIFY(ReadAll(Path(kSmall)) == ServerFile(kSmall, 3));
     }
 
     // Answers that are not the missing range never reach the file: they are retried, alternating
