@@ -509,6 +509,8 @@ int main(int argc, char** argv) {
             ColdStart(pub);
         if (want("download"))
             Throughput(pub);
+        if (only.isEmpty())
+            Queue(pub);
     }
     if (want("cpu") || only == "cpu1080")
         CpuAndMemory("1080p", high, true);
