@@ -72,7 +72,7 @@ qint64 SDownloader::Held() const {
     return file_.size();
 }
 
-void SDownloader::Send(int code, int system) {
+void SDownloader::Send(int code, int system, int retry) {
     Report r;
     r.bytes = Held();
     r.expected = expected_;
@@ -81,6 +81,7 @@ void SDownloader::Send(int code, int system) {
     r.system = system;
     r.row = row_;
     r.job = job_;
+    r.retry = retry;
     SDownloads* owner = owner_;
     QMetaObject::invokeMethod(
         owner, [owner, r] { owner->Progress(r); }, Qt::QueuedConnection);
@@ -163,6 +164,7 @@ void SDownloader::Request(int format, int server, int retry) {
     retry_ = retry;
     start_ = Held();
     checked_ = false;
+    foreign_ = false;
     // Attempts alternate between plain HTTP and HTTPS, beginning with plain HTTP.
     const QString url = QString(retry % 2 ? "https" : "http") + "://dl" + QString::number(server) + address_ +
                         ContentRequest::QueueQuery(retry, format, start_);
@@ -183,6 +185,7 @@ void SDownloader::OnData() {
         if (!ContentRequest::Fits(reply, expected_ - start_)) {
             qCDebug(lcDownload) << "reply of" << reply->header(QNetworkRequest::ContentLengthHeader)
                                 << "bytes for" << expected_ - start_ << "missing";
+            foreign_ = true;
             reply->abort();  // ends as a network error: retried later, nothing written
             return;
         }
@@ -236,6 +239,9 @@ void SDownloader::OnFinished() {
         }
         if (error != QNetworkReply::NoError || status >= 300) {
             if (status < 400) {
+                // The user sees why nothing arrives: an answer that was not the file counts as
+                // unknown content.
+                Send(0, 0, foreign_ ? int(QNetworkReply::UnknownContentError) : int(error));
                 for (int i = 0; i < retrySteps_ && running_; ++i) QThread::msleep(kRetryStep);
                 if (running_) {
                     Request(format_, server_, retry_ + 1);

@@ -33,6 +33,8 @@ public:
         qint64 expected = 0;
         WDownload* row = nullptr;
         int job = 0;  // the job the report belongs to
+        // The network error of an attempt that is retried after the pause; 0 otherwise.
+        int retry = 0;
     };
 
     explicit SDownloader(SDownloads* owner);
@@ -57,7 +59,7 @@ private:
     void OnFinished();
     // Ends the job: closes the file, frees the worker, then tells the manager.
     void End(int code);
-    void Send(int code, int system = 0);
+    void Send(int code, int system = 0, int retry = 0);
     qint64 Held() const;
 
     SDownloads* const owner_;
@@ -85,6 +87,7 @@ private:
     bool restarted_ = false;  // a 400 emptied the file in this job
     qint64 start_ = 0;        // bytes held when the current request was sent
     bool checked_ = false;    // the current reply announced the missing range
+    bool foreign_ = false;    // the current reply was refused for its length
     qint64 reported_ = 0;     // ms of the last step report
     QByteArray slice_;
 };

@@ -228,8 +228,12 @@ void SDownloads::Progress(const SDownloader::Report& r) {
             row->SetError(r.code, r.system);
     }
     row->left = r.fraction >= 1 ? 0 : std::max<qint64>(0, r.expected - r.bytes);
-    if (r.code == 0 && r.fraction < 1)
+    if (r.retry != 0) {
+        samples_.clear();
+        row->SetRetry(r.retry);
+    } else if (r.code == 0 && r.fraction < 1) {
         ShowRate(row, r.bytes, r.expected);
+    }
     ShowTotal();
     if (r.fraction >= 1 && rows_.contains(row))
         Remove(row);

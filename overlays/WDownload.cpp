@@ -97,6 +97,10 @@ void WDownload::SetRate(qint64 bytesPerSecond, qint64 secondsLeft) {
     SetDetail(tr("Rate %1 %2.").arg(Amount(QLocale().formattedDataSize(bytesPerSecond)), Amount(left)));
 }
 
+void WDownload::SetRetry(int networkError) {
+    SetDetail(tr("Retry %1.").arg(networkError));
+}
+
 QString WDownload::Amount(const QString& text) {
     return QChar(0x200E) + text + QChar(0x200E);
 }

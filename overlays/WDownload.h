@@ -23,6 +23,8 @@ public:
     // The rate and time left of the running row; empty hides them.
     void SetDetail(const QString& text);
     void SetRate(qint64 bytesPerSecond, qint64 secondsLeft);
+    // The running row's attempt failed with a network error and is tried again.
+    void SetRetry(int networkError);
     // A number with its unit kept in reading order inside a right-to-left sentence.
     static QString Amount(const QString& text);
     // The error icon's tooltip for a code, empty when the code has none.

@@ -280,6 +280,10 @@
         <source>Rate %1 %2.</source>
         <translation>%1/ث · المتبقي %2</translation>
     </message>
+    <message>
+        <source>Retry %1.</source>
+        <translation>مشكلة في الاتصال (الخطأ %1)؛ تجري المحاولة من جديد.</translation>
+    </message>
 </context>
 <context>
     <name>MLoad</name>

@@ -284,6 +284,10 @@
         <source>Rate %1 %2.</source>
         <translation>%1/s · %2 left</translation>
     </message>
+    <message>
+        <source>Retry %1.</source>
+        <translation>Connection problem (error %1); trying again.</translation>
+    </message>
 </context>
 <context>
     <name>MLoad</name>

@@ -284,6 +284,10 @@
         <source>Rate %1 %2.</source>
         <translation>%1 در ثانیه · %2 مانده</translation>
     </message>
+    <message>
+        <source>Retry %1.</source>
+        <translation>مشکل در اتصال (خطای %1)؛ دوباره تلاش می‌شود.</translation>
+    </message>
 </context>
 <context>
     <name>MLoad</name>

@@ -284,6 +284,10 @@
         <source>Rate %1 %2.</source>
         <translation>%1 لە چرکەیەکدا · %2 ماوە</translation>
     </message>
+    <message>
+        <source>Retry %1.</source>
+        <translation>کێشە لە پەیوەندی (هەڵەی %1)؛ دووبارە هەوڵ دەدرێتەوە.</translation>
+    </message>
 </context>
 <context>
     <name>MLoad</name>

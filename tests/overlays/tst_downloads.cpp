@@ -445,6 +445,10 @@ private slots:
                 QCOMPARE(Query(log[i]).queryItemValue("bytes").toInt(), prefix.size());
             }
             QVERIFY(d->Rows().first()->error <= 0);
+            // The row says why nothing arrives.
+            QTRY_VERIFY_WITH_TIMEOUT(d->Rows().first()->Detail()->isVisibleTo(d.get()), kWait);
+            QCOMPARE(d->Rows().first()->Detail()->text(),
+                     QString("Retry %1.").arg(QNetworkReply::UnknownContentError));
             d->SetPaused(true, {});
             QTRY_VERIFY_WITH_TIMEOUT(!d->Worker()->Busy(), kWait);
         }
