@@ -32,6 +32,7 @@
 #include "overlays/BButton.h"
 #include "overlays/MError.h"
 #include "overlays/MExam.h"
+#include "overlays/SDownloads.h"
 
 namespace {
 constexpr int kWide = 650;  // wider than this, the sidebar stands beside the player
@@ -506,6 +507,16 @@ void Win::CloseItem(bool keepView, bool deferReport) {
 void Win::AddDownload(WMedia* media, bool low) {
     if (media)
         emit DownloadAdded(lid_, cid_, media->id, low, media->Size(low), media->name);
+}
+
+WPane* Win::DownloadList(QWidget* parent) {
+    auto* list = new SDownloads(parent);
+    // Direct: the player opens the file only once the worker has left it.
+    connect(this, &Win::DownloadsPaused, list, &SDownloads::SetPaused);
+    connect(this, &Win::DownloadAdded, list, &SDownloads::Add);
+    // Until the settings screen exists, the stored hours set the window.
+    list->SetSchedule(Settings::Get().dlfrom, Settings::Get().dltill);
+    return list;
 }
 
 void Win::DeleteFiles(WMedia* media) {

@@ -76,6 +76,7 @@ public:
     // An exam attempt ended with a result for the publisher: it goes out through the report
     // queue, and a pass is kept in the package user document.
     void ExamDone(WExam* exam, const QByteArray& record);
+    WPane* DownloadList(QWidget* parent) override;
     // Shows the "exam is not over" notice and returns true while an exam is under way.
     bool ExamRunning();
     void ShowIdle();

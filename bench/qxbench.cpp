@@ -1,7 +1,8 @@
 // Figures of the media engine beside their anchors, one line each:
 //   name value unit anchor ratio
 // Run through scripts/bench (Xvfb, a null sink, the full demo course, mpv and curl).
-// "qxbench library" runs only the course screen figures, which need no demo.
+// "qxbench library" runs only the course screen figures, which need no demo; "qxbench queue"
+// only the download queue's, on the quick demo.
 
 #include <sys/resource.h>
 
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -18,6 +20,7 @@
 
 #include "BenchSurface.h"
 #include "app/core/BuildSettings.h"
+#include "app/core/DownloadStore.h"
 #include "app/core/Resources.h"
 #include "app/core/Settings.h"
 #include "app/core/Store.h"
@@ -30,6 +33,7 @@
 #include "media/Decoder.h"
 #include "media/Downloader.h"
 #include "media/MediaFile.h"
+#include "overlays/SDownloads.h"
 
 namespace {
 constexpr int kRuns = 3;           // runs per figure; the median is reported
@@ -283,6 +287,83 @@ void Throughput(StandInPublisher& pub) {
     std::printf("%-28s %10.3f\n", "download_loopback_pair_ratio", Median(ratios));
 }
 
+// One queued file on loopback beside curl fetching the same file from the same server, over
+// HTTP and over HTTPS; and the longest gap between the user-interface thread's timer ticks
+// while the worker writes.
+void Queue(StandInPublisher& pub) {
+    const QString label = "colour/lecture";
+    const QJsonObject entry = pub.Entry(label);
+    const QJsonObject item = pub.Codes().value("items").toObject().value(label).toObject();
+    const QJsonObject package = pub.Codes().value("packages").toArray().first().toObject();
+    const QByteArray lid = QByteArray::fromHex(package.value("lid").toString().toLatin1());
+    const QByteArray cid = QByteArray::fromHex(item.value("cid").toString().toLatin1());
+    const QByteArray mid = QByteArray::fromHex(item.value("id").toString().toLatin1());
+    const qint64 size = qint64(entry.value("size").toArray().at(0).toDouble());
+    const QString url =
+        pub.Prefix(item.value("cid").toString()) + item.value("id").toString() + ".dulk?bytes=0&r=0&f=3&v=33";
+    QTemporaryDir dir;
+    QSqlQuery q;
+    q.prepare("REPLACE INTO packages (lid, seg, data) VALUES (?, ?, '{}')");
+    q.addBindValue(lid);
+    q.addBindValue(package.value("seg").toString());
+    q.exec();
+    q.prepare("REPLACE INTO courses (lid, cid, info, path, last) VALUES (?, ?, '{}', ?, 0)");
+    q.addBindValue(lid);
+    q.addBindValue(cid);
+    q.addBindValue(dir.path() + "/");
+    q.exec();
+    const QString path = dir.filePath(item.value("id").toString() + ".dulk");
+
+    for (const bool https : {false, true}) {
+        QList<double> ours, theirs, ratios, gaps;
+        // One manager for the runs, as the program keeps its worker for the whole session.
+        SDownloads d;
+        d.Worker()->SetRetrySteps(0);
+        for (int i = 0; i < kRuns; ++i) {
+            QFile::remove(path);
+            qint64 longest = 0;
+            QElapsedTimer tick;
+            QTimer ticker;
+            ticker.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&ticker, &QTimer::timeout, [&] { longest = std::max(longest, tick.restart()); });
+            // A job's first attempt is plain HTTP; for HTTPS it ends at once and the retry
+            // (without its pause here) goes over HTTPS.
+            if (https)
+                pub.AddFault({{"host", "dl0"}, {"stall", "accept"}, {"seconds", 0}});
+            d.SetSchedule(0, 24);
+            tick.start();
+            ticker.start(1);
+            d.Add(lid, cid, mid, false, size, label);
+            // From the job's posting to its end, as curl's time runs from its start to its end:
+            // the store's insert before and delete after are not the transfer's.
+            QElapsedTimer t;
+            t.start();
+            Wait([&d] { return !d.Worker()->Busy(); }, 600000);
+            const double seconds = t.nsecsElapsed() / 1e9;
+            Wait([&d] { return d.Rows().isEmpty(); }, 600000);
+            ticker.stop();
+            const double mbps = QFileInfo(path).size() / seconds / 1e6;
+            ours << mbps;
+            gaps << double(longest);
+
+            QProcess curl;
+            curl.start("curl", {"-s", "--cacert", pub.CaPath(), "-o", dir.filePath("curl.out"), "-w",
+                                "%{size_download} %{time_total}",
+                                QString(https ? "https" : "http") + "://dl0" + url});
+            curl.waitForFinished(-1);
+            const QStringList out = QString::fromLatin1(curl.readAllStandardOutput()).split(' ');
+            const double curlMbps = out.size() == 2 ? out[0].toDouble() / out[1].toDouble() / 1e6 : -1;
+            theirs << curlMbps;
+            ratios << mbps / curlMbps;
+        }
+        const QString name = QString("queue_loopback_") + (https ? "https" : "http");
+        Line(qPrintable(name), Median(ours), "MB/s", Median(theirs));
+        std::printf("%-28s %10.3f\n", qPrintable(name + "_pair_ratio"), Median(ratios));
+        Line(qPrintable(name + "_ui_gap"), Median(gaps), "ms", 16);
+    }
+    QSqlQuery("DELETE FROM downloads").exec();
+}
+
 void SeekTime(const QString& clip) {
     QTemporaryDir dir;
     QDir folder(dir.path());
@@ -385,6 +466,21 @@ int main(int argc, char** argv) {
         Store::Close();
         return 0;
     }
+    if (args.value(1) == "queue") {
+        StandInPublisher pub;
+        if (!pub.Ok()) {
+            std::fprintf(stderr, "qxbench: %s\n", qPrintable(pub.Error()));
+            return 2;
+        }
+        BuildSettings b = BuildSettings::Get();
+        b.content = pub.ContentDomain();
+        b.extraCa = pub.CaPath();
+        BuildSettings::Set(b);
+        std::printf("%-28s %10s %-4s %10s %6s\n", "figure", "value", "unit", "anchor", "ratio");
+        Queue(pub);
+        Store::Close();
+        return 0;
+    }
     const QString demo = qEnvironmentVariable("QX_DEMO_FULL", QString(QX_BINARY_DIR) + "/demo-full");
     const QString high = demo + "/media/lecture.mp4";
     const QString low = demo + "/media/lectureL.mp4";
@@ -413,6 +509,8 @@ int main(int argc, char** argv) {
             ColdStart(pub);
         if (want("download"))
             Throughput(pub);
+        if (only.isEmpty())
+            Queue(pub);
     }
     if (want("cpu") || only == "cpu1080")
         CpuAndMemory("1080p", high, true);

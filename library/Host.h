@@ -8,6 +8,7 @@ class QWidget;
 class Server;
 class WContent;
 class WMedia;
+class WPane;
 
 // What the library's screens and rows ask of the window that holds them. The main window
 // implements it; a row finds it through its top-level widget, the one way rows reach it, so a
@@ -28,6 +29,12 @@ public:
     virtual bool DbError(const QSqlError& error) = 0;
     virtual void ClearError() = 0;
     virtual Server* Client() const = 0;
+    // The download list screen for the sidebar, made once when the sidebar is built; null
+    // leaves the sidebar a plain pane in its place.
+    virtual WPane* DownloadList(QWidget* parent) {
+        Q_UNUSED(parent)
+        return nullptr;
+    }
 
 protected:
     ~Host() = default;

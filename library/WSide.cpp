@@ -26,8 +26,12 @@ WSide::WSide(QWidget* parent) : QFrame(parent) {
 }
 
 void WSide::Build() {
-    downloads_ = new WPane(this);
-    downloads_->Title()->setText(QCoreApplication::translate("SDownloads", "Download List"));
+    Host* host = Host::Of(this);
+    downloads_ = host ? host->DownloadList(this) : nullptr;
+    if (!downloads_) {
+        downloads_ = new WPane(this);
+        downloads_->Title()->setText(QCoreApplication::translate("SDownloads", "Download List"));
+    }
     layout_->addWidget(downloads_);
     settings_ = new WPane(this);
     settings_->Title()->setText(QCoreApplication::translate("SSettings", "Settings"));

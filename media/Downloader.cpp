@@ -4,14 +4,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRandomGenerator>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 
-#include "Version.h"
-#include "app/core/BuildSettings.h"
 #include "app/core/ErrorCode.h"
 #include "app/core/Log.h"
 #include "app/core/Units.h"
+#include "media/ContentRequest.h"
 #include "media/Decoder.h"
 #include "media/MediaFile.h"
 #include "platform/Platform.h"
@@ -183,18 +180,9 @@ void Downloader::Request() {
     busy_ = true;
     const int a = servers_.size();
     const int count = count_;
-    const QString url =
-        QString("http://dl%1").arg(Host(servers_, count)) + path_ +
-        QString("?bytes=%1&r=%2&f=%3&v=%4").arg(present_).arg(count).arg(format_).arg(Version::build);
-    QNetworkRequest request{QUrl(url)};
-    request.setTransferTimeout(Timeout(count, a));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    const QString ca = BuildSettings::Get().extraCa;
-    if (!ca.isEmpty() && QFileInfo::exists(ca)) {
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.addCaCertificates(ca);
-        request.setSslConfiguration(ssl);
-    }
+    const QString url = QString("http://dl%1").arg(Host(servers_, count)) + path_ +
+                        ContentRequest::PlayerQuery(present_, count, format_);
+    const QNetworkRequest request = ContentRequest::Make(url, Timeout(count, a));
     ++count_;
     start_ = present_;
     checked_ = false;
@@ -218,12 +206,9 @@ void Downloader::OnData() {
     if (reply->error() != QNetworkReply::NoError || status > 299)
         return;
     if (!checked_) {
-        // Only the missing range, whole, is ours: a portal's page, or a server that ignores
-        // the start position, must never be written into the file.
-        bool known = false;
-        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (!known || length != expected_ - start_) {
-            qCDebug(lcDownload) << "reply of" << length << "bytes for" << expected_ - start_ << "missing";
+        if (!ContentRequest::Fits(reply, expected_ - start_)) {
+            qCDebug(lcDownload) << "reply of" << reply->header(QNetworkRequest::ContentLengthHeader)
+                                << "bytes for" << expected_ - start_ << "missing";
             Abort();
             return;
         }

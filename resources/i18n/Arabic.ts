@@ -249,6 +249,10 @@
         <translation>&lt;div style="margin-bottom:2px;"&gt;&lt;b&gt;لم تتم إضافة أي ملف إلى قائمة التنزيل.&lt;/b&gt;&lt;/div&gt;
 &lt;div&gt;لإضافة ملف إلى قائمة التنزيل، انقر عليه بزر الفأرة الأيمن واختر «إضافة إلى قائمة التنزيل».&lt;/div&gt;</translation>
     </message>
+    <message>
+        <source>Queue Left %1 %2.</source>
+        <translation>الملفات المتبقية: %1 · %2 للتنزيل</translation>
+    </message>
 </context>
 <context>
     <name>WDownload</name>
@@ -267,6 +271,18 @@
     <message>
         <source>File Write %1.</source>
         <translation>حدث الخطأ %1 أثناء كتابة الملف.</translation>
+    </message>
+    <message>
+        <source>File Format.</source>
+        <translation>أُنشئ هذا الملف بإصدار أحدث من البرنامج. احذفه لتنزيله من جديد.</translation>
+    </message>
+    <message>
+        <source>Rate %1 %2.</source>
+        <translation>%1/ث · المتبقي %2</translation>
+    </message>
+    <message>
+        <source>Retry %1.</source>
+        <translation>مشكلة في الاتصال (الخطأ %1)؛ تجري المحاولة من جديد.</translation>
     </message>
 </context>
 <context>

@@ -253,6 +253,10 @@
         <translation>&lt;div style="margin-bottom:2px;"&gt;&lt;b&gt;No file has been added to the download list.&lt;/b&gt;&lt;/div&gt;
 &lt;div&gt;To add a file to the download list, right-click on it and select Add to Download List.&lt;/div&gt;</translation>
     </message>
+    <message>
+        <source>Queue Left %1 %2.</source>
+        <translation>Files left: %1 · %2 to fetch</translation>
+    </message>
 </context>
 <context>
     <name>WDownload</name>
@@ -271,6 +275,18 @@
     <message>
         <source>File Write %1.</source>
         <translation>Error %1 occurred while writing the file.</translation>
+    </message>
+    <message>
+        <source>File Format.</source>
+        <translation>This file was made by a newer version of the program. Delete it to download it again.</translation>
+    </message>
+    <message>
+        <source>Rate %1 %2.</source>
+        <translation>%1/s · %2 left</translation>
+    </message>
+    <message>
+        <source>Retry %1.</source>
+        <translation>Connection problem (error %1); trying again.</translation>
     </message>
 </context>
 <context>

@@ -253,6 +253,10 @@
         <translation>&lt;div style="margin-bottom:2px;"&gt;&lt;b&gt;هیچ فایلی به فهرست دریافت اضافه نشده است.&lt;/b&gt;&lt;/div&gt;
 &lt;div&gt;برای افزودن فایل به فهرست دریافت، روی آن راست‌کلیک کنید و «افزودن به فهرست دریافت» را انتخاب کنید.&lt;/div&gt;</translation>
     </message>
+    <message>
+        <source>Queue Left %1 %2.</source>
+        <translation>فایل‌های باقی‌مانده: %1 · %2 برای دریافت</translation>
+    </message>
 </context>
 <context>
     <name>WDownload</name>
@@ -271,6 +275,18 @@
     <message>
         <source>File Write %1.</source>
         <translation>هنگام نوشتن فایل خطای %1 رخ داد.</translation>
+    </message>
+    <message>
+        <source>File Format.</source>
+        <translation>این فایل با نسخه جدیدتری از برنامه ساخته شده است. برای دریافت دوباره، آن را حذف کنید.</translation>
+    </message>
+    <message>
+        <source>Rate %1 %2.</source>
+        <translation>%1 در ثانیه · %2 مانده</translation>
+    </message>
+    <message>
+        <source>Retry %1.</source>
+        <translation>مشکل در اتصال (خطای %1)؛ دوباره تلاش می‌شود.</translation>
     </message>
 </context>
 <context>

@@ -253,6 +253,10 @@
         <translation>&lt;div style="margin-bottom:2px;"&gt;&lt;b&gt;هیچ فایلێک بۆ لیستی داگرتن زیاد نەکراوە.&lt;/b&gt;&lt;/div&gt;
 &lt;div&gt;بۆ زیادکردنی فایلێک بۆ لیستی داگرتن، کلیکی ڕاستی لەسەر بکە و «زیادکردن بۆ لیستی داگرتن» هەڵبژێرە.&lt;/div&gt;</translation>
     </message>
+    <message>
+        <source>Queue Left %1 %2.</source>
+        <translation>فایلە ماوەکان: %1 · %2 بۆ داگرتن</translation>
+    </message>
 </context>
 <context>
     <name>WDownload</name>
@@ -271,6 +275,18 @@
     <message>
         <source>File Write %1.</source>
         <translation>لە کاتی نووسینی فایلەکەدا هەڵەی %1 ڕوویدا.</translation>
+    </message>
+    <message>
+        <source>File Format.</source>
+        <translation>ئەم فایلە بە وەشانێکی نوێتری بەرنامەکە دروست کراوە. بیسڕەوە بۆ ئەوەی دووبارە دایبگریتەوە.</translation>
+    </message>
+    <message>
+        <source>Rate %1 %2.</source>
+        <translation>%1 لە چرکەیەکدا · %2 ماوە</translation>
+    </message>
+    <message>
+        <source>Retry %1.</source>
+        <translation>کێشە لە پەیوەندی (هەڵەی %1)؛ دووبارە هەوڵ دەدرێتەوە.</translation>
     </message>
 </context>
 <context>

@@ -31,6 +31,8 @@
 #include "overlays/MExam.h"
 #include "overlays/MLoad.h"
 #include "overlays/MText.h"
+#include "overlays/SDownloads.h"
+#include "overlays/WDownload.h"
 
 using namespace Lib;
 
@@ -596,19 +598,27 @@ private slots:
         WriteFile(media->FilePath(false), 1000);
         WriteFile(media->FilePath(true), 10);
         WriteFile(docs_.path() + "/course/other.dulk", 10);
+        auto* list = qobject_cast<SDownloads*>(win_->Side()->Downloads());
+        QVERIFY(list);
+        const int queued = list->Rows().size();
         win_->OpenItem(media);
+        QVERIFY(list->Paused());  // the queue keeps off the file the player opens
         QSignalSpy added(win_.get(), &Win::DownloadAdded);
         win_->AddDownload(media, true);
         QCOMPARE(added.size(), 1);
         QCOMPARE(added[0][2].toByteArray(), media->id);
         QCOMPARE(added[0][3].toBool(), true);
         QCOMPARE(added[0][4].toInt(), 0);
+        QCOMPARE(list->Rows().size(), queued + 1);
+        QCOMPARE(list->Rows().last()->entry.mid, media->id);
+        QVERIFY(list->Rows().last()->entry.low);
 
         const QList<QAction*> actions = media->MenuActions(nullptr);
         QCOMPARE(actions.size(), 1);
         actions[0]->trigger();
         Button(OpenDialog(win_.get()), "Delete File")->click();
         QVERIFY(!win_->ActiveItem());
+        QVERIFY(!list->Paused());  // closing the player resumes the queue
         QVERIFY(!QFile::exists(media->FilePath(false)));
         QVERIFY(!QFile::exists(media->FilePath(true)));
         QVERIFY(QFile::exists(docs_.path() + "/course/other.dulk"));

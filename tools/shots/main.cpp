@@ -27,6 +27,7 @@
 
 #include "app/Win.h"
 #include "app/core/BuildSettings.h"
+#include "app/core/DownloadStore.h"
 #include "app/core/Resources.h"
 #include "app/core/Server.h"
 #include "app/core/Settings.h"
@@ -47,6 +48,8 @@
 #include "overlays/MError.h"
 #include "overlays/MExam.h"
 #include "overlays/WQuestion.h"
+#include "overlays/SDownloads.h"
+#include "overlays/WDownload.h"
 #include "overlays/WSPane.h"
 
 namespace {
@@ -324,6 +327,42 @@ QWidget* SearchPane() {
     pane->Field()->setText(QString::fromUtf8("\u062f\u0648\u0631\u0647 course"));
     return side;
 }
+// The download list in the sidebar's frame; with a queue, one row running, one failed and one
+// waiting (paused, so nothing is fetched while the picture is taken).
+std::function<QWidget*()> Downloads(bool queue) {
+    return [queue]() -> QWidget* {
+        QSqlQuery("DELETE FROM downloads").exec();
+        auto* side = new QWidget;
+        side->setAttribute(Qt::WA_StyledBackground);
+        side->setObjectName("side");
+        side->setStyleSheet("#side {background: " + BuildSettings::Get().sidebar + "}");
+        side->setLayoutDirection(Settings::Get().rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        auto* layout = new QVBoxLayout(side);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (queue) {
+            const QStringList names{"Installing the toolchain", "Interview: why we build",
+                                    "Profiling a slow build"};
+            for (int i = 0; i < names.size(); ++i)
+                DownloadStore::Add({0, QByteArray::fromHex(kLid), QByteArray::fromHex(Id(100).toLatin1()),
+                                    QByteArray::fromHex(Id(2 + i).toLatin1()), i == 2, 50000000 + i,
+                                    names[i]});
+        }
+        auto* pane = new SDownloads(side);
+        layout->addWidget(pane);
+        pane->show();
+        if (queue) {
+            pane->SetPaused(true, {});
+            pane->SetSchedule(0, 24);
+            WDownload* running = pane->Rows().value(0);
+            running->SetBusy(true);
+            running->SetProgress(0.37);
+            running->SetRate(1300000, 754);
+            pane->Rows().value(1)->SetError(3, 4);
+            pane->ResetButton()->show();
+        }
+        return side;
+    };
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -363,6 +402,8 @@ int main(int argc, char** argv) {
         {"search-pane", SearchPane},
         {"course-list", CourseList, QSize(900, 600), QSize(600, 760)},
         {"course-open", OpenCourse, QSize(900, 600), QSize(600, 760)},
+        {"downloads-notices", Downloads(false), QSize(350, 420), QSize(350, 300)},
+        {"downloads-list", Downloads(true), QSize(350, 420), QSize(350, 300)},
     };
     if (!demo.isEmpty()) {
         if (!ActivateDemo()) {

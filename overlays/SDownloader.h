@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QThread>
+#include <atomic>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class SDownloads;
+class WDownload;
+
+// The download manager's worker: fetches one queued file at a time from the content servers
+// on the "download-worker" thread, where its network manager, reply and file live. Work comes
+// as functions queued to its event loop; reports go back to the manager as queued calls.
+class SDownloader : public QThread {
+    Q_OBJECT
+public:
+    static constexpr int kTransferTimeout = 30000;  // ms without a byte before a transfer ends
+    static constexpr int kRetryStep = 100;          // ms; a stop is seen this soon in a retry pause
+    static constexpr int kRetrySteps = 150;         // 15 s between retries after a network error
+    // Redirects in a row that are followed at once; more are paced like network errors, so two
+    // servers pointing at each other cannot make us hammer them.
+    static constexpr int kRedirects = 20;
+
+    // One report of a job, for the manager: what the file holds of what it must hold.
+    struct Report {
+        double fraction = 0;  // bytes in the file / expected length
+        int code = 0;         // 0 a step, -1 interrupted, above 0 failed (the row's codes)
+        int system = 0;       // the file's error code when the file failed
+        qint64 bytes = 0;
+        qint64 expected = 0;
+        WDownload* row = nullptr;
+        int job = 0;  // the job the report belongs to
+        // The network error of an attempt that is retried after the pause; 0 otherwise.
+        int retry = 0;
+    };
+
+    explicit SDownloader(SDownloads* owner);
+    ~SDownloader() override;
+
+    // User-interface thread: marks the worker busy and running, then posts one file job.
+    // address: the content address from the host name's first dot on, without query.
+    void Fetch(const QString& address, const QString& path, qint64 size, WDownload* row, int job);
+    // User-interface thread: ends the job under way; its partial file stays for the next.
+    void Stop();
+    bool Busy() const { return busy_; }
+    // Tests: the number of kRetryStep pauses after a network error.
+    void SetRetrySteps(int steps) { retrySteps_ = steps; }
+
+protected:
+    void run() override;
+
+private:
+    void Job(const QString& address, const QString& path, qint64 size, WDownload* row, int job);
+    void Request(int format, int server, int retry);
+    void OnData();
+    void OnFinished();
+    // Ends the job: closes the file, frees the worker, then tells the manager.
+    void End(int code);
+    void Send(int code, int system = 0, int retry = 0);
+    qint64 Held() const;
+
+    SDownloads* const owner_;
+
+    // Set by the user-interface thread before a job is posted; busy is cleared by the worker
+    // at the end of a job, running by the user-interface thread to stop it.
+    std::atomic<bool> busy_{false};
+    std::atomic<bool> running_{false};
+    std::atomic<int> retrySteps_{kRetrySteps};
+
+    // Worker thread only.
+    QNetworkAccessManager* manager_ = nullptr;
+    QNetworkReply* reply_ = nullptr;
+    QFile file_;
+    QString address_;
+    WDownload* row_ = nullptr;
+    int job_ = 0;
+    qint64 size_ = 0;
+    qint64 expected_ = 0;
+    int error_ = -1;
+    int format_ = 0;
+    int server_ = 0;
+    int retry_ = 0;
+    int redirects_ = 0;       // redirects followed since the last byte arrived
+    bool restarted_ = false;  // a 400 emptied the file in this job
+    qint64 start_ = 0;        // bytes held when the current request was sent
+    bool checked_ = false;    // the current reply announced the missing range
+    bool foreign_ = false;    // the current reply was refused for its length
+    qint64 reported_ = 0;     // ms of the last step report
+    QByteArray slice_;
+};

@@ -1,0 +1,121 @@
+#include "WDownload.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLocale>
+#include <QVBoxLayout>
+
+#include "app/core/ErrorCode.h"
+#include "overlays/BButton.h"
+#include "overlays/WLoad.h"
+
+namespace {
+constexpr int kNameWidth = 200;  // px the name is elided to
+constexpr int kIcon = 16;        // px of the error icon
+}  // namespace
+
+WDownload::WDownload(const DownloadStore::Entry& entry, QWidget* parent) : QWidget(parent), entry(entry) {
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line_ = line;
+    rows->addLayout(line);
+
+    delete_ = new BButton("close", tr("Delete"), 10, 14, 14, 0, this);
+    connect(delete_, &QPushButton::clicked, this, [this] { emit DeleteClicked(this); });
+    line->addWidget(delete_);
+    name_ = new QLabel(this);
+    name_->setTextFormat(Qt::PlainText);  // names come from the server
+    name_->setText(QFontMetrics(name_->font()).elidedText(entry.name, Qt::ElideRight, kNameWidth));
+    name_->setToolTip(entry.name.toHtmlEscaped());
+    line->addWidget(name_);
+    line->addStretch();
+    progress_ = new QLabel(this);
+    line->addWidget(progress_);
+
+    detail_ = new QLabel(this);
+    detail_->setObjectName("detail");
+    detail_->setStyleSheet("color: #BBB; font-size: 11px");
+    detail_->hide();
+    rows->addWidget(detail_);
+}
+
+void WDownload::SetBusy(bool busy) {
+    if (icon_)
+        icon_->hide();
+    if (busy) {
+        if (!ring_) {
+            ring_ = new WLoad(this, 14, 3, 0, QColor("#FFF"));
+            line_->addWidget(ring_);
+        }
+        ring_->SetValue(0);
+    } else if (ring_) {
+        ring_->SetValue(1);
+    }
+    if (!busy)
+        SetDetail({});
+}
+
+void WDownload::SetError(int code, int system) {
+    if (ring_)
+        ring_->SetValue(1);
+    SetDetail({});
+    error = code;
+    this->system = system;
+    if (code > 0) {
+        if (!icon_) {
+            icon_ = new QLabel(this);
+            icon_->setPixmap(QIcon(":/img/error.svg").pixmap(kIcon, kIcon));
+            icon_->setContentsMargins(0, 0, 0, 2);
+            line_->addWidget(icon_);
+        }
+        icon_->setToolTip(ErrorText(code, system));
+        icon_->show();
+    } else if (icon_) {
+        icon_->hide();
+    }
+}
+
+void WDownload::SetProgress(double fraction) {
+    progress_->setText(QString::number(int(fraction * 100)) + "%");
+}
+
+void WDownload::SetDetail(const QString& text) {
+    detail_->setText(text);
+    detail_->setVisible(!text.isEmpty());
+}
+
+void WDownload::SetRate(qint64 bytesPerSecond, qint64 secondsLeft) {
+    const qint64 h = secondsLeft / 3600, m = secondsLeft / 60 % 60, sec = secondsLeft % 60;
+    QString left = QString("%1:%2").arg(m, h ? 2 : 1, 10, QChar('0')).arg(sec, 2, 10, QChar('0'));
+    if (h)
+        left = QString::number(h) + ":" + left;
+    SetDetail(tr("Rate %1 %2.").arg(Amount(QLocale().formattedDataSize(bytesPerSecond)), Amount(left)));
+}
+
+void WDownload::SetRetry(int networkError) {
+    SetDetail(tr("Retry %1.").arg(networkError));
+}
+
+QString WDownload::Amount(const QString& text) {
+    return QChar(0x200E) + text + QChar(0x200E);
+}
+
+QString WDownload::ErrorText(int code, int system) {
+    switch (code) {
+        case 1:
+            return tr("File Space.");
+        case 2:
+            return tr("File Open %1.").arg(system);
+        case 3:
+            return tr("File Write %1.").arg(system);
+        case ErrorCode::FormatTooNew:
+            return tr("File Format.");
+        default:
+            return {};
+    }
+}
