@@ -37,6 +37,7 @@
 #include "library/WMedia.h"
 #include "library/WSegment.h"
 #include "library/WSide.h"
+#include "media/MImage.h"
 #include "media/WMain.h"
 #include "overlays/BButton.h"
 #include "overlays/MError.h"
@@ -150,7 +151,7 @@ Win* OpenDemoCourse() {
     win->Course(DemoId(single.value("lid").toString()),
                 DemoId(single.value("courses").toArray().first().toObject().value("cid").toString()), false);
     WaitUntil([win] { return win->Side()->Course() && win->Side()->Course()->isVisible(); });
-    WaitUntil([win] { return win->Main()->Cover()->isVisible(); }, 5000);
+    WaitUntil([win] { return win->Main()->Image()->isVisible(); }, 5000);
     return win;
 }
 
