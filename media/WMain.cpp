@@ -100,8 +100,8 @@ void WMain::Started(int width, int height, const QString& picture) {
     image_->hide();
     if (width <= 0)
         image_->SetImage(picture.isEmpty() ? picture_ : picture);
-    else if (surface_)
-        surface_->Start(width, height);
+    if (surface_)
+        surface_->Start(width, height);  // hidden for an audio item
     if (!ready_)
         return;
     ticks_ = 0;
