@@ -24,6 +24,10 @@ MVideoG::MVideoG(int quality, QWidget* parent) : QOpenGLWidget(parent), quality_
 }
 
 MVideoG::~MVideoG() {
+    // The base class destroys the context after this part of the object is gone: its notice
+    // must not reach us then.
+    if (context())
+        disconnect(context(), nullptr, this, nullptr);
     makeCurrent();
     ReleaseGL();
     doneCurrent();
