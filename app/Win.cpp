@@ -472,13 +472,13 @@ void Win::OpenItem(WContent* item) {
             break;
         }
         case WContent::Text:
-            // The article view is not on screen yet: nothing is loading.
-            ShowIdle();
+            // The article view takes this place once it exists (WMain::AddView); nothing loads.
+            main_->ShowView(nullptr);
             break;
         case WContent::Exam:
             exam_ = static_cast<WExam*>(item);
-            // The exam runner is not on screen yet: nothing is loading.
-            ShowIdle();
+            // The exam runner takes this place once it exists (WMain::AddView); nothing loads.
+            main_->ShowView(nullptr);
             break;
     }
 }

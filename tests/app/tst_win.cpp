@@ -426,6 +426,16 @@ private slots:
         Key(win_.get(), Qt::Key_A, "a");
         QVERIFY(area->Head()->isVisible() && area->Foot()->isVisible());
         QCOMPARE(area->cursor().shape(), Qt::ArrowCursor);
+
+        // So does the pointer moving over the picture.
+        for (int i = 0; i < 3; ++i) area->Chrome(false);
+        QVERIFY(area->Head()->isHidden());
+        QWidget* surface = area->SurfaceWidget();
+        QVERIFY(surface->isVisible());
+        QMouseEvent move(QEvent::MouseMove, QPointF(30, 20), surface->mapToGlobal(QPoint(30, 20)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &move);
+        QVERIFY(area->Head()->isVisible());
     }
 
     void openingACourse() {
