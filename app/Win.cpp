@@ -278,8 +278,7 @@ void Win::Opened(const CourseSync::Result& r) {
     Finish(0, 0, QString());
     if (code)
         main_->ShowError(code, detail, QString());
-    sync_->FetchPictures(
-        r, [this](const QString& picture, const QDir& data) { main_->SetCourse(picture, data); });
+    sync_->FetchPictures(r, [this](const QString& picture, const QDir&) { main_->PictureArrived(picture); });
 }
 
 void Win::AddCourse() {

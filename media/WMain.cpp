@@ -75,8 +75,15 @@ void WMain::SetCourse(const QString& picture, const QDir& data) {
     image_->SetFolder(data);
     data_ = data;
     picture_ = picture;
-    // The picture may arrive while an item is already on screen: it waits for the item to close.
-    if (!controls_ && !error_->isVisible())
+    image_->SetImage(picture_);
+}
+
+void WMain::PictureArrived(const QString& picture) {
+    picture_ = picture;
+    // The learner may have opened an item meanwhile: the picture waits for it to close.
+    bool idle = !controls_ && load_->isHidden() && error_->isHidden() && logo_->isHidden();
+    for (const QWidget* view : views_) idle = idle && view->isHidden();
+    if (idle)
         image_->SetImage(picture_);
 }
 

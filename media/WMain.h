@@ -25,6 +25,8 @@ public:
 
     // A course opened: its picture (a name in its data folder) shows while nothing plays.
     void SetCourse(const QString& picture, const QDir& data);
+    // The course's picture has been fetched: it shows unless something else is on screen.
+    void PictureArrived(const QString& picture);
     // The video surface the settings ask for (GPU or CPU, and the quality), made anew only when
     // one of them changed since the current one was made.
     void PrepareSurface(bool gpu, bool hardware, int quality);

@@ -174,9 +174,23 @@ private slots:
     void coursePictureWaitsForTheItem() {
         auto a = Area();
         a->Started(640, 360);
-        a->SetCourse("cover.png", QDir(data_.path()));
+        a->PictureArrived("cover.png");
         QVERIFY(a->Image()->isHidden());
         a->ShowPicture();
+        QVERIFY(a->Image()->isVisible());
+        // Nor does it take the ring of an item still loading away.
+        a->ShowPicture();
+        a->Loading(0, QString());
+        a->PictureArrived("cover.png");
+        QVERIFY(a->LoadOverlay()->isVisible());
+        // A course opened before its picture was fetched: it shows once it arrives.
+        QTemporaryDir fetched;
+        a->Loading(0, QString());
+        a->SetCourse("cover.png", QDir(fetched.path()));
+        QVERIFY(a->Image()->isHidden() && a->LoadOverlay()->isHidden());
+        QVERIFY(QFile::copy(QDir(data_.path()).filePath("cover.png"),
+                            QDir(fetched.path()).filePath("cover.png")));
+        a->PictureArrived("cover.png");
         QVERIFY(a->Image()->isVisible());
     }
 
