@@ -432,8 +432,8 @@ private slots:
         QVERIFY(area->Head()->isHidden());
         QWidget* surface = area->SurfaceWidget();
         QVERIFY(surface->isVisible());
-        QMouseEvent move(QEvent::MouseMove, QPointF(30, 20), surface->mapToGlobal(QPoint(30, 20)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(30, 20), surface->mapToGlobal(QPoint(30, 20)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(surface, &move);
         QVERIFY(area->Head()->isVisible());
     }
