@@ -26,6 +26,7 @@
 #include "library/WText.h"
 #include "media/WFoot.h"
 #include "media/WGain.h"
+#include "media/WHead.h"
 #include "media/WMain.h"
 #include "media/WRate.h"
 #include "media/WSlider.h"
@@ -85,6 +86,14 @@ Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<DecoderEng
     WFoot* foot = main_->Foot();
     connect(foot->PlayButton(), &QPushButton::clicked, this, [this] { Play(-1); });
     connect(foot->SideButton(), &QPushButton::clicked, this, &Win::ToggleSidebar);
+    connect(main_->SideButton(), &QPushButton::clicked, this, &Win::ToggleSidebar);
+    WHead* head = main_->Head();
+    connect(head->PinButton(), &QPushButton::clicked, this, &Win::Pin);
+    connect(head->MinButton(), &QPushButton::clicked, this, &QWidget::showMinimized);
+    connect(head->MaxButton(), &QPushButton::clicked, this, &QWidget::showMaximized);
+    connect(head->NormButton(), &QPushButton::clicked, this, &QWidget::showNormal);
+    connect(head->FullButton(), &QPushButton::clicked, this, &QWidget::showFullScreen);
+    connect(head->CloseButton(), &QPushButton::clicked, this, &QWidget::close);
     connect(foot->Slider(), &QSlider::valueChanged, this, [this](int second) { engine_->Seek(second, 0); });
     connect(foot->Gain()->Slider(), &QSlider::valueChanged, this, [this](int v) {
         Settings::Get().pgain = v;
@@ -205,7 +214,7 @@ void Win::Layout() {
     if (state == layoutState_)
         return;
     layoutState_ = state;
-    main_->SidebarShown(sideOpen_);
+    main_->SidebarSide(state == 1);
     side_->setMaximumWidth(state == 0 ? kSideWidth : QWIDGETSIZE_MAX);
     grid_->removeWidget(side_);
     // Narrow, the player and the sidebar share the height; wide, there is no second row.
@@ -238,6 +247,7 @@ void Win::Course(const QByteArray& lid, const QByteArray& cid, bool) {
     }
     // The player lets go of the old tree's items before the new tree replaces them.
     CloseItem(false, false);
+    main_->Loading(0, QString());  // closing the item emptied the area
     lid_ = lid;
     cid_ = cid;
     sync_->Open(stored, [this](const CourseSync::Result& result) { Opened(result); });
@@ -267,14 +277,15 @@ void Win::Opened(const CourseSync::Result& r) {
     engine_->SetCourse(folder_, CourseSync::ContentPrefix(lid_, seg_, cid_));
     const Settings& s = Settings::Get();
     main_->PrepareSurface(s.vgpu, s.vhwd, s.vquality);
+    // The picture on disk at once; the fetch below shows it again once it is current.
+    main_->SetCourse(r.info.value("img").toString(), QDir(folder_.filePath("data")));
     QApplication::processEvents();
     courseName_ = r.info.value("name").toString();
     side_->ShowCourse(folder_, r.info, r.data, user_);
     Finish(0, 0, QString());
     if (code)
         main_->ShowError(code, detail, QString());
-    sync_->FetchPictures(
-        r, [this](const QString& picture, const QDir& data) { main_->SetCourse(picture, data); });
+    sync_->FetchPictures(r, [this](const QString& picture, const QDir&) { main_->PictureArrived(picture); });
 }
 
 void Win::AddCourse() {
@@ -498,8 +509,9 @@ void Win::CloseItem(bool keepView, bool deferReport) {
             emit DownloadsPaused(false, QByteArray());
         }
     }
-    Q_UNUSED(keepView)  // the player area keeps or clears its view
     main_->HidePages();
+    if (!keepView)
+        main_->ShowPicture();
     active_ = nullptr;
     exam_ = nullptr;
 }
@@ -542,7 +554,7 @@ bool Win::ExamRunning() {
 }
 
 void Win::ShowIdle() {
-    main_->ShowError(0, 0, QString());
+    main_->Stop();
 }
 
 void Win::ClearError() {
@@ -552,6 +564,7 @@ void Win::ClearError() {
 void Win::Pin() {
     pinned_ = !pinned_;
     Platform::Get().SetTopmost(this, pinned_);
+    main_->Head()->SetPinned(pinned_);
 }
 
 void Win::ToggleSidebar() {
@@ -584,6 +597,7 @@ void Win::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Space:
         case Qt::Key_MediaPlay:
+        case Qt::Key_MediaTogglePlayPause:
             Play(-1);
             break;
         case Qt::Key_BracketLeft:
@@ -686,6 +700,7 @@ void Win::changeEvent(QEvent* event) {
         if (Settings::Get().ppause)
             Play(isActiveWindow() ? 1 : 0);
     } else if (event->type() == QEvent::WindowStateChange) {
+        main_->Head()->SetWindowState(isMaximized(), isFullScreen());
         main_->Chrome(true);
     }
     QWidget::changeEvent(event);

@@ -120,13 +120,17 @@ void FilterGraph::BuildVideo(const VideoIn& in, bool gpu, int width, int height,
     graph_.reset(avfilter_graph_alloc());
     if (!graph_)
         throw EX{614, 0, {}};
-    // Scaling and conversion are the costly part of the CPU path; the GPU path filters nothing.
+    // Scaling and conversion are the costly part of the CPU path; the GPU path at most converts.
     graph_->thread_type = AVFILTER_THREAD_SLICE;
     graph_->nb_threads = gpu ? 1 : 4;
     source_ = Add("buffer", "vin", VideoSourceArgs(in), 615, 616);
     sink_ = Add("buffersink", "vout", {}, 623, 624);
     if (gpu) {
-        Link(source_, sink_, 631);
+        // The shader reads three 8-bit planes, chroma at half size: anything else (10-bit, 4:2:2,
+        // 4:4:4, a hardware decoder's NV12) is converted here; 8-bit 4:2:0 passes untouched.
+        AVFilterContext* format = Add("format", "vformat", "pix_fmts=yuv420p", 716, 627);
+        Link(source_, format, 631);
+        Link(format, sink_, 631);
     } else {
         AVFilterContext* scale =
             avfilter_graph_alloc_filter(graph_.get(), avfilter_get_by_name("scale"), "vscale");

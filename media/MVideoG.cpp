@@ -24,6 +24,10 @@ MVideoG::MVideoG(int quality, QWidget* parent) : QOpenGLWidget(parent), quality_
 }
 
 MVideoG::~MVideoG() {
+    // The base class destroys the context after this part of the object is gone: its notice
+    // must not reach us then.
+    if (context())
+        disconnect(context(), nullptr, this, nullptr);
     makeCurrent();
     ReleaseGL();
     doneCurrent();
@@ -86,7 +90,10 @@ void MVideoG::resizeGL(int width, int height) {
 
 void MVideoG::paintGL() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!frame_ || !program_) {
+    // The graph hands over 8-bit 4:2:0 only; anything else would be read as garbage.
+    const bool readable =
+        frame_ && (frame_->format == AV_PIX_FMT_YUV420P || frame_->format == AV_PIX_FMT_YUVJ420P);
+    if (!readable || !program_) {
         glClearColor(0, 0, 0, 0);
         return;
     }

@@ -1,8 +1,8 @@
 #include "WMain.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <cmath>
 
 #include "app/core/Log.h"
 #include "media/FrameSlot.h"
@@ -10,61 +10,56 @@
 #include "media/MVideoC.h"
 #include "media/MVideoG.h"
 #include "media/WFoot.h"
+#include "media/WHead.h"
+#include "media/WLogo.h"
 #include "overlays/BButton.h"
 #include "overlays/MError.h"
 #include "overlays/MExam.h"
 #include "overlays/MLoad.h"
 #include "overlays/MText.h"
 
+namespace {
+constexpr int kQuietTicks = 3;  // seconds without activity before the bars step aside
+constexpr int kSideButtonInset = 48;
+}  // namespace
+
 WMain::WMain(QWidget* parent) : QWidget(parent) {
     setObjectName("main");
+    setMinimumSize(250, 197);
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    cover_ = new QLabel(this);
-    cover_->setAlignment(Qt::AlignCenter);
-    cover_->hide();
+    // Created in stacking order, the lowest first.
+    logo_ = new WLogo(this);
+    head_ = new WHead(this);
+    image_ = new MImage(this);
     load_ = new MLoad(this);
+    side_ = new BButton("side_on", tr("Toggle Sidebar"), 22, 34, 34, 0, this);
+    side_->setStyleSheet("background: rgba(0, 0, 0, 0.4); border-radius: 3px");
+    side_->hide();
     error_ = new MError(this);
     connect(error_->RetryButton(), &QPushButton::clicked, this, &WMain::RetryClicked);
     connect(error_->RedownloadButton(), &QPushButton::clicked, this, &WMain::RedownloadClicked);
     connect(error_->ExamButton(), &QPushButton::clicked, this, &WMain::ExamClicked);
-    image_ = new MImage(this);
     foot_ = new WFoot(this);
+    logo_->raise();
+    head_->raise();
     pictures_ = new FrameSlot(this);
-    connect(pictures_, &FrameSlot::Ready, this, &WMain::ShowPicture, Qt::QueuedConnection);
-    // Pages lie over the picture, beneath the error overlay and the controls.
+    connect(pictures_, &FrameSlot::Ready, this, &WMain::TakePicture, Qt::QueuedConnection);
     exam_ = new MExam(this);
     text_ = new MText(this);
-    exam_->stackUnder(error_);
-    text_->stackUnder(error_);
-}
-
-void WMain::ShowExam(WExam* exam) {
-    load_->Close();
-    error_->Show(0, 0, QString());
-    text_->hide();
-    exam_->setGeometry(rect());
-    exam_->Show(exam);
-}
-
-void WMain::ShowText(WText* text) {
-    load_->Close();
-    error_->Show(0, 0, QString());
-    exam_->hide();
-    text_->setGeometry(rect());
-    text_->Show(text);
-}
-
-void WMain::HidePages() {
-    exam_->hide();
-    text_->hide();
+    AddView(exam_);
+    AddView(text_);
+    ready_ = true;
+    HideAll();
+    ShowSideIcons();
 }
 
 void WMain::PrepareSurface(bool gpu, bool hardware, int quality) {
     const int made = (gpu ? 1 : 0) | (hardware ? 2 : 0) | quality << 2;
     if (surface_ && made == surfaceMade_)
         return;
+    // The old surface frees the picture it holds; one still in the slot goes to the new one.
     delete surfaceWidget_;
     surfaceMade_ = made;
     if (gpu) {
@@ -78,86 +73,197 @@ void WMain::PrepareSurface(bool gpu, bool hardware, int quality) {
     }
     surfaceWidget_->hide();
     surfaceWidget_->lower();
-    cover_->lower();  // the cover stays beneath the picture
     FitSurface();
+}
+
+void WMain::SetCourse(const QString& picture, const QDir& data) {
+    load_->Close();
+    image_->SetFolder(data);
+    data_ = data;
+    picture_ = picture;
+    image_->SetImage(picture_);
+}
+
+void WMain::PictureArrived(const QString& picture) {
+    picture_ = picture;
+    // The learner may have opened an item meanwhile: the picture waits for it to close.
+    bool idle = !controls_ && load_->isHidden() && error_->isHidden() && logo_->isHidden();
+    for (const QWidget* view : views_) idle = idle && view->isHidden();
+    if (idle)
+        image_->SetImage(picture_);
+}
+
+void WMain::HideAll() {
+    controls_ = false;
+    load_->Close();
+    error_->hide();
+    for (QWidget* view : views_) view->hide();
+    image_->hide();
+    foot_->hide();
+    side_->hide();
+    if (surface_)
+        surface_->Start(0, 0);
 }
 
 void WMain::Started(int width, int height, const QString& picture) {
-    video_ = width > 0 && height > 0 ? QSize(width, height) : QSize();
-    image_->SetImage(video_.isEmpty() ? picture : QString());
-    if (!image_->isHidden())
-        image_->stackUnder(foot_);
-    if (!surface_)
+    controls_ = true;
+    if (width > 0 && height > 0)
+        video_ = QSize(width, height);
+    load_->Close();
+    image_->hide();
+    if (width <= 0)
+        image_->SetImage(picture.isEmpty() ? picture_ : picture);
+    if (surface_)
+        surface_->Start(width, height);  // hidden for an audio item
+    if (!ready_)
         return;
-    surface_->Start(width, height);
-    FitSurface();
+    ticks_ = 0;
+    foot_->show();
+    head_->show();
+    setCursor(Qt::ArrowCursor);
+    Layout();
 }
 
-void WMain::ShowPicture() {
+void WMain::TakePicture() {
     AVFrame* frame = pictures_->Take();
     if (surface_)
         surface_->SetFrame(frame);
     else
         av_frame_free(&frame);
-}
-
-void WMain::FitSurface() {
-    if (!surface_ || video_.isEmpty())
-        return;
-    const QSize fitted = video_.scaled(size(), Qt::KeepAspectRatio);
-    surface_->Place(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+    // The first picture ends the loading display.
+    if (load_->isVisible())
+        load_->Close();
 }
 
 void WMain::Loading(double progress, const QString& text) {
-    error_->Show(0, 0, QString());
+    logo_->hide();
+    error_->hide();
     load_->SetProgress(progress, text);
 }
 
 void WMain::ShowError(int code, int systemCode, const QString& text) {
+    if (!code) {
+        load_->Close();
+        error_->Show(0, 0, QString());
+        return;
+    }
     qCDebug(lcUi) << "player error" << code << systemCode;
-    load_->Close();
+    HideAll();
+    logo_->hide();
     error_->Show(code, systemCode, text);
 }
 
-void WMain::SetCourse(const QString& picture, const QDir& data) {
-    load_->Close();
-    coverPicture_ = QPixmap(picture.isEmpty() ? QString() : data.filePath(picture));
-    image_->SetFolder(data);
-    FitCover();
-    cover_->setVisible(!coverPicture_.isNull());
-    cover_->lower();
+void WMain::ShowPicture() {
+    HideAll();
+    logo_->hide();
+    image_->SetImage(picture_);
+}
+
+void WMain::Stop() {
+    HideAll();
+    logo_->show();
+}
+
+void WMain::AddView(QWidget* view) {
+    view->setParent(this);
+    view->hide();
+    view->stackUnder(side_);
+    view->setGeometry(rect());
+    views_.append(view);
+}
+
+void WMain::ShowView(QWidget* view) {
+    HideAll();
+    logo_->hide();
+    side_->show();
+    if (view)
+        view->show();
+    Chrome(true);
+}
+
+void WMain::ShowExam(WExam* exam) {
+    ShowView(exam_);
+    exam_->Show(exam);
+}
+
+void WMain::ShowText(WText* text) {
+    ShowView(text_);
+    text_->Show(text);
+}
+
+void WMain::HidePages() {
+    exam_->hide();
+    text_->hide();
 }
 
 void WMain::Chrome(bool reset) {
+    if (!ready_)
+        return;
+    int idle = 0;
     if (reset) {
         ticks_ = 0;
-        foot_->show();
-        foot_->raise();
-        return;
+    } else {
+        idle = ++ticks_;
+        if (idle != kQuietTicks)
+            return;
     }
-    // Out of the way on the third quiet second of playback.
-    if (++ticks_ == 3)
-        foot_->hide();
+    foot_->setVisible(controls_ && idle == 0);
+    if (head_->isVisible() != (idle == 0)) {
+        head_->setVisible(idle == 0);
+        const QWidget* win = window();
+        setCursor(win->isFullScreen() && idle ? Qt::BlankCursor : Qt::ArrowCursor);
+    }
+}
+
+void WMain::SidebarSide(bool narrow) {
+    narrow_ = narrow;
+    ShowSideIcons();
 }
 
 void WMain::SidebarShown(bool open) {
-    foot_->SideButton()->setIcon(QIcon(open ? ":/img/side_on.svg" : ":/img/side.svg"));
+    sideOpen_ = open;
+    ShowSideIcons();
+}
+
+void WMain::ShowSideIcons() {
+    if (!ready_)
+        return;
+    const QIcon icon(!sideOpen_ ? ":/img/side.svg" : narrow_ ? ":/img/side_on_v.svg" : ":/img/side_on.svg");
+    side_->setIcon(icon);
+    foot_->SideButton()->setIcon(icon);
 }
 
 void WMain::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    for (QWidget* overlay : {static_cast<QWidget*>(cover_), static_cast<QWidget*>(load_),
-                             static_cast<QWidget*>(error_), static_cast<QWidget*>(image_)})
-        overlay->setGeometry(rect());
-    foot_->setGeometry(0, height() - foot_->height(), width(), foot_->height());
-    exam_->setGeometry(rect());
-    text_->setGeometry(rect());
-    FitCover();
-    FitSurface();
+    Layout();
 }
 
-void WMain::FitCover() {
-    cover_->setPixmap(coverPicture_.isNull()
-                          ? QPixmap()
-                          : coverPicture_.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+void WMain::Layout() {
+    const int w = width(), h = height();
+    logo_->setGeometry(rect());
+    head_->setGeometry(0, 0, w, head_->height());
+    head_->setFixedWidth(w);
+    if (!ready_)
+        return;
+    FitSurface();
+    for (QWidget* overlay :
+         {static_cast<QWidget*>(load_), static_cast<QWidget*>(image_), static_cast<QWidget*>(error_)})
+        overlay->setGeometry(rect());
+    for (QWidget* view : views_) view->setGeometry(rect());
+    side_->move(w - kSideButtonInset, h - kSideButtonInset);
+    foot_->setFixedWidth(w);
+    foot_->move(0, h - foot_->height());
+}
+
+void WMain::FitSurface() {
+    if (!surface_)
+        return;
+    // The picture keeps its aspect ratio: as high as the area when it is the taller, else as wide.
+    const int w = width(), h = height();
+    const int w1 = int(std::lround(double(h) * video_.width() / video_.height()));
+    const int h1 = int(std::lround(double(w) * video_.height() / video_.width()));
+    if (h < h1)
+        surface_->Place(QPoint((w - w1) / 2, 0), QSize(w1, h));
+    else
+        surface_->Place(QPoint(0, (h - h1) / 2), QSize(w, h1));
 }

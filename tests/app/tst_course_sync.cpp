@@ -20,6 +20,7 @@
 #include "library/WAddCourse.h"
 #include "library/WMedia.h"
 #include "library/WSide.h"
+#include "media/MImage.h"
 #include "media/MVideo.h"
 #include "media/WMain.h"
 #include "overlays/MError.h"
@@ -178,7 +179,7 @@ private slots:
             StoredDoc("SELECT info FROM courses WHERE lid = ?", lid_).value("img").toString();
         QVERIFY(!cover.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dataFolder + cover), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(win_->Main()->Cover()->isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(win_->Main()->Image()->isVisible(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dataFolder + "talk-cover.jpg"), 20000);
     }
 

@@ -22,6 +22,7 @@
 #include "media/LTime.h"
 #include "media/WFoot.h"
 #include "media/WGain.h"
+#include "media/WHead.h"
 #include "media/WMain.h"
 #include "media/WRate.h"
 #include "media/WSlider.h"
@@ -373,6 +374,73 @@ private slots:
         QVERIFY(win_->Pinned() && platform_->topmost);
         win_->Pin();
         QVERIFY(!win_->Pinned() && !platform_->topmost);
+    }
+
+    // The title bar's buttons steer the frameless window, and follow its state.
+    void windowButtons() {
+        WHead* head = win_->Main()->Head();
+        head->FullButton()->click();
+        QTRY_VERIFY(win_->isFullScreen());
+        QVERIFY(head->NormButton()->isVisible() && head->FullButton()->isHidden());
+        head->NormButton()->click();
+        QTRY_VERIFY(!win_->isFullScreen());
+        QVERIFY(head->NormButton()->isHidden() && head->FullButton()->isVisible());
+        head->MaxButton()->click();
+        QTRY_VERIFY(win_->isMaximized());
+        QVERIFY(head->MaxButton()->isHidden() && head->NormButton()->isVisible());
+        head->NormButton()->click();
+        QTRY_VERIFY(!win_->isMaximized());
+        head->MinButton()->click();
+        QTRY_VERIFY(win_->isMinimized());
+        win_->showNormal();
+
+        const auto pinIcon = [head] { return head->PinButton()->icon().pixmap(16, 16).toImage(); };
+        const QImage unpinned = pinIcon();
+        head->PinButton()->click();
+        QVERIFY(win_->Pinned() && platform_->topmost);
+        QVERIFY(pinIcon() != unpinned);
+        head->PinButton()->click();
+        QVERIFY(!platform_->topmost);
+        QCOMPARE(pinIcon(), unpinned);
+
+        // The area's own sidebar button toggles it as the controls' does.
+        win_->Main()->SideButton()->click();
+        QVERIFY(win_->Side()->isHidden());
+        win_->Main()->SideButton()->click();
+        QVERIFY(win_->Side()->isVisible());
+
+        head->CloseButton()->click();
+        QVERIFY(!win_->isVisible());
+    }
+
+    // While a video plays, the window's own second ticks hide both bars, and the pointer in full
+    // screen; a key brings them back.
+    void chromeStepsAsideWhilePlaying() {
+        OpenCourse();
+        win_->OpenItem(Item(0));
+        win_->OnStarted(Item(0)->id, 640, 360);
+        win_->OnPlaying(-1, false);
+        QVERIFY(win_->Playing());
+        win_->showFullScreen();
+        QTRY_VERIFY(win_->isFullScreen());
+        WMain* area = win_->Main();
+        QVERIFY(area->Head()->isVisible() && area->Foot()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(area->Head()->isHidden(), 6000);
+        QVERIFY(area->Foot()->isHidden());
+        QCOMPARE(area->cursor().shape(), Qt::BlankCursor);
+        Key(win_.get(), Qt::Key_A, "a");
+        QVERIFY(area->Head()->isVisible() && area->Foot()->isVisible());
+        QCOMPARE(area->cursor().shape(), Qt::ArrowCursor);
+
+        // So does the pointer moving over the picture.
+        for (int i = 0; i < 3; ++i) area->Chrome(false);
+        QVERIFY(area->Head()->isHidden());
+        QWidget* surface = area->SurfaceWidget();
+        QVERIFY(surface->isVisible());
+        QMouseEvent move(QEvent::MouseMove, QPointF(30, 20), surface->mapToGlobal(QPoint(30, 20)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &move);
+        QVERIFY(area->Head()->isVisible());
     }
 
     void openingACourse() {

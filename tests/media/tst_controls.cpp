@@ -108,6 +108,26 @@ private slots:
         QVERIFY2(qAbs(slider.value() - 30) <= 2, qPrintable(QString::number(slider.value())));
     }
 
+    // A drag stops at the end of what has arrived, however far the pointer goes.
+    void sliderDragStopsAtTheDownloadedEnd() {
+        WSlider slider(0, 100, 0);
+        slider.resize(1000, 20);
+        slider.SetDownloaded(50);
+        slider.show();
+        const auto send = [&slider](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, QPointF(x, 10), slider.mapToGlobal(QPoint(x, 10)), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+            QApplication::sendEvent(&slider, &e);
+        };
+        send(QEvent::MouseButtonPress, 100, Qt::LeftButton);
+        QVERIFY(slider.isSliderDown());
+        send(QEvent::MouseMove, 900, Qt::LeftButton);
+        QVERIFY2(slider.sliderPosition() >= 48 && slider.sliderPosition() <= 50,
+                 qPrintable(QString::number(slider.sliderPosition())));
+        send(QEvent::MouseButtonRelease, 900, Qt::NoButton);
+        QVERIFY(slider.value() <= 50);
+    }
+
     void muteAndWaves() {
         WGain gain;
         gain.Step(30, false);

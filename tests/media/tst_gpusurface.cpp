@@ -1,9 +1,11 @@
 extern "C" {
 #include <libavutil/frame.h>
 #include <libavutil/pixfmt.h>
+#include <libswscale/swscale.h>
 }
 
 #include "common/TestMain.h"
+#include "media/FilterGraph.h"
 #include "media/MVideoG.h"
 
 namespace {
@@ -25,6 +27,43 @@ AVFrame* TwoToneFrame(int width, int height) {
         }
     }
     return frame;
+}
+
+// The left half of the picture in one colour and the right half in another (8-bit Y, U, V),
+// made in full chroma and converted to the format a decoder would give.
+ff::FramePtr Halves(AVPixelFormat format, const int left[3], const int right[3]) {
+    constexpr int kWidth = 64, kHeight = 32;
+    ff::FramePtr full = ff::MakeFrame();
+    full->format = AV_PIX_FMT_YUV444P;
+    full->width = kWidth;
+    full->height = kHeight;
+    av_frame_get_buffer(full.get(), 0);
+    for (int plane = 0; plane < 3; ++plane)
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                full->data[plane][y * full->linesize[plane] + x] = (x < kWidth / 2 ? left : right)[plane];
+    ff::FramePtr out = ff::MakeFrame();
+    out->format = format;
+    out->width = kWidth;
+    out->height = kHeight;
+    av_frame_get_buffer(out.get(), 0);
+    SwsContext* sws = sws_getContext(kWidth, kHeight, AV_PIX_FMT_YUV444P, kWidth, kHeight, format, SWS_POINT,
+                                     nullptr, nullptr, nullptr);
+    sws_scale(sws, full->data, full->linesize, 0, kHeight, out->data, out->linesize);
+    sws_freeContext(sws);
+    return out;
+}
+
+// What the shader makes of 8-bit Y, U, V.
+QRgb Shaded(const int yuv[3]) {
+    const double y = 1.2 * (yuv[0] / 255.0 - 0.07), u = yuv[1] / 255.0 - 0.5, v = yuv[2] / 255.0 - 0.5;
+    const auto level = [](double c) { return int(std::lround(qBound(0.0, c, 1.0) * 255)); };
+    return qRgb(level(y + 1.6 * v), level(y - 0.4 * u - 0.8 * v), level(y + 2.0 * u));
+}
+
+bool Near(QRgb a, QRgb b) {
+    return qAbs(qRed(a) - qRed(b)) <= 10 && qAbs(qGreen(a) - qGreen(b)) <= 10 &&
+           qAbs(qBlue(a) - qBlue(b)) <= 10;
 }
 
 bool Near(QRgb pixel, int level) {
@@ -76,6 +115,54 @@ private slots:
         for (int x : {5, 100, 195}) {
             QVERIFY2(Near(shown.pixel(x, 10), 218), qPrintable(QString::number(shown.pixel(x, 10), 16)));
             QVERIFY2(Near(shown.pixel(x, 110), 15), qPrintable(QString::number(shown.pixel(x, 110), 16)));
+        }
+    }
+
+    // Frames the shader cannot read as they come (more bits, fuller chroma, interleaved chroma)
+    // pass the GPU graph and are drawn in their own colours.
+    void otherFormatsDrawTheirColours_data() {
+        QTest::addColumn<int>("format");
+        QTest::newRow("8-bit 4:2:0") << int(AV_PIX_FMT_YUV420P);
+        QTest::newRow("10-bit 4:2:0") << int(AV_PIX_FMT_YUV420P10LE);
+        QTest::newRow("4:2:2") << int(AV_PIX_FMT_YUV422P);
+        QTest::newRow("4:4:4") << int(AV_PIX_FMT_YUV444P);
+        QTest::newRow("10-bit 4:4:4") << int(AV_PIX_FMT_YUV444P10LE);
+        QTest::newRow("NV12") << int(AV_PIX_FMT_NV12);
+    }
+    void otherFormatsDrawTheirColours() {
+        if (QGuiApplication::platformName() != "xcb")
+            QSKIP("needs an X server with OpenGL");
+        QFETCH(int, format);
+        const int left[3] = {120, 90, 170}, right[3] = {180, 170, 100};
+        ff::FramePtr decoded = Halves(AVPixelFormat(format), left, right);
+        FilterGraph graph;
+        graph.BuildVideo({decoded->width, decoded->height, format, {1, 1}, {1, 25}}, true, 200, 120, 1);
+        QVERIFY(av_buffersrc_add_frame_flags(graph.Source(), decoded.get(), AV_BUFFERSRC_FLAG_KEEP_REF) >= 0);
+        ff::FramePtr out = ff::MakeFrame();
+        QVERIFY(av_buffersink_get_frame(graph.Sink(), out.get()) >= 0);
+        QCOMPARE(out->format, int(AV_PIX_FMT_YUV420P));
+        if (format == AV_PIX_FMT_YUV420P)  // passed on as it came, not copied
+            QCOMPARE(out->data[0], decoded->data[0]);
+
+        QWidget window;
+        window.resize(200, 120);
+        auto* surface = new MVideoG(1, &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        surface->Place(QPoint(0, 0), QSize(200, 120));
+        QTRY_VERIFY(surface->isValid());
+        surface->SetFrame(out.release());
+        const QImage shown = surface->grabFramebuffer();
+        for (int y : {20, 100}) {
+            QVERIFY2(Near(shown.pixel(50, y), Shaded(left)),
+                     qPrintable(QString::number(shown.pixel(50, y), 16)));
+            QVERIFY2(Near(shown.pixel(150, y), Shaded(right)),
+                     qPrintable(QString::number(shown.pixel(150, y), 16)));
+        }
+        // Given straight to the surface, such a frame draws nothing rather than garbage.
+        if (format != AV_PIX_FMT_YUV420P) {
+            surface->SetFrame(decoded.release());
+            QVERIFY(Near(surface->grabFramebuffer().pixel(50, 20), 0));
         }
     }
 };

@@ -1,8 +1,10 @@
 // Renders the main screens to PNG files for review: qxshots OUTDIR [READY_JSON]
 // Every scene is drawn wide and narrow, in English and in Farsi. With the ready file of a
 // running stand-in publisher (publisher/serve --ready), the demo flow is drawn too: the
-// library after both demo packages are activated, an opened course with its cover, the
-// error overlay, the exams before, during and after an attempt, and an article.
+// library after both demo packages are activated, an opened course with its cover, the error
+// overlay, the exams before, during and after an attempt, an article, a lecture playing on each
+// surface with its controls (and with them hidden), an audio item with its picture, and the
+// loading overlay.
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
@@ -42,7 +44,12 @@
 #include "library/WMedia.h"
 #include "library/WSegment.h"
 #include "library/WSide.h"
+#include "media/MImage.h"
+#include "media/MVideo.h"
+#include "media/MVideoG.h"
+#include "media/WFoot.h"
 #include "media/WMain.h"
+#include "media/WSlider.h"
 #include "overlays/BButton.h"
 #include "overlays/BLoad.h"
 #include "overlays/MError.h"
@@ -50,6 +57,7 @@
 #include "overlays/WQuestion.h"
 #include "overlays/SDownloads.h"
 #include "overlays/WDownload.h"
+#include "overlays/MLoad.h"
 #include "overlays/WSPane.h"
 
 namespace {
@@ -135,6 +143,7 @@ bool WaitUntil(const std::function<bool()>& done, int ms = 20000) {
 
 QJsonObject demo;  // the demo's codes.json when a publisher runs
 int control = 0;   // the publisher's control port
+QSize sceneSize;   // the size the scene being made is drawn at
 
 // Activates both demo packages over the network, as the Add Course dialog does.
 bool ActivateDemo() {
@@ -161,7 +170,75 @@ Win* OpenDemoCourse() {
     win->Course(DemoId(single.value("lid").toString()),
                 DemoId(single.value("courses").toArray().first().toObject().value("cid").toString()), false);
     WaitUntil([win] { return win->Side()->Course() && win->Side()->Course()->isVisible(); });
-    WaitUntil([win] { return win->Main()->Cover()->isVisible(); }, 5000);
+    WaitUntil([win] { return win->Main()->Image()->isVisible(); }, 5000);
+    return win;
+}
+
+// Any pixel of the surface lit: a picture is on it.
+bool Lit(QWidget* surface) {
+    auto* gl = qobject_cast<MVideoG*>(surface);
+    const QImage shown = gl ? gl->grabFramebuffer() : surface->grab().toImage();
+    for (int y = 0; y < shown.height(); y += 8)
+        for (int x = 0; x < shown.width(); x += 8)
+            if (qGray(shown.pixel(x, y)) > 40)
+                return true;
+    return false;
+}
+
+// The demo course opened on a surface, at the scene's size, with a media item playing from a
+// second on and then paused so the picture holds still.
+Win* PlayDemo(const QString& label, bool gpu, int second) {
+    Settings::Get().vgpu = gpu;
+    Settings::Get().pratea = true;
+    Win* win = OpenDemoCourse();
+    win->resize(sceneSize);
+    const QByteArray id =
+        DemoId(demo.value("items").toObject().value(label).toObject().value("id").toString());
+    for (WContent* item : win->Side()->Course()->Items()) {
+        if (item->id != id)
+            continue;
+        if (item->gate)
+            item->gate->passed = true;  // the lecture waits behind the checkpoint
+        win->OpenItem(item);
+    }
+    auto* media = win->CurrentMedia();
+    if (!media)
+        return win;
+    if (!media->audio) {
+        QWidget* surface = win->Main()->SurfaceWidget();
+        WaitUntil(
+            [win, surface] { return win->Playing() && win->Main()->Surface()->Frame() && Lit(surface); });
+    } else {
+        WaitUntil([win] { return win->Playing() && win->Main()->Image()->isVisible(); });
+    }
+    if (second) {
+        WSlider* bar = win->Main()->Foot()->Slider();
+        WaitUntil([bar, second] { return bar->Downloaded() * bar->maximum() > second + 5; });
+        bar->setValue(second);
+        WaitUntil([win, second] { return win->Position() >= second + 1; });
+    }
+    win->Play(0);
+    WaitUntil([] { return false; }, 300);  // the last picture reaches the surface
+    return win;
+}
+
+std::function<QWidget*()> DemoPlaying(bool gpu) {
+    return [gpu] { return PlayDemo("colour/lecture", gpu, 20); };
+}
+
+QWidget* DemoChromeHidden() {
+    Win* win = PlayDemo("colour/lecture", false, 20);
+    for (int i = 0; i < 3; ++i) win->Main()->Chrome(false);
+    return win;
+}
+
+QWidget* DemoAudio() {
+    return PlayDemo("colour/talk", false, 0);
+}
+
+QWidget* DemoLoading() {
+    Win* win = OpenDemoCourse();
+    win->Main()->Loading(0.37, QString());
     return win;
 }
 
@@ -412,6 +489,11 @@ int main(int argc, char** argv) {
         }
         scenes.append({"demo-list", DemoList, QSize(900, 600), QSize(600, 760)});
         scenes.append({"demo-course", DemoCourse, QSize(900, 600), QSize(600, 760)});
+        scenes.append({"demo-play-cpu", DemoPlaying(false), QSize(900, 600), QSize(600, 760)});
+        scenes.append({"demo-play-gpu", DemoPlaying(true), QSize(900, 600), QSize(600, 760)});
+        scenes.append({"demo-play-chrome-hidden", DemoChromeHidden, QSize(900, 600), QSize(600, 760)});
+        scenes.append({"demo-audio", DemoAudio, QSize(900, 600), QSize(600, 760)});
+        scenes.append({"demo-loading", DemoLoading, QSize(900, 600), QSize(600, 760)});
         for (int code : {3, 5, 14, 640})
             scenes.append(
                 {QString("demo-error-%1").arg(code), DemoError(code), QSize(900, 600), QSize(600, 760)});
@@ -432,6 +514,7 @@ int main(int argc, char** argv) {
         for (const Scene& scene : scenes) {
             for (const auto& [label, size] :
                  QList<QPair<QString, QSize>>{{"wide", scene.wide}, {"narrow", scene.narrow}}) {
+                sceneSize = size;
                 std::unique_ptr<QWidget> w(scene.make());
                 if (qobject_cast<WDialog*>(w.get()))
                     w->setFixedWidth(size.width());
