@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QNetworkReply>
 #include <QSqlQuery>
 #include <QTranslator>
@@ -218,11 +219,7 @@ QWidget* OpenCourse() {
 QWidget* LanguageChooser() {
     auto* d = new WDialog;
     d->SetTitle("Quorvex Language");
-    auto* list = new QListWidget;
-    list->addItems(BuildSettings::Get().LanguageList());
-    list->setCurrentRow(
-        Shell::PreselectedRow(BuildSettings::Get().LanguageList(), BuildSettings::Get().lang));
-    d->SetContent(list);
+    d->SetContent(Shell::MakeLanguageList(BuildSettings::Get().LanguageList(), QLocale("fa_IR")));
     d->AddButton("Select");
     return d;
 }
