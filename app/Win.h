@@ -74,6 +74,7 @@ public:
     void AddDownload(WMedia* media, bool low) override;
     void DeleteFiles(WMedia* media) override;
     WPane* DownloadList(QWidget* parent) override;
+    void Schedule(int from, int till) override;
     // Shows the "exam is not over" notice and returns true while an exam is under way.
     bool ExamRunning();
     void ShowIdle();
@@ -120,6 +121,7 @@ signals:
     void DownloadAdded(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid, bool low,
                        int size, const QString& name);
     void DownloadsPaused(bool paused, const QByteArray& mid);
+    void ScheduleChanged(int from, int till);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
