@@ -229,7 +229,7 @@
     </message>
     <message>
         <source>Reset Errors</source>
-        <translation>إعادة تعيين الأخطاء</translation>
+        <translation>مسح الأخطاء</translation>
     </message>
     <message>
         <source>Pause/Download</source>
@@ -443,7 +443,7 @@
     </message>
     <message>
         <source>Buffer</source>
-        <translation>المخزن</translation>
+        <translation>المخزن المؤقت</translation>
     </message>
     <message>
         <source>Download Low Complexity File</source>
@@ -479,7 +479,7 @@
     </message>
     <message>
         <source>Device</source>
-        <translation>المخرج</translation>
+        <translation>جهاز الإخراج</translation>
     </message>
     <message>
         <source>Sample Type</source>
@@ -487,7 +487,7 @@
     </message>
     <message>
         <source>Sample Rate</source>
-        <translation>معدل العينات</translation>
+        <translation>معدل أخذ العينات</translation>
     </message>
     <message>
         <source>Mono Audio</source>

@@ -71,7 +71,7 @@
     <name>WHead</name>
     <message>
         <source>Always on Top</source>
-        <translation>همیشه روی همه</translation>
+        <translation>همیشه در بالا</translation>
     </message>
     <message>
         <source>Minimize</source>
@@ -558,11 +558,11 @@
     </message>
     <message>
         <source>Add Bad.</source>
-        <translation>پاسخ سرور قابل استفاده نیست. لطفا بعدا دوباره تلاش کنید.</translation>
+        <translation>پاسخ سرور قابل استفاده نیست. لطفاً بعداً دوباره تلاش کنید.</translation>
     </message>
     <message>
         <source>Add Store.</source>
-        <translation>دوره‌ها ذخیره نشدند. لطفا دوباره تلاش کنید.</translation>
+        <translation>دوره‌ها ذخیره نشدند. لطفاً دوباره تلاش کنید.</translation>
     </message>
 </context>
 <context>

@@ -373,7 +373,7 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation>پاشگەزبوونەوە</translation>
+        <translation>هەڵوەشاندنەوە</translation>
     </message>
     <message>
         <source>Delete %1 Course?</source>
@@ -396,7 +396,7 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation>پاشگەزبوونەوە</translation>
+        <translation>هەڵوەشاندنەوە</translation>
     </message>
 </context>
 <context>
@@ -483,7 +483,7 @@
     </message>
     <message>
         <source>Device</source>
-        <translation>دەرچە</translation>
+        <translation>دەرچەی دەنگ</translation>
     </message>
     <message>
         <source>Sample Type</source>
@@ -507,7 +507,7 @@
     </message>
     <message>
         <source>Language Change Restart.</source>
-        <translation>گۆڕینی زمان دوای دووبارە کردنەوەی بەرنامەکە جێبەجێ دەبێت.</translation>
+        <translation>گۆڕینی زمان دوای دەستپێکردنەوەی بەرنامەکە جێبەجێ دەبێت.</translation>
     </message>
     <message>
         <source>Later</source>
@@ -515,7 +515,7 @@
     </message>
     <message>
         <source>Restart</source>
-        <translation>دووبارە کردنەوە</translation>
+        <translation>دەستپێکردنەوە</translation>
     </message>
     <message>
         <source>Reset Database?</source>
@@ -523,7 +523,7 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation>پاشگەزبوونەوە</translation>
+        <translation>هەڵوەشاندنەوە</translation>
     </message>
 </context>
 <context>
