@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
+#include <algorithm>
 
 #include "app/core/BuildSettings.h"
 #include "app/core/Settings.h"
@@ -22,12 +23,12 @@
 #include "platform/Platform.h"
 
 namespace {
+// The stored name that stands for the platform's default device.
 const QString kDefaultDevice = "Default Output Device";
 // Only the devices of this plugin realm are real outputs; others repeat them under other names.
 const QString kDeviceRealm = "default";
-const QStringList kSampleTypes = {"Auto", "Float", "Int16", "Int32", "UInt8"};
-const QStringList kSampleRates = {"Auto",  "48000", "44100", "32000", "24000",
-                                  "22050", "16000", "12000", "11025", "8000"};
+const QStringList kSampleTypes = {"Float", "Int16", "Int32", "UInt8"};
+const QList<int> kSampleRates = {48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000};
 }  // namespace
 
 SSettings::SSettings(QWidget* parent) : WPane(parent) {
@@ -75,9 +76,8 @@ QCheckBox* SSettings::Check(QFormLayout* form, const QString& text, std::atomic<
     return box;
 }
 
-QComboBox* SSettings::Combo(const QStringList& items) {
+QComboBox* SSettings::Combo() {
     auto* combo = new QComboBox(content_);
-    combo->addItems(items);
     combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Hours, rates and device names read left to right in every language.
     combo->setLayoutDirection(Qt::LeftToRight);
@@ -87,7 +87,7 @@ QComboBox* SSettings::Combo(const QStringList& items) {
 void SSettings::InitGeneral(QFormLayout* form) {
     Settings& s = Settings::Get();
     Section(form, tr("General Settings"));
-    lang_ = Combo({});
+    lang_ = Combo();
     // Each language is offered in its own script; the record keeps its catalogue name.
     for (const QString& language : BuildSettings::Get().LanguageList())
         lang_->addItem(Shell::NativeName(language), language);
@@ -100,10 +100,12 @@ void SSettings::InitGeneral(QFormLayout* form) {
 
 void SSettings::InitNight(QFormLayout* form) {
     Section(form, tr("Night Download"));
-    QStringList hours{"Off"};
-    for (int h = 0; h < 24; ++h) hours << QString::number(h);
-    from_ = Combo(hours);
-    till_ = Combo({"Off"});
+    // Each entry carries the hour it stands for; "Off" is -1 as a start and 0 as an end.
+    from_ = Combo();
+    from_->addItem(tr("Off"), -1);
+    for (int h = 0; h < 24; ++h) from_->addItem(QString::number(h), h);
+    till_ = Combo();
+    till_->addItem(tr("Off"), 0);
     till_->setEnabled(false);
     form->addRow(tr("From"), from_);
     form->addRow(tr("Till"), till_);
@@ -113,21 +115,21 @@ void SSettings::InitNight(QFormLayout* form) {
 
     // Unlike every other control, the start is set through its handler: that is what fills
     // "Till" and tells the download manager the stored window.
-    connect(from_, &QComboBox::currentTextChanged, this, &SSettings::FromChosen);
+    connect(from_, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &SSettings::FromChosen);
     const int stored = Settings::Get().dlfrom;
-    const int index = stored == -1 ? -1 : from_->findText(QString::number(stored));
+    const int index = stored == -1 ? -1 : from_->findData(stored);
     if (index > 0) {
         from_->setCurrentIndex(index);
     } else {
         start_ = -1;
         emit Schedule(-1, 0);
     }
-    connect(till_, &QComboBox::currentTextChanged, this, &SSettings::TillChosen);
+    connect(till_, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &SSettings::TillChosen);
 }
 
-void SSettings::FromChosen(const QString& text) {
+void SSettings::FromChosen(int index) {
     Settings& s = Settings::Get();
-    const int start = text == "Off" ? -1 : text.toInt();
+    const int start = from_->itemData(index).toInt();
     s.dlfrom = start;
     s.StoreInt("dlfrom", start);
     till_->setEnabled(start != -1);
@@ -138,20 +140,20 @@ void SSettings::FromChosen(const QString& text) {
     }
     const QSignalBlocker block(till_);
     till_->clear();
-    for (int h = start + 1; h <= 24; ++h) till_->addItem(QString::number(h));
+    for (int h = start + 1; h <= 24; ++h) till_->addItem(QString::number(h), h);
     // A stored end at or before the new start (a window across midnight) moves up to the
     // first hour after it; one past midnight itself cannot be shown, so it stops there.
     const int end = qBound(start + 1, int(s.dltill), 24);
     s.dltill = end;
     s.StoreInt("dltill", end);
-    till_->setCurrentText(QString::number(end));
+    till_->setCurrentIndex(till_->findData(end));
     start_ = start;
     emit Schedule(start, end);
 }
 
-void SSettings::TillChosen(const QString& text) {
+void SSettings::TillChosen(int index) {
     Settings& s = Settings::Get();
-    const int end = text.toInt();  // "Off" and anything else not a number count as 0
+    const int end = till_->itemData(index).toInt();  // "Off" is 0
     s.dltill = end;
     s.StoreInt("dltill", end);
     emit Schedule(start_, end);
@@ -221,35 +223,41 @@ void SSettings::InitVideo(QFormLayout* form) {
 void SSettings::InitAudio(QFormLayout* form) {
     Settings& s = Settings::Get();
     Section(form, tr("Audio Settings"));
-    QStringList devices{kDefaultDevice};
+    // Names the platform gives stay as they are; the words of our own are translated, and each
+    // entry carries what is stored.
+    device_ = Combo();
+    device_->addItem(tr("Default Output Device"), kDefaultDevice);
     for (const QAudioDeviceInfo& device : Platform::Get().AudioDevices())
-        if (device.realm() == kDeviceRealm && !devices.contains(device.deviceName()))
-            devices << device.deviceName();
-    device_ = Combo(devices);
+        if (device.realm() == kDeviceRealm && device_->findData(device.deviceName()) < 0)
+            device_->addItem(device.deviceName(), device.deviceName());
     device_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    device_->setCurrentText(s.adevice);
+    device_->setCurrentIndex(std::max(0, device_->findData(s.adevice)));
     form->addRow(tr("Device"), device_);
-    connect(device_, &QComboBox::currentTextChanged, this, [](const QString& text) {
+    connect(device_, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
         Settings& s = Settings::Get();
-        s.adevice = text;
-        s.StoreText("adevice", text);
+        s.adevice = device_->itemData(index).toString();
+        s.StoreText("adevice", s.adevice);
     });
 
-    sampleType_ = Combo(kSampleTypes);
-    sampleType_->setCurrentText(s.asample);
+    sampleType_ = Combo();
+    sampleType_->addItem(tr("Auto"), "Auto");
+    for (const QString& type : kSampleTypes) sampleType_->addItem(type, type);
+    sampleType_->setCurrentIndex(std::max(0, sampleType_->findData(s.asample)));
     form->addRow(tr("Sample Type"), sampleType_);
-    connect(sampleType_, &QComboBox::currentTextChanged, this, [](const QString& text) {
+    connect(sampleType_, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
         Settings& s = Settings::Get();
-        s.asample = text;
-        s.StoreText("asample", text);
+        s.asample = sampleType_->itemData(index).toString();
+        s.StoreText("asample", s.asample);
     });
 
-    sampleRate_ = Combo(kSampleRates);
-    sampleRate_->setCurrentText(s.arate == 0 ? QString("Auto") : QString::number(s.arate));
+    sampleRate_ = Combo();
+    sampleRate_->addItem(tr("Auto"), 0);
+    for (int rate : kSampleRates) sampleRate_->addItem(QString::number(rate), rate);
+    sampleRate_->setCurrentIndex(std::max(0, sampleRate_->findData(int(s.arate))));
     form->addRow(tr("Sample Rate"), sampleRate_);
-    connect(sampleRate_, &QComboBox::currentTextChanged, this, [](const QString& text) {
+    connect(sampleRate_, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
         Settings& s = Settings::Get();
-        s.arate = text.toInt();  // "Auto" is 0
+        s.arate = sampleRate_->itemData(index).toInt();
         s.StoreInt("arate", s.arate);
     });
 
@@ -286,6 +294,6 @@ void SSettings::LanguageChosen(int index) {
 void SSettings::AskReset() {
     (new WDialog(window()))
         ->AddButton(tr("Cancel"))
-        ->AddButton("Reset DB", [] { Store::Reset(); })
+        ->AddButton(tr("Reset DB"), [] { Store::Reset(); })
         ->SetMessage(tr("Reset Database?"), true);
 }

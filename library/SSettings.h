@@ -54,10 +54,10 @@ private:
     // A check box that keeps the field and its key in step with it.
     template <typename T>
     QCheckBox* Check(QFormLayout* form, const QString& text, std::atomic<T>& field, const char* key);
-    QComboBox* Combo(const QStringList& items);
+    QComboBox* Combo();
 
-    void FromChosen(const QString& text);
-    void TillChosen(const QString& text);
+    void FromChosen(int index);
+    void TillChosen(int index);
     void LanguageChosen(int index);
     void SetBufferLabel(int value);
     void AskReset();

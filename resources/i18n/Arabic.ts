@@ -521,6 +521,22 @@
         <source>Cancel</source>
         <translation>إلغاء</translation>
     </message>
+    <message>
+        <source>Off</source>
+        <translation>معطّل</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>تلقائي</translation>
+    </message>
+    <message>
+        <source>Default Output Device</source>
+        <translation>مخرج النظام الافتراضي</translation>
+    </message>
+    <message>
+        <source>Reset DB</source>
+        <translation>إعادة التعيين</translation>
+    </message>
 </context>
 <context>
     <name>WAddCourse</name>

@@ -525,6 +525,22 @@
         <source>Cancel</source>
         <translation>انصراف</translation>
     </message>
+    <message>
+        <source>Off</source>
+        <translation>خاموش</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>خودکار</translation>
+    </message>
+    <message>
+        <source>Default Output Device</source>
+        <translation>خروجی پیش‌فرض سیستم</translation>
+    </message>
+    <message>
+        <source>Reset DB</source>
+        <translation>بازنشانی</translation>
+    </message>
 </context>
 <context>
     <name>WAddCourse</name>

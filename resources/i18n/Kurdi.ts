@@ -525,6 +525,22 @@
         <source>Cancel</source>
         <translation>هەڵوەشاندنەوە</translation>
     </message>
+    <message>
+        <source>Off</source>
+        <translation>کوژاوە</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>خۆکار</translation>
+    </message>
+    <message>
+        <source>Default Output Device</source>
+        <translation>دەرچەی بنەڕەتی سیستەم</translation>
+    </message>
+    <message>
+        <source>Reset DB</source>
+        <translation>ڕێکخستنەوە</translation>
+    </message>
 </context>
 <context>
     <name>WAddCourse</name>

@@ -276,6 +276,33 @@ private slots:
         QCOMPARE(after, rest);
     }
 
+    // The screen's own words read in the interface language; what is stored stays the same.
+    void translatedEntriesStoreTheirValues() {
+        QTranslator farsi;
+        QVERIFY(Shell::LoadCatalogue(farsi, "Farsi"));
+        QCoreApplication::installTranslator(&farsi);
+        Record().dlfrom = 3;
+        Record().dltill = 5;
+        Record().arate = 44100;
+        Record().asample = "Int16";
+        FakeHost host;
+        auto* screen = new SSettings(&host);
+        QCoreApplication::removeTranslator(&farsi);
+        const QString off = QString::fromUtf8("خاموش"), automatic = QString::fromUtf8("خودکار");
+        QCOMPARE(screen->FromBox()->itemText(0), off);
+        QCOMPARE(screen->DeviceBox()->itemText(0),
+                 QString::fromUtf8("خروجی پیش‌فرض سیستم"));
+        QTest::keyClick(screen->SampleRateBox(), Qt::Key_Home);
+        QCOMPARE(screen->SampleRateBox()->currentText(), automatic);
+        QCOMPARE(Stored("arate"), QString("0"));
+        QTest::keyClick(screen->SampleTypeBox(), Qt::Key_Home);
+        QCOMPARE(screen->SampleTypeBox()->currentText(), automatic);
+        QCOMPARE(Stored("asample"), QString("Auto"));
+        QTest::keyClick(screen->FromBox(), Qt::Key_Home);
+        QCOMPARE(Stored("dlfrom"), QString("-1"));
+        QCOMPARE(host.windows.last(), Window(-1, 0));
+    }
+
     // Tab walks the controls in screen order, so every setting is in reach of the keys.
     void tabOrderFollowsTheScreen() {
         Record().dlfrom = 2;
