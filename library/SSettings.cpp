@@ -48,6 +48,9 @@ SSettings::SSettings(QWidget* parent) : WPane(parent) {
     form->setHorizontalSpacing(15);
     form->setVerticalSpacing(10);
     form->setLabelAlignment(Qt::AlignLeft);
+    // Labels run longer in some languages; a field that no longer fits beside its label goes
+    // under it rather than past the sidebar's edge.
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     InitGeneral(form);
     InitNight(form);
     InitNetwork(form);
@@ -168,7 +171,11 @@ void SSettings::InitNetwork(QFormLayout* form) {
     // The player's slider takes no focus; here the keys must reach it.
     buffer_->setFocusPolicy(Qt::StrongFocus);
     bufferLabel_ = new QLabel(content_);
-    bufferLabel_->setFixedWidth(70);
+    // Fixed, so the slider stays put while the number changes; wide enough for the longest
+    // number in the language's own word.
+    bufferLabel_->ensurePolished();
+    bufferLabel_->setFixedWidth(
+        std::max(70, bufferLabel_->fontMetrics().horizontalAdvance(tr("Buffer") + " 99MB") + 2));
     SetBufferLabel(buffer_->value());
     form->addRow(bufferLabel_, buffer_);
     const auto store = [this] {
@@ -204,6 +211,9 @@ void SSettings::InitVideo(QFormLayout* form) {
     const QString names[3] = {tr("High"), tr("Medium"), tr("Low")};
     for (int q = 1; q <= 3; ++q) {
         auto* button = new QRadioButton(names[q - 1], group);
+        // Never narrower than its text: the row goes under its label first.
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        button->ensurePolished();  // measured in the style sheet's font
         button->setChecked(s.vquality == q);
         row->addWidget(button);
         quality_[q - 1] = button;

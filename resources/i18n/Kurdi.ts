@@ -419,7 +419,7 @@
     </message>
     <message>
         <source>Continue Playback</source>
-        <translation>بەردەوامبوون لە شوێنی پێشوو لە کاتی دەستپێکردنی ڤیدیۆ</translation>
+        <translation>بەردەوامبوون لە شوێنی پێشوو</translation>
     </message>
     <message>
         <source>Pause on Focus Lost</source>
@@ -491,7 +491,7 @@
     </message>
     <message>
         <source>Sample Rate</source>
-        <translation>ڕێژەی نموونەوەرگرتن</translation>
+        <translation>ڕێژەی نموونە</translation>
     </message>
     <message>
         <source>Mono Audio</source>
