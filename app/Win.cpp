@@ -526,9 +526,13 @@ WPane* Win::DownloadList(QWidget* parent) {
     // Direct: the player opens the file only once the worker has left it.
     connect(this, &Win::DownloadsPaused, list, &SDownloads::SetPaused);
     connect(this, &Win::DownloadAdded, list, &SDownloads::Add);
-    // Until the settings screen exists, the stored hours set the window.
-    list->SetSchedule(Settings::Get().dlfrom, Settings::Get().dltill);
+    // The settings screen, built right after, hands over the stored window.
+    connect(this, &Win::ScheduleChanged, list, &SDownloads::SetSchedule);
     return list;
+}
+
+void Win::Schedule(int from, int till) {
+    emit ScheduleChanged(from, till);
 }
 
 void Win::DeleteFiles(WMedia* media) {

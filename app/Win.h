@@ -77,6 +77,7 @@ public:
     // queue, and a pass is kept in the package user document.
     void ExamDone(WExam* exam, const QByteArray& record);
     WPane* DownloadList(QWidget* parent) override;
+    void Schedule(int from, int till) override;
     // Shows the "exam is not over" notice and returns true while an exam is under way.
     bool ExamRunning();
     void ShowIdle();
@@ -123,6 +124,7 @@ signals:
     void DownloadAdded(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid, bool low,
                        int size, const QString& name);
     void DownloadsPaused(bool paused, const QByteArray& mid);
+    void ScheduleChanged(int from, int till);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

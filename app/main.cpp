@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
 
     Settings settings;
     if (settings.plang.isEmpty())
-        Shell::ChooseLanguage(settings, build);
+        Shell::ChooseLanguage(settings, build, QLocale::system());
     Shell::SetHelpBase(Shell::MakeHelpBase(build.site, settings.plang));
 
     auto translator = std::make_unique<QTranslator>();

@@ -36,6 +36,12 @@ public:
         return nullptr;
     }
 
+    // The night download window chosen on the settings screen, (-1, 0) when off.
+    virtual void Schedule(int from, int till) {
+        Q_UNUSED(from)
+        Q_UNUSED(till)
+    }
+
 protected:
     ~Host() = default;
 };

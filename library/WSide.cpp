@@ -9,6 +9,7 @@
 #include "library/Host.h"
 #include "library/SCourse.h"
 #include "library/SCourses.h"
+#include "library/SSettings.h"
 #include "overlays/BButton.h"
 
 WSide::WSide(QWidget* parent) : QFrame(parent) {
@@ -33,8 +34,7 @@ void WSide::Build() {
         downloads_->Title()->setText(QCoreApplication::translate("SDownloads", "Download List"));
     }
     layout_->addWidget(downloads_);
-    settings_ = new WPane(this);
-    settings_->Title()->setText(QCoreApplication::translate("SSettings", "Settings"));
+    settings_ = new SSettings(this);
     layout_->addWidget(settings_);
     course_ = new SCourse(this);
     layout_->addWidget(course_);

@@ -8,6 +8,7 @@
 class QVBoxLayout;
 class SCourse;
 class SCourses;
+class SSettings;
 class WPane;
 
 // The panel beside the player: shows one library screen at a time.
@@ -28,13 +29,13 @@ public:
     SCourses* Courses() const { return courses_; }
     SCourse* Course() const { return course_; }
     WPane* Downloads() const { return downloads_; }
-    WPane* SettingsPane() const { return settings_; }
+    SSettings* SettingsPane() const { return settings_; }
 
 private:
     QVBoxLayout* layout_;
     SCourses* courses_;
-    // The download list and the settings screen are plain panes until their screens exist.
+    // The download list is a plain pane when the window offers none.
     WPane* downloads_ = nullptr;
-    WPane* settings_ = nullptr;
+    SSettings* settings_ = nullptr;
     SCourse* course_ = nullptr;
 };

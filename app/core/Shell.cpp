@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QListWidget>
 #include <QLocale>
 #include <QPointer>
 #include <QTranslator>
+#include <algorithm>
 
 #include "app/core/BuildSettings.h"
 #include "app/core/Settings.h"
@@ -15,14 +17,30 @@ namespace {
 QString helpBase;
 }
 
-int Shell::PreselectedRow(const QStringList& languages, const QString& defaultLanguage) {
-    const QString wanted =
-        defaultLanguage.isEmpty() ? QLocale::languageToString(QLocale::system().language()) : defaultLanguage;
-    const int row = languages.indexOf(wanted);
-    return row >= 0 ? row : 1;
+int Shell::PreselectedRow(const QStringList& languages, const QLocale& locale) {
+    return std::max(0, int(languages.indexOf(LanguageOf(locale, languages, "English"))));
 }
 
-void Shell::ChooseLanguage(Settings& settings, const BuildSettings& build) {
+QString Shell::NativeName(const QString& language) {
+    static const QHash<QString, QString> names{{"English", "English"},
+                                               {"Farsi", QString::fromUtf8("فارسی")},
+                                               {"Arabic", QString::fromUtf8("العربية")},
+                                               {"Kurdi", QString::fromUtf8("کوردی")}};
+    return names.value(language, language);
+}
+
+QListWidget* Shell::MakeLanguageList(const QStringList& languages, const QLocale& locale) {
+    // Each language in its own script, so its readers find it before any catalogue is loaded.
+    auto* list = new QListWidget;
+    for (const QString& language : languages) {
+        auto* item = new QListWidgetItem(NativeName(language), list);
+        item->setData(Qt::UserRole, language);
+    }
+    list->setCurrentRow(PreselectedRow(languages, locale));
+    return list;
+}
+
+void Shell::ChooseLanguage(Settings& settings, const BuildSettings& build, const QLocale& locale) {
     const QStringList languages = build.LanguageList();
     if (languages.size() == 1) {
         settings.SetLanguage(languages.first());
@@ -32,12 +50,12 @@ void Shell::ChooseLanguage(Settings& settings, const BuildSettings& build) {
     // runs; a guarded heap dialog survives that, a dialog on the stack would not.
     QPointer<WDialog> dialog = new WDialog;
     dialog->SetTitle(QCoreApplication::applicationName() + " Language");
-    auto* list = new QListWidget;
-    list->addItems(languages);
-    list->setCurrentRow(PreselectedRow(languages, build.lang));
-    QString chosen = list->currentItem() ? list->currentItem()->text() : QString();
-    QObject::connect(list, &QListWidget::currentTextChanged,
-                     [&chosen](const QString& text) { chosen = text; });
+    auto* list = MakeLanguageList(languages, locale);
+    QString chosen = list->currentItem() ? list->currentItem()->data(Qt::UserRole).toString() : QString();
+    QObject::connect(list, &QListWidget::currentItemChanged, [&chosen](QListWidgetItem* item) {
+        if (item)
+            chosen = item->data(Qt::UserRole).toString();
+    });
     dialog->SetContent(list);
     dialog->AddButton("Select", [dialog] {
         if (dialog)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QListWidget;
 class QLocale;
 class QTranslator;
 class Settings;
@@ -11,10 +12,17 @@ struct BuildSettings;
 // base, the catalogue and the interface direction.
 class Shell {
 public:
-    // First start: stores the only language of the build, or the one the user picks.
-    static void ChooseLanguage(Settings& settings, const BuildSettings& build);
-    // The entry the chooser starts on: the default language, else the system locale's.
-    static int PreselectedRow(const QStringList& languages, const QString& defaultLanguage);
+    // First start: stores the only language of the build, or the one the user picks; the
+    // chooser starts on the language of locale.
+    static void ChooseLanguage(Settings& settings, const BuildSettings& build, const QLocale& locale);
+    // The entry the chooser starts on: the locale's language when the build has it, else English
+    // (else the first entry).
+    static int PreselectedRow(const QStringList& languages, const QLocale& locale);
+    // The chooser's list: each language in its own script (the catalogue's name as the item's
+    // user data), the preselected one current.
+    static QListWidget* MakeLanguageList(const QStringList& languages, const QLocale& locale);
+    // A language's name as its readers write it ("Farsi" is "فارسی"); unknown names stay.
+    static QString NativeName(const QString& language);
 
     // Site host + "/" + first two letters of the language, lower case.
     static QString MakeHelpBase(const QString& site, const QString& language);

@@ -229,7 +229,7 @@
     </message>
     <message>
         <source>Reset Errors</source>
-        <translation>إعادة تعيين الأخطاء</translation>
+        <translation>مسح الأخطاء</translation>
     </message>
     <message>
         <source>Pause/Download</source>
@@ -447,7 +447,7 @@
     </message>
     <message>
         <source>Buffer</source>
-        <translation>المخزن</translation>
+        <translation>المخزن المؤقت</translation>
     </message>
     <message>
         <source>Download Low Complexity File</source>
@@ -483,7 +483,7 @@
     </message>
     <message>
         <source>Device</source>
-        <translation>المخرج</translation>
+        <translation>جهاز الإخراج</translation>
     </message>
     <message>
         <source>Sample Type</source>
@@ -491,7 +491,7 @@
     </message>
     <message>
         <source>Sample Rate</source>
-        <translation>معدل العينات</translation>
+        <translation>معدل أخذ العينات</translation>
     </message>
     <message>
         <source>Mono Audio</source>
@@ -524,6 +524,22 @@
     <message>
         <source>Cancel</source>
         <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>معطّل</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>تلقائي</translation>
+    </message>
+    <message>
+        <source>Default Output Device</source>
+        <translation>مخرج النظام الافتراضي</translation>
+    </message>
+    <message>
+        <source>Reset DB</source>
+        <translation>إعادة التعيين</translation>
     </message>
 </context>
 <context>

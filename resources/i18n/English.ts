@@ -525,6 +525,22 @@
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Default Output Device</source>
+        <translation>Default Output Device</translation>
+    </message>
+    <message>
+        <source>Reset DB</source>
+        <translation>Reset DB</translation>
+    </message>
 </context>
 <context>
     <name>WAddCourse</name>

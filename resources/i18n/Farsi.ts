@@ -71,7 +71,7 @@
     <name>WHead</name>
     <message>
         <source>Always on Top</source>
-        <translation>همیشه روی همه</translation>
+        <translation>همیشه در بالا</translation>
     </message>
     <message>
         <source>Minimize</source>
@@ -529,6 +529,22 @@
         <source>Cancel</source>
         <translation>انصراف</translation>
     </message>
+    <message>
+        <source>Off</source>
+        <translation>خاموش</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>خودکار</translation>
+    </message>
+    <message>
+        <source>Default Output Device</source>
+        <translation>خروجی پیش‌فرض سیستم</translation>
+    </message>
+    <message>
+        <source>Reset DB</source>
+        <translation>بازنشانی</translation>
+    </message>
 </context>
 <context>
     <name>WAddCourse</name>
@@ -562,11 +578,11 @@
     </message>
     <message>
         <source>Add Bad.</source>
-        <translation>پاسخ سرور قابل استفاده نیست. لطفا بعدا دوباره تلاش کنید.</translation>
+        <translation>پاسخ سرور قابل استفاده نیست. لطفاً بعداً دوباره تلاش کنید.</translation>
     </message>
     <message>
         <source>Add Store.</source>
-        <translation>دوره‌ها ذخیره نشدند. لطفا دوباره تلاش کنید.</translation>
+        <translation>دوره‌ها ذخیره نشدند. لطفاً دوباره تلاش کنید.</translation>
     </message>
 </context>
 <context>

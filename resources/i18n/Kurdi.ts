@@ -377,7 +377,7 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation>پاشگەزبوونەوە</translation>
+        <translation>هەڵوەشاندنەوە</translation>
     </message>
     <message>
         <source>Delete %1 Course?</source>
@@ -400,7 +400,7 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation>پاشگەزبوونەوە</translation>
+        <translation>هەڵوەشاندنەوە</translation>
     </message>
 </context>
 <context>
@@ -423,7 +423,7 @@
     </message>
     <message>
         <source>Continue Playback</source>
-        <translation>بەردەوامبوون لە شوێنی پێشوو لە کاتی دەستپێکردنی ڤیدیۆ</translation>
+        <translation>بەردەوامبوون لە شوێنی پێشوو</translation>
     </message>
     <message>
         <source>Pause on Focus Lost</source>
@@ -487,7 +487,7 @@
     </message>
     <message>
         <source>Device</source>
-        <translation>دەرچە</translation>
+        <translation>دەرچەی دەنگ</translation>
     </message>
     <message>
         <source>Sample Type</source>
@@ -495,7 +495,7 @@
     </message>
     <message>
         <source>Sample Rate</source>
-        <translation>ڕێژەی نموونەوەرگرتن</translation>
+        <translation>ڕێژەی نموونە</translation>
     </message>
     <message>
         <source>Mono Audio</source>
@@ -511,7 +511,7 @@
     </message>
     <message>
         <source>Language Change Restart.</source>
-        <translation>گۆڕینی زمان دوای دووبارە کردنەوەی بەرنامەکە جێبەجێ دەبێت.</translation>
+        <translation>گۆڕینی زمان دوای دەستپێکردنەوەی بەرنامەکە جێبەجێ دەبێت.</translation>
     </message>
     <message>
         <source>Later</source>
@@ -519,7 +519,7 @@
     </message>
     <message>
         <source>Restart</source>
-        <translation>دووبارە کردنەوە</translation>
+        <translation>دەستپێکردنەوە</translation>
     </message>
     <message>
         <source>Reset Database?</source>
@@ -527,7 +527,23 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation>پاشگەزبوونەوە</translation>
+        <translation>هەڵوەشاندنەوە</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>کوژاوە</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>خۆکار</translation>
+    </message>
+    <message>
+        <source>Default Output Device</source>
+        <translation>دەرچەی بنەڕەتی سیستەم</translation>
+    </message>
+    <message>
+        <source>Reset DB</source>
+        <translation>ڕێکخستنەوە</translation>
     </message>
 </context>
 <context>

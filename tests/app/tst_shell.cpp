@@ -58,50 +58,56 @@ private slots:
             shown = true;
             d->reject();
         });
-        Shell::ChooseLanguage(s, b);
+        Shell::ChooseLanguage(s, b, QLocale("en_US"));
         QCOMPARE(s.plang, QString("Farsi"));
         QTest::qWait(50);
         QVERIFY(!shown);
         QCOMPARE(Settings().plang, QString("Farsi"));
     }
 
+    // The system's language when the build has it, English otherwise.
     void preselection_data() {
         QTest::addColumn<QString>("list");
-        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<int>("row");
-        QTest::newRow("code matches no entry") << "English&Farsi"
-                                               << "fa" << 1;
-        QTest::newRow("name matches") << "English&Farsi"
-                                      << "English" << 0;
-        QTest::newRow("case-sensitive") << "English&Farsi"
-                                        << "farsi" << 1;
-        QTest::newRow("third entry") << "English&Farsi&Arabic"
-                                     << "Arabic" << 2;
+        const QString four = "English&Farsi&Arabic&Kurdi";
+        QTest::newRow("Persian") << four << "fa_IR" << 1;
+        QTest::newRow("Arabic") << four << "ar_IQ" << 2;
+        QTest::newRow("Central Kurdish") << four << "ckb_IQ" << 3;
+        QTest::newRow("English") << four << "en_GB" << 0;
+        QTest::newRow("another language") << four << "de_DE" << 0;
+        QTest::newRow("English not first") << "Farsi&English"
+                                           << "tr_TR" << 1;
+        QTest::newRow("a language the build lacks") << "English&Farsi"
+                                                    << "ar_EG" << 0;
+        QTest::newRow("no English in the build") << "Farsi&Arabic"
+                                                 << "de_DE" << 0;
     }
     void preselection() {
         QFETCH(QString, list);
-        QFETCH(QString, lang);
+        QFETCH(QString, locale);
         QFETCH(int, row);
         BuildSettings b;
         b.languages = list;
-        QCOMPARE(Shell::PreselectedRow(b.LanguageList(), lang), row);
+        QCOMPARE(Shell::PreselectedRow(b.LanguageList(), QLocale(locale)), row);
     }
 
     void chooserClosedStillStoresShownEntry() {
         BuildSettings b = BuildSettings::Compiled();
         b.languages = "English&Farsi";
-        b.lang = "fa";
         Settings s;
         QString title;
-        int rows = 0;
+        QStringList shown;
         auto watcher = OnModal([&](WDialog* d) {
             title = d->findChild<QLabel*>("head")->text();
-            rows = d->findChild<QListWidget*>()->count();
+            auto* list = d->findChild<QListWidget*>();
+            for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
             d->reject();  // as Escape does
         });
-        Shell::ChooseLanguage(s, b);
+        Shell::ChooseLanguage(s, b, QLocale("fa_IR"));
         QCOMPARE(title, QString("Quorvex Language"));
-        QCOMPARE(rows, 2);
+        // Each language in its own script; the record keeps the catalogue's name.
+        QCOMPARE(shown, QStringList({"English", QString::fromUtf8("فارسی")}));
         QCOMPARE(s.plang, QString("Farsi"));
     }
 
@@ -115,7 +121,7 @@ private slots:
             QVERIFY(select);
             select->click();
         });
-        Shell::ChooseLanguage(s, b);
+        Shell::ChooseLanguage(s, b, QLocale("fa_IR"));
         QCOMPARE(s.plang, QString("English"));
         QCOMPARE(Settings().plang, QString("English"));
     }

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include "library/RowLook.h"
 #include "library/SCourse.h"
 #include "library/SCourses.h"
+#include "library/SSettings.h"
 #include "library/WCourse.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
@@ -691,6 +693,23 @@ private slots:
         QVERIFY(!QFile::exists(media->FilePath(true)));
         QVERIFY(QFile::exists(docs_.path() + "/course/other.dulk"));
         qDeleteAll(actions);
+    }
+
+    // The settings screen hands the stored night window, and every change, to the download
+    // manager through the window.
+    void nightWindowReachesTheDownloadManager() {
+        win_.reset();
+        store_->settings->dlfrom = 22;
+        store_->settings->dltill = 6;
+        win_ = std::make_unique<Win>();
+        auto* list = qobject_cast<SDownloads*>(win_->Side()->Downloads());
+        QVERIFY(list);
+        QVERIFY(list->OffNotice()->isHidden());
+        QVERIFY(!list->PauseButton()->isHidden());
+        QCOMPARE(Stored("dltill"), QString("23"));
+        win_->Side()->SettingsPane()->FromBox()->setCurrentText("Off");
+        QVERIFY(!list->OffNotice()->isHidden());
+        QVERIFY(list->PauseButton()->isHidden());
     }
 
     void viewingReportPayload() {

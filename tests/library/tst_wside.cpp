@@ -5,6 +5,7 @@
 #include "library/RowLook.h"
 #include "library/SCourse.h"
 #include "library/SCourses.h"
+#include "library/SSettings.h"
 #include "library/WCourse.h"
 #include "library/WSide.h"
 #include "overlays/BButton.h"

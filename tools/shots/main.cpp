@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -367,11 +368,7 @@ QWidget* OpenCourse() {
 QWidget* LanguageChooser() {
     auto* d = new WDialog;
     d->SetTitle("Quorvex Language");
-    auto* list = new QListWidget;
-    list->addItems(BuildSettings::Get().LanguageList());
-    list->setCurrentRow(
-        Shell::PreselectedRow(BuildSettings::Get().LanguageList(), BuildSettings::Get().lang));
-    d->SetContent(list);
+    d->SetContent(Shell::MakeLanguageList(BuildSettings::Get().LanguageList(), QLocale("fa_IR")));
     d->AddButton("Select");
     return d;
 }
