@@ -1,4 +1,5 @@
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMutex>
 #include <algorithm>
 #include <cmath>
@@ -62,7 +63,7 @@ QStringList FlashAndBeep(int seconds) {
 }  // namespace
 
 // Pictures against the sound on the real engine with the sound server's null sink; where a
-// seek lands; files that do not tell their length.
+// seek lands; files that do not tell their length or carry packets flagged as corrupt.
 class TestSync : public QObject {
     Q_OBJECT
     std::unique_ptr<Settings> settings_;
@@ -127,6 +128,24 @@ private slots:
                            .split(' ')
                        << media_ + "/sparse.mp4"));
         // Written as a live stream: neither the container nor its streams tell the length.
+        // Sound in a transport stream whose continuity counters jump from its third second on:
+        // the demuxer flags those packets as corrupt, though their data is whole.
+        QVERIFY(Ffmpeg(QString("-f lavfi -i sine=frequency=440:sample_rate=48000:duration=6 -c:a aac "
+                               "-muxdelay 0 -muxpreload 0 -f mpegts")
+                           .split(' ')
+                       << media_ + "/jumps.ts"));
+        QFile ts(media_ + "/jumps.ts");
+        QVERIFY(ts.open(QIODevice::ReadWrite));
+        QByteArray data = ts.readAll();
+        int jumped = 0;
+        for (int at = data.size() / 3 / 188 * 188; at + 188 <= data.size(); at += 188) {
+            const int pid = (uchar(data[at + 1]) & 0x1f) << 8 | uchar(data[at + 2]);
+            if (uchar(data[at]) == 0x47 && pid == 0x100 && ++jumped % 2)
+                data[at + 3] = char((uchar(data[at + 3]) & 0xf0) | ((uchar(data[at + 3]) + 5) & 0x0f));
+        }
+        QVERIFY(jumped > 50);
+        QVERIFY(ts.seek(0) && ts.write(data) == data.size());
+        ts.close();
         QVERIFY(Ffmpeg(QString("-f lavfi -i testsrc2=size=320x180:rate=30:duration=8 -f lavfi -i "
                                "sine=frequency=440:sample_rate=48000:duration=8 -c:v libx264 "
                                "-preset ultrafast -pix_fmt yuv420p -g 30 -c:a aac -live 1 -f matroska")
@@ -269,6 +288,20 @@ private slots:
         QVERIFY(d->Seek(5, 16));
         QTRY_VERIFY_WITH_TIMEOUT(seeked.contains(true), kWait);
         QCOMPARE(playing.at(seeked.indexOf(true)), 5);
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+    }
+
+    // Packets the demuxer flags as corrupt are decoded, as the decoders conceal what is
+    // damaged: dropping them silenced the rest of this file.
+    void corruptFlaggedPacketsPlay() {
+        auto item = Install("jumps.ts");
+        auto d = MakeDecoder(course_);
+        QList<int> playing;
+        connect(d.get(), &Decoder::Playing, this, [&playing](int second) { playing.append(second); });
+        d->Play(item->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(playing.contains(-2), kWait);
+        QCOMPARE(playing.mid(1, 6), (QList<int>{0, 1, 2, 3, 4, 5}));
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
     }
