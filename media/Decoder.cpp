@@ -694,6 +694,7 @@ void Decoder::VideoFrames() {
         if (!std::isnan(videoTarget_)) {
             if (time + frameStep_ <= videoTarget_)
                 continue;  // before the picture the seek aimed at
+            qCDebug(lcMedia) << "seek landed on the picture at" << time << "for" << videoTarget_;
             videoTarget_ = NAN;
         }
         const double n = frames_;

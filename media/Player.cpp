@@ -88,12 +88,15 @@ void Player::run() {
     pictureTime_ = NAN;
     published_ = NAN;
     stallPolls_ = 0;
+    dropped_ = 0;
     stepPlaying_ = -1;
     stepMost_ = 0;
     wall_.start();
     stalled_.start();
     // Every way out leaves nothing held and the device closed on this thread.
     const auto done = qScopeGuard([this] {
+        if (dropped_ != 0)
+            qCDebug(lcMedia) << dropped_ << "pictures came too late to be shown";
         if (audioOutput_)
             audioOutput_->stop();
         audioOutput_.reset();
@@ -289,6 +292,7 @@ int Player::ShowDue() {
         // Late: when the picture after it is due as well, this one would show for no time.
         if (held_.size() > 1 && held_[1].time - clock <= kDue) {
             held_.pop_front();
+            ++dropped_;
             continue;
         }
         if (!audio_ && early < -kResync) {

@@ -163,6 +163,7 @@ private:
     QElapsedTimer stalled_;  // since the device last took bytes while some were waiting
     int stallPolls_ = 0;
     int painted_ = 0;  // the serial of the last picture shown
+    int dropped_ = 0;  // pictures dropped as late in this run
     bool wasPlaying_ = true;
     double pictureTime_ = NAN;
 };
