@@ -32,7 +32,9 @@ Q_DECLARE_METATYPE(AVFrame*)
 // "player" threads; connect them queued (or auto) to receivers in the user-interface thread.
 //
 // Paint ownership: the receiver of Paint owns the frame and frees it with av_frame_free.
-// With no receiver connected the frame is freed at once. Connect at most one receiver.
+// With no receiver connected the frame is freed at once. Connect at most one receiver. Paint
+// is emitted on the "player" thread when the picture's time comes; a receiver connected
+// directly runs there and may read the Player's clock.
 class Decoder : public QThread {
     Q_OBJECT
 public:
