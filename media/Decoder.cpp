@@ -4,7 +4,9 @@
 #include <QMetaMethod>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/core/ErrorCode.h"
 #include "app/core/Log.h"
@@ -19,7 +21,6 @@ namespace {
 constexpr int kShortHeaderDetail = 99;
 constexpr int kSeekForward = 16;  // the hint for a jump ahead; carries no FFmpeg flag
 constexpr int kEndMargin = 30;    // a saved position this close to the end starts over
-constexpr int kQueueLow = 3;      // at or below this many queued frames video is dropped first
 }  // namespace
 
 Decoder::Decoder() {
@@ -109,10 +110,15 @@ bool Decoder::SetPlaying(int state) {
 }
 
 int Decoder::Seek(int second, int hint) {
+    bool unknown;  // a complete file of unknown length: any second may be there
+    {
+        QMutexLocker lock(&availableMutex_);
+        unknown = opened_ && duration_ < 0 && downloader_->Present() >= downloader_->Expected();
+    }
     int serial;
     {
         QMutexLocker lock(&commandMutex_);
-        if (!opened_ || second > available_)
+        if (!opened_ || (second > available_ && !unknown))
             return 0;  // nothing to seek in, or not downloaded yet
         serial = PostSeek(second, hint, false);
     }
@@ -146,6 +152,7 @@ Decoder::Commands Decoder::TakeCommands() {
 void Decoder::SetRate(double rate) {
     QMutexLocker lock(&commandMutex_);
     rate_ = rate;
+    player_->SetRate(rate);
     commands_.rate = rate;
 }
 
@@ -167,8 +174,13 @@ void Decoder::SetCourse(const QDir& folder, const QString& prefix) {
     downloader_->SetPrefix(prefix);
 }
 
-bool Decoder::Drop(double n, double rate, bool seeking, int queued) {
-    return n != 0 && !seeking && (std::fmod(n + 1, rate) >= 1 || queued <= kQueueLow);
+// Pictures used to be dropped whenever the queue ran low (3 frames or fewer), the sign
+// that sound was starving when the queue's order was the only clock. The Player now holds
+// pictures for their time and takes frames ahead, so a short queue says nothing; a picture
+// already behind the clock is the sign that decoding lags, and dropping it before the
+// scaler is where the time is saved.
+bool Decoder::Drop(double n, double rate, bool seeking, bool late) {
+    return n != 0 && !seeking && (std::fmod(n + 1, rate) >= 1 || late);
 }
 
 void Decoder::EmitPaint(AVFrame* frame) {
@@ -256,6 +268,7 @@ void Decoder::Open(const Request& request) {
         seekPosted_ = false;
     }
     seeked_ = false;
+    audioNext_ = videoTarget_ = audioTarget_ = NAN;
     readPosition_ = 0;
     frames_ = 0;
     lastVideo_ = lastAudio_ = -1;
@@ -369,11 +382,6 @@ void Decoder::OpenInput(const Request& request) {
     Check();
     if (r < 0)
         throw EX{603, r, {}};
-    {
-        QMutexLocker lock(&availableMutex_);
-        duration_ = format_->duration == AV_NOPTS_VALUE ? 0 : int(format_->duration / 1000000);
-    }
-
     for (unsigned i = 0; i < format_->nb_streams; ++i) {
         if (Stopped())
             throw EX{0, 0, {}};
@@ -386,12 +394,18 @@ void Decoder::OpenInput(const Request& request) {
         else if (stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
             SetupAudio(stream, request);
     }
-    if (audioStream_) {
+    {
+        const int duration = Duration();
+        QMutexLocker lock(&availableMutex_);
+        duration_ = duration;
+    }
+    if (audioStream_ || videoStream_) {
         if (player_->Running()) {
             player_->Halt();
             player_->wait();
         }
-        player_->Start(audioOut_, serialNow_, videoStream_ != nullptr);
+        player_->SetRate(rate_);
+        player_->Start(audioOut_, serialNow_, videoStream_ != nullptr, audioStream_ != nullptr);
     }
     packet_.reset(av_packet_alloc());
     videoFrame_ = ff::MakeFrame();
@@ -452,6 +466,22 @@ void Decoder::SetupAudio(AVStream* stream, const Request& request) {
     audioOut_ = out;
 }
 
+int Decoder::Duration() const {
+    if (format_->duration != AV_NOPTS_VALUE && format_->duration >= 0)
+        return int(format_->duration / AV_TIME_BASE);
+    // A container that does not tell (a stream written live): the longest of its streams,
+    // or the size over the bit rate.
+    double longest = -1;
+    for (const AVStream* stream : {audioStream_, videoStream_})
+        if (stream && stream->duration != AV_NOPTS_VALUE)
+            longest = std::max(longest, stream->duration * av_q2d(stream->time_base));
+    if (longest >= 0)
+        return int(longest);
+    if (format_->bit_rate > 0)
+        return int(mediaSize_ * 8 / format_->bit_rate);
+    return -1;
+}
+
 void Decoder::SetupVideo(AVStream* stream) {
     videoGraph_.Reset();
     videoCodec_ = OpenCodec(stream, 610, true);
@@ -463,6 +493,8 @@ void Decoder::SetupVideo(AVStream* stream) {
     videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, settings.vquality);
     videoStream_ = stream;
     videoBase_ = stream->time_base;
+    const AVRational fps = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+    frameStep_ = fps.num > 0 && fps.den > 0 ? av_q2d(av_inv_q(fps)) : 0;
 }
 
 void Decoder::Loop() {
@@ -502,8 +534,6 @@ void Decoder::Loop() {
             AtEnd();
             continue;
         }
-        if (packet_->flags & AV_PKT_FLAG_CORRUPT)
-            continue;
         if (AVStream* seekStream = videoStream_ ? videoStream_ : audioStream_;
             seekStream && packet_->stream_index == seekStream->index && packet_->pts != AV_NOPTS_VALUE)
             lastPts_ = packet_->pts;
@@ -526,11 +556,14 @@ void Decoder::DoSeek(const Commands& c) {
         // last keyframe there is none ahead to land on.
         const int flags = AVSEEK_FLAG_BACKWARD | (videoStream_ ? 0 : AVSEEK_FLAG_ANY);
         const int r = av_seek_frame(format_.get(), stream->index, ts, flags);
+        videoTarget_ = audioTarget_ = NAN;
         if (r < 0 && !Stopped() && !seekPosted_) {
             qCWarning(lcMedia) << "seek to" << c.target << "failed" << r << "; playback stays";
             // The failed attempt may have read on: go back to where playback was.
             if (lastPts_ != AV_NOPTS_VALUE)
                 av_seek_frame(format_.get(), stream->index, lastPts_, flags);
+        } else if (r >= 0) {
+            videoTarget_ = audioTarget_ = ts * av_q2d(stream->time_base);
         }
         if (videoCodec_)
             avcodec_flush_buffers(videoCodec_.get());
@@ -542,11 +575,10 @@ void Decoder::DoSeek(const Commands& c) {
     if (audioCodec_)
         avcodec_flush_buffers(audioCodec_.get());
     avformat_flush(format_.get());
-    if (drained_) {
-        // The graphs were given their end at the end of the file and take no more frames.
-        RebuildGraphs();
-        drained_ = false;
-    }
+    // New graphs: the tempo stage holds sound of the old position, and after the end of the
+    // file the graphs take no more frames.
+    RebuildGraphs();
+    drained_ = false;
     // The input buffer stays: what it holds may be where the seek put the demuxer (a flush
     // would skip it). A read the seek gave up leaves the input context marked as failed.
     io_->eof_reached = 0;
@@ -556,6 +588,7 @@ void Decoder::DoSeek(const Commands& c) {
     serialNow_ = c.serial;
     frames_ = 0;
     lastAudio_ = -1;
+    audioNext_ = NAN;
     seeked_ = true;
     if (Stopped())
         throw EX{0, 0, {}};
@@ -596,14 +629,21 @@ void Decoder::AudioPacket() {
     if (avcodec_send_packet(audioCodec_.get(), packet_.get()) < 0)
         return;
     if (packet_->pts != AV_NOPTS_VALUE) {
-        const int position = int(packet_->pts * audioBase_.num / audioBase_.den);
-        if (position != lastAudio_) {
-            lastAudio_ = position;
-            emit Playing(position, seeked_, serialNow_);
-            seeked_ = false;
-        }
+        const double start = packet_->pts * av_q2d(audioBase_);
+        // Sound before the seek's target is not heard, so it is not the position either.
+        if (std::isnan(audioTarget_) || start + packet_->duration * av_q2d(audioBase_) > audioTarget_)
+            Report(std::isnan(audioTarget_) ? start : std::max(start, audioTarget_));
     }
     AudioFrames();
+}
+
+void Decoder::Report(double seconds) {
+    const int position = int(seconds);
+    if (position != lastAudio_) {
+        lastAudio_ = position;
+        emit Playing(position, seeked_, serialNow_);
+        seeked_ = false;
+    }
 }
 
 void Decoder::AudioFrames() {
@@ -621,6 +661,8 @@ void Decoder::AudioFrames() {
             av_channel_layout_uninit(&f->ch_layout);
             f->ch_layout = FilterGraph::SourceLayout(audioIn_);
         }
+        if (std::isnan(audioNext_) && f->best_effort_timestamp != AV_NOPTS_VALUE)
+            audioNext_ = f->best_effort_timestamp * av_q2d(audioBase_);
         const int r = av_buffersrc_add_frame_flags(
             audioGraph_.Source(), f, AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
         av_frame_unref(f);
@@ -632,6 +674,12 @@ void Decoder::AudioFrames() {
 void Decoder::VideoPacket() {
     if (avcodec_send_packet(videoCodec_.get(), packet_.get()) < 0)
         return;
+    // A file without sound has its position told by its pictures.
+    if (!audioStream_ && packet_->pts != AV_NOPTS_VALUE) {
+        const double at = packet_->pts * av_q2d(videoBase_);
+        if (std::isnan(videoTarget_) || at + frameStep_ > videoTarget_)
+            Report(std::isnan(videoTarget_) ? at : std::max(at, videoTarget_));
+    }
     VideoFrames();
 }
 
@@ -640,11 +688,19 @@ void Decoder::VideoFrames() {
         av_frame_unref(videoFrame_.get());
         if (avcodec_receive_frame(videoCodec_.get(), videoFrame_.get()) < 0)
             return;
+        AVFrame* f = videoFrame_.get();
+        f->pts = f->best_effort_timestamp;
+        const double time = f->pts == AV_NOPTS_VALUE ? NAN : f->pts * av_q2d(videoBase_);
+        if (!std::isnan(videoTarget_)) {
+            if (time + frameStep_ <= videoTarget_)
+                continue;  // before the picture the seek aimed at
+            qCDebug(lcMedia) << "seek landed on the picture at" << time << "for" << videoTarget_;
+            videoTarget_ = NAN;
+        }
         const double n = frames_;
         frames_ = n + 1;
-        if (Drop(n, rate_, player_->Seeking(), player_->Count()))
+        if (Drop(n, rate_, player_->Seeking(), player_->Behind(time, serialNow_)))
             continue;
-        AVFrame* f = videoFrame_.get();
         if (f->width != videoIn_.width || f->height != videoIn_.height || f->format != videoIn_.pixelFormat)
             continue;  // a picture the graph was not built for
         const int r = av_buffersrc_add_frame_flags(
@@ -660,15 +716,47 @@ void Decoder::Pull(FilterGraph& graph) {
         ff::FramePtr out = ff::MakeFrame();
         if (!out || av_buffersink_get_frame(graph.Sink(), out.get()) < 0)
             return;
-        if (player_->Running())
-            player_->Push(out.release(), serialNow_);
+        double time = NAN;
+        if (Stamp(graph, out.get(), &time) && player_->Running())
+            player_->Push(out.release(), serialNow_, time);
     }
+}
+
+bool Decoder::Stamp(FilterGraph& graph, AVFrame* frame, double* time) {
+    if (&graph == &videoGraph_) {
+        if (frame->pts != AV_NOPTS_VALUE)
+            *time = frame->pts * av_q2d(av_buffersink_get_time_base(graph.Sink()));
+        return true;
+    }
+    const double rate = rate_;
+    const double step = rate / frame->sample_rate;  // media seconds per sample
+    *time = audioNext_;
+    audioNext_ += frame->nb_samples * step;
+    if (std::isnan(audioTarget_) || std::isnan(*time))
+        return true;
+    if (audioNext_ <= audioTarget_)
+        return false;  // wholly before the seek's target
+    // The graph's output is packed (one plane): cut the samples before the target.
+    const int skip = std::clamp(int((audioTarget_ - *time) / step), 0, frame->nb_samples);
+    audioTarget_ = NAN;
+    if (skip > 0) {
+        if (av_frame_make_writable(frame) < 0)
+            return false;
+        const int bytes =
+            av_get_bytes_per_sample(AVSampleFormat(frame->format)) * frame->ch_layout.nb_channels;
+        std::memmove(frame->data[0], frame->data[0] + skip * bytes, size_t(frame->nb_samples - skip) * bytes);
+        frame->nb_samples -= skip;
+        *time += skip * step;
+    }
+    return true;
 }
 
 void Decoder::Drain() {
     if (drained_)
         return;
     drained_ = true;
+    // A target beyond the last picture or sample: what the decoders still hold is all there is.
+    videoTarget_ = audioTarget_ = NAN;
     if (videoCodec_ && avcodec_send_packet(videoCodec_.get(), nullptr) >= 0) {
         VideoFrames();
         if (av_buffersrc_add_frame_flags(videoGraph_.Source(), nullptr, 0) >= 0)

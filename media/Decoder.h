@@ -24,14 +24,17 @@ Q_DECLARE_METATYPE(AVFrame*)
 
 // Plays one media item at a time on its own "decoder" thread: opens the item's file (which
 // may still be arriving), demultiplexes and decodes it, filters audio and video and hands
-// the frames to the Player in file order. The only thread that touches FFmpeg state.
+// the frames to the Player in file order, each stamped with its media time, which the
+// Player presents against its clock. The only thread that touches FFmpeg state.
 //
 // Threads: the operations are called on the user-interface thread, Available() also on the
 // "decoder" and "downloader" threads. The signals are emitted from the "decoder" and
 // "player" threads; connect them queued (or auto) to receivers in the user-interface thread.
 //
 // Paint ownership: the receiver of Paint owns the frame and frees it with av_frame_free.
-// With no receiver connected the frame is freed at once. Connect at most one receiver.
+// With no receiver connected the frame is freed at once. Connect at most one receiver. Paint
+// is emitted on the "player" thread when the picture's time comes; a receiver connected
+// directly runs there and may read the Player's clock.
 class Decoder : public QThread {
     Q_OBJECT
 public:
@@ -62,8 +65,9 @@ public:
     // Any thread: the seconds of the file that can be played now.
     int Available();
 
-    // Frame thinning: whether the video frame after n decoded ones is dropped.
-    static bool Drop(double n, double rate, bool seeking, int queued);
+    // Frame thinning: whether the video frame after n decoded ones is dropped; late: it is
+    // already far behind the clock (Player::Behind).
+    static bool Drop(double n, double rate, bool seeking, bool late);
 
     // For the Player.
     void EmitPaint(AVFrame* frame);
@@ -111,6 +115,9 @@ private:
     void OpenInput(const Request& request);
     void SetupAudio(AVStream* stream, const Request& request);
     void SetupVideo(AVStream* stream);
+    // Whole seconds of the open file; -1 when neither the container, its streams nor the
+    // bit rate tell.
+    int Duration() const;
     void Loop();
     Commands TakeCommands();
     // Posts a seek under the next serial; false when one is pending (a user's seek replaces
@@ -126,6 +133,11 @@ private:
     void AudioFrames();
     void VideoFrames();
     void Pull(FilterGraph& graph);
+    // The media time of a graph's output frame; an audio frame before the seek target is
+    // dropped (false) or cut to start at the target.
+    bool Stamp(FilterGraph& graph, AVFrame* frame, double* time);
+    // Reports the position in whole seconds once it changes.
+    void Report(double seconds);
     // At the end of the file: the decoders and graphs give up what they still hold, so the
     // lesson keeps its last pictures and sound. A seek after it needs new graphs.
     void Drain();
@@ -170,6 +182,14 @@ private:
     int serialNow_ = 0;  // the serial the frames and positions are made under
     double frames_ = 0;  // video frames since opening or the last seek
     bool seeked_ = false;
+    // Media seconds of the next sample out of the audio graph: counted from the first
+    // decoded frame of the position, because the tempo stage's timestamps are its own.
+    double audioNext_ = NAN;
+    // Where the last seek aimed (media seconds): what comes before it is decoded and dropped,
+    // so that playback starts where the learner clicked, not at the keyframe. NaN: none.
+    double videoTarget_ = NAN;
+    double audioTarget_ = NAN;
+    double frameStep_ = 0;  // s between pictures, 0 when unknown
     bool drained_ = false;  // the end of the file was sent through decoders and graphs
     bool gpu_ = false;
     int lastVideo_ = -1;

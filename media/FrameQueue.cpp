@@ -1,12 +1,14 @@
 #include "FrameQueue.h"
 
+#include <QDeadlineTimer>
+
 #include "media/FFmpeg.h"
 
 FrameQueue::~FrameQueue() {
     Clear();
 }
 
-void FrameQueue::Push(AVFrame* frame, int serial) {
+void FrameQueue::Push(AVFrame* frame, int serial, double time) {
     QMutexLocker lock(&mutex_);
     while (int(frames_.size()) > kLimit && running_ && serial >= newest_) {
         ++producersWaiting_;
@@ -14,7 +16,7 @@ void FrameQueue::Push(AVFrame* frame, int serial) {
         --producersWaiting_;
     }
     if (running_ && serial >= newest_)
-        frames_.emplace_back(frame, serial);
+        frames_.push_back({frame, serial, time});
     else
         av_frame_free(&frame);
     consumer_.wakeAll();
@@ -25,13 +27,15 @@ bool FrameQueue::ProducerWaiting() {
     return producersWaiting_ > 0;
 }
 
-FrameQueue::Entry FrameQueue::Take() {
+FrameQueue::Entry FrameQueue::Take(int ms) {
     QMutexLocker lock(&mutex_);
+    QDeadlineTimer deadline(ms < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(ms));
     for (;;) {
         if (!running_)
             return {};
         if (!frames_.empty()) {
-            Entry e{frames_.front().first, frames_.front().second, false, !playing_};
+            const Item& front = frames_.front();
+            Entry e{front.frame, front.serial, front.time, false, !playing_};
             e.stale = e.serial < newest_;
             const bool owed = video_ && shown_ < e.serial;
             if (e.stale || playing_ || owed) {
@@ -42,13 +46,28 @@ FrameQueue::Entry FrameQueue::Take() {
                 return e;
             }
         }
-        consumer_.wait(&mutex_);
+        if (!consumer_.wait(&mutex_, deadline))
+            return {};
+    }
+}
+
+void FrameQueue::Wait(int ms) {
+    QMutexLocker lock(&mutex_);
+    if (running_)
+        consumer_.wait(&mutex_, ms);
+}
+
+void FrameQueue::SetHeld(int n) {
+    QMutexLocker lock(&mutex_);
+    if (n != held_) {
+        held_ = n;
+        spaceAvailable_.wakeAll();
     }
 }
 
 void FrameQueue::Clear() {
     QMutexLocker lock(&mutex_);
-    for (auto& f : frames_) av_frame_free(&f.first);
+    for (Item& f : frames_) av_frame_free(&f.frame);
     frames_.clear();
     spaceAvailable_.wakeAll();
 }
@@ -60,9 +79,9 @@ int FrameQueue::Count() {
 
 bool FrameQueue::WaitEmpty(int ms) {
     QMutexLocker lock(&mutex_);
-    if (!frames_.empty() && running_)
+    if ((!frames_.empty() || held_ != 0) && running_)
         spaceAvailable_.wait(&mutex_, ms);
-    return frames_.empty() || !running_;
+    return (frames_.empty() && held_ == 0) || !running_;
 }
 
 void FrameQueue::Begin(int serial, bool video) {
@@ -72,6 +91,7 @@ void FrameQueue::Begin(int serial, bool video) {
     video_ = video;
     newest_ = serial;
     shown_ = serial - 1;
+    held_ = 0;
 }
 
 void FrameQueue::Advance(int serial) {

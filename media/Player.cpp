@@ -3,6 +3,7 @@
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 #include "app/core/ErrorCode.h"
 #include "app/core/Log.h"
@@ -63,89 +64,273 @@ Player::~Player() {
     Clear();
 }
 
-void Player::Start(const Output& output, int serial, bool video) {
+void Player::Start(const Output& output, int serial, bool video, bool audio) {
     wait();
     output_ = output;
+    audio_ = audio;
     queue_.Begin(serial, video);
     start(QThread::TimeCriticalPriority);
 }
 
+bool Player::Behind(double time, int serial) const {
+    return publishedSerial_ == serial && time < published_ - kBehind;
+}
+
 void Player::run() {
-    const QAudioFormat& format = output_.format;
-    const int bytesPerFrame = format.channelCount() * format.sampleSize() / 8;
-
-    auto output = std::make_unique<QAudioOutput>(output_.device, format);
-    // 100 ms of audio: short enough to keep sound and picture together.
-    output->setBufferSize(bytesPerFrame * format.sampleRate() / 10);
-    QIODevice* device = output->start();
-    if (!device || output->error() != QAudio::NoError) {
-        Fail(output->error() == QAudio::NoError ? QAudio::OpenError : output->error());
-        return;
-    }
-    const int period = std::max(output->periodSize(), bytesPerFrame);
-    QByteArray fifo;
-    fifo.reserve(2 * output->bufferSize());
-    int fifoStart = 0;  // bytes at the front of fifo already written
-    qCDebug(lcMedia) << "audio output" << format.sampleRate() << "Hz" << format.channelCount() << "ch"
-                     << format.sampleSize() << "bit, period" << period << "buffer" << output->bufferSize();
-
-    for (;;) {
-        if (!queue_.Running())
-            break;
-        const FrameQueue::Entry taken = queue_.Take();
-        ff::FramePtr frame(taken.frame);
-        if (!frame || taken.stale)
-            continue;
-        if (frame->height != 0) {
-            decoder_->EmitPaint(frame.release());
-            continue;
-        }
-        // Paused, frames are taken only to show the new position's picture: the audio
-        // before it is not heard.
-        if (taken.paused)
-            continue;
-        ff::FramePtr audio = std::move(frame);
-        if (const QAudio::Error state = Broken(*output)) {
-            Fail(state);
+    fifo_.clear();
+    fifoStart_ = 0;
+    taken_ = written_ = 0;
+    marks_.clear();
+    held_.clear();
+    anchor_ = Anchor();
+    painted_ = 0;
+    wasPlaying_ = true;
+    pictureTime_ = NAN;
+    published_ = NAN;
+    stallPolls_ = 0;
+    dropped_ = 0;
+    stepPlaying_ = -1;
+    stepMost_ = 0;
+    wall_.start();
+    stalled_.start();
+    // Every way out leaves nothing held and the device closed on this thread.
+    const auto done = qScopeGuard([this] {
+        if (dropped_ != 0)
+            qCDebug(lcMedia) << dropped_ << "pictures came too late to be shown";
+        if (audioOutput_)
+            audioOutput_->stop();
+        audioOutput_.reset();
+        device_ = nullptr;
+        held_.clear();
+        marks_.clear();
+        queue_.SetHeld(0);
+    });
+    if (audio_) {
+        const QAudioFormat& format = output_.format;
+        bytesPerFrame_ = format.channelCount() * format.sampleSize() / 8;
+        bytesPerSecond_ = double(bytesPerFrame_) * format.sampleRate();
+        audioOutput_ = std::make_unique<QAudioOutput>(output_.device, format);
+        // 100 ms of audio: short enough to keep sound and picture together.
+        audioOutput_->setBufferSize(bytesPerFrame_ * format.sampleRate() / 10);
+        device_ = audioOutput_->start();
+        if (!device_ || audioOutput_->error() != QAudio::NoError) {
+            Fail(audioOutput_->error() == QAudio::NoError ? QAudio::OpenError : audioOutput_->error());
             return;
         }
-        fifo.append(reinterpret_cast<const char*>(audio->data[0]), bytesPerFrame * audio->nb_samples);
-        audio.reset();
-        while (fifo.size() - fifoStart >= period && queue_.Running()) {
-            // Whole periods only; the short sleep avoids a blocking write. A device that
-            // fails meanwhile never frees space: its error, or a long stall, ends the wait.
-            QAudio::Error state = QAudio::NoError;
-            QElapsedTimer stalled;
-            stalled.start();
-            for (int polls = 1;
-                 output->bytesFree() < period && queue_.Running() && !(state = Broken(*output)); ++polls) {
-                // Counting the polls too keeps a pause of the whole machine (sleep) from
-                // looking like a stall.
-                if (polls * kStallPoll >= kStall && stalled.hasExpired(kStall)) {
-                    // The sound server may drop a stream whose device went away without
-                    // telling the output: it then stays active and takes nothing, for ever.
-                    state = QAudio::FatalError;
-                    break;
-                }
-                QThread::msleep(kStallPoll);
-                QCoreApplication::processEvents();
-            }
-            if (state) {
-                Fail(state);
-                return;
-            }
-            if (!queue_.Running())
-                break;
-            device->write(fifo.constData() + fifoStart, period);
-            fifoStart += period;
-            writtenUs_ += qint64(period) * 1000000 / (qint64(bytesPerFrame) * format.sampleRate());
+        period_ = std::max(audioOutput_->periodSize(), bytesPerFrame_);
+        fifo_.reserve(2 * audioOutput_->bufferSize());
+        qCDebug(lcMedia) << "audio output" << format.sampleRate() << "Hz" << format.channelCount() << "ch"
+                         << format.sampleSize() << "bit, period" << period_ << "buffer"
+                         << audioOutput_->bufferSize();
+    } else {
+        qCDebug(lcMedia) << "no sound: pictures follow the wall clock";
+    }
+
+    while (queue_.Running()) {
+        DropStale();
+        const bool playing = queue_.Playing();
+        if (playing != wasPlaying_) {
+            // Paused, the clock stands; resumed, it runs on from where it stood.
+            const double now = Clock();
+            wasPlaying_ = playing;
+            if (!std::isnan(now))
+                anchor_ = {now, wall_.nsecsElapsed(), queue_.Newest()};
         }
-        if (fifoStart > 0) {
-            fifo.remove(0, fifoStart);
-            fifoStart = 0;
+        if (audio_ && !WriteAudio())
+            return;
+        int wait = ShowDue();
+        Publish();
+        queue_.SetHeld(int(held_.size()) + (taken_ > written_ ? 1 : 0));
+        if (playing && taken_ > written_ && (wait < 0 || wait > kStallPoll))
+            wait = kStallPoll;  // the device frees room in periods
+        if (audio_)
+            QCoreApplication::processEvents();
+        if (Room()) {
+            const FrameQueue::Entry taken = queue_.Take(wait);
+            if (taken.frame)
+                Take(taken);
+        } else {
+            queue_.Wait(wait < 0 ? kClockPoll : wait);
         }
     }
-    output->stop();
+}
+
+void Player::Take(const FrameQueue::Entry& taken) {
+    ff::FramePtr frame(taken.frame);
+    if (taken.stale)
+        return;
+    if (frame->height != 0) {
+        // The first picture of a position shows at once: it is what a seek waits for.
+        if (taken.paused || taken.serial > painted_)
+            Show(std::move(frame), taken.time, taken.serial);
+        else
+            held_.push_back({std::move(frame), taken.time, taken.serial});
+        return;
+    }
+    // Paused, frames are taken only to show the new position's picture: the audio before
+    // it is not heard.
+    if (taken.paused || !audio_)
+        return;
+    marks_.push_back({taken_, taken.time, taken.serial});
+    const int bytes = bytesPerFrame_ * frame->nb_samples;
+    fifo_.append(reinterpret_cast<const char*>(frame->data[0]), bytes);
+    taken_ += bytes;
+}
+
+void Player::DropStale() {
+    const int newest = queue_.Newest();
+    while (!held_.empty() && held_.front().serial < newest) held_.pop_front();
+    if (!marks_.empty() && marks_.back().serial < newest && taken_ > written_) {
+        // Sound of a position left behind that the device has not been given.
+        fifo_.clear();
+        fifoStart_ = 0;
+        taken_ = written_;
+        while (!marks_.empty() && marks_.back().byte >= written_) marks_.pop_back();
+    }
+}
+
+bool Player::WriteAudio() {
+    if (const QAudio::Error state = Broken(*audioOutput_)) {
+        Fail(state);
+        return false;
+    }
+    const int waiting = int(taken_ - written_);
+    if (waiting == 0 || !queue_.Playing()) {
+        stalled_.restart();
+        stallPolls_ = 0;
+        return true;
+    }
+    // Whole periods while more is coming; the rest once the device has room for all of it.
+    const int free = audioOutput_->bytesFree();
+    const int n = std::min(waiting, free - free % bytesPerFrame_);
+    if (n >= std::min(waiting, period_)) {
+        device_->write(fifo_.constData() + fifoStart_, n);
+        fifoStart_ += n;
+        written_ += n;
+        writtenUs_ += qint64(n * 1000000.0 / bytesPerSecond_);
+        if (fifoStart_ > fifo_.size() / 2) {
+            fifo_.remove(0, fifoStart_);
+            fifoStart_ = 0;
+        }
+        stalled_.restart();
+        stallPolls_ = 0;
+        return true;
+    }
+    // A device that fails meanwhile never frees space: its error, or a long stall, ends
+    // playback. Counting the looks too keeps a pause of the whole machine (sleep) from
+    // looking like a stall.
+    if (++stallPolls_ * kStallPoll >= kStall && stalled_.hasExpired(kStall)) {
+        // The sound server may drop a stream whose device went away without telling the
+        // output: it then stays active and takes nothing, for ever.
+        Fail(QAudio::FatalError);
+        return false;
+    }
+    return true;
+}
+
+qint64 Player::Played() {
+    if (!audioOutput_)
+        return -1;
+    const qint64 inDevice = std::max(0, audioOutput_->bufferSize() - audioOutput_->bytesFree());
+    const qint64 measured = std::max<qint64>(0, written_ - inDevice);
+    const qint64 now = wall_.nsecsElapsed();
+    if (measured != stepPlaying_ || !queue_.Playing()) {
+        if (stepPlaying_ >= 0 && measured > stepPlaying_)
+            stepMost_ =
+                std::max(stepMost_, std::min<qint64>(measured - stepPlaying_, audioOutput_->bufferSize()));
+        stepPlaying_ = measured;
+        stepWall_ = now;
+        return measured;
+    }
+    // Not before the device has been seen to move (it starts late and after every pause),
+    // and never past what it was given.
+    const qint64 since = std::min(stepMost_, qint64((now - stepWall_) / 1e9 * bytesPerSecond_));
+    return std::min(written_, measured + since - since % bytesPerFrame_);
+}
+
+double Player::PlayedSeconds() {
+    const qint64 played = Played();
+    return played < 0 ? NAN : played / bytesPerSecond_;
+}
+
+double Player::Clock() {
+    const int serial = queue_.Newest();
+    const qint64 now = wall_.nsecsElapsed();
+    const qint64 playing = Played();
+    if (playing >= 0) {
+        while (marks_.size() > 1 && marks_[1].byte <= playing) marks_.pop_front();
+        // While the device plays sound of this position, that sound is the clock; when it runs
+        // dry (at the end, or the decoder is late) the clock runs on from its last reading.
+        if (playing < written_ && !marks_.empty() && marks_.front().byte <= playing &&
+            marks_.front().serial == serial && !std::isnan(marks_.front().time)) {
+            const double t = marks_.front().time + (playing - marks_.front().byte) / bytesPerSecond_ * rate_;
+            anchor_ = {t, now, serial};
+            return t;
+        }
+    }
+    if (anchor_.serial != serial || std::isnan(anchor_.time))
+        return NAN;
+    if (!wasPlaying_)
+        return anchor_.time;
+    return anchor_.time + (now - anchor_.wall) / 1e9 * rate_;
+}
+
+int Player::ShowDue() {
+    if (!queue_.Playing())
+        return held_.empty() ? -1 : kClockPoll;
+    while (!held_.empty()) {
+        const double clock = Clock();
+        Held& front = held_.front();
+        if (std::isnan(front.time) || std::isnan(clock)) {
+            Show(std::move(front.frame), front.time, front.serial);
+            held_.pop_front();
+            continue;
+        }
+        const double early = front.time - clock;
+        if (early > kDue)
+            return std::min(kClockPoll, int(std::ceil(early * 1000 / rate_)));
+        // Late: when the picture after it is due as well, this one would show for no time.
+        if (held_.size() > 1 && held_[1].time - clock <= kDue) {
+            held_.pop_front();
+            ++dropped_;
+            continue;
+        }
+        if (!audio_ && early < -kResync) {
+            qCDebug(lcMedia) << "pictures" << -early << "s late: the clock follows them";
+            anchor_ = {front.time, wall_.nsecsElapsed(), front.serial};
+        }
+        Show(std::move(front.frame), front.time, front.serial);
+        held_.pop_front();
+    }
+    return -1;
+}
+
+void Player::Show(ff::FramePtr frame, double time, int serial) {
+    // Until the sound of a new position plays, the clock starts from its first picture.
+    if (anchor_.serial != serial || std::isnan(anchor_.time))
+        anchor_ = {time, wall_.nsecsElapsed(), serial};
+    painted_ = serial;
+    pictureTime_ = time;
+    decoder_->EmitPaint(frame.release());
+}
+
+bool Player::Room() const {
+    if (!audio_)
+        return held_.empty();  // the next picture in hand, no more
+    if (int(held_.size()) >= kHeldPictures)
+        return false;
+    const double unwritten = Unwritten();
+    return unwritten < kAudioLow || (held_.empty() && queue_.Video() && unwritten < kAudioAhead);
+}
+
+double Player::Unwritten() const {
+    return audio_ ? (taken_ - written_) / bytesPerSecond_ * rate_ : 0;
+}
+
+void Player::Publish() {
+    const double now = Clock();
+    published_ = now;
+    publishedSerial_ = queue_.Newest();
 }
 
 QAudio::Error Player::Broken(const QAudioOutput& output) {

@@ -231,8 +231,8 @@ private slots:
         QTest::addColumn<bool>("pcont");
         QTest::addColumn<int>("first");
         QTest::newRow("zero") << 0 << true << 0;
-        // From the keyframe at 20 s, with the sound from just before it.
-        QTest::newRow("valid") << 20 << true << 19;
+        // Decoded from the keyframe at 20 s, heard from the second asked for.
+        QTest::newRow("valid") << 20 << true << 20;
         QTest::newRow("within the last 30 s") << 45 << true << 0;
         QTest::newRow("beyond the end") << 500 << true << 0;
         QTest::newRow("continue off") << 20 << false << 0;
@@ -270,12 +270,13 @@ private slots:
         const int at = r.seeked.indexOf(true);
         d->Seek(10, 1);
         QTRY_VERIFY_WITH_TIMEOUT(r.seeked.lastIndexOf(true) > at, kWait);
-        // Back to the keyframe at or before the target; audio from just before it.
-        QVERIFY(qAbs(r.playing.at(r.seeked.lastIndexOf(true)) - 9.5) <= 0.5);
+        // Back to the second asked for, whatever the keyframes.
+        QCOMPARE(r.playing.at(r.seeked.lastIndexOf(true)), 10);
         d->Stop(false);
     }
 
-    // Past the last keyframe there is none ahead: every seek lands on the one before it.
+    // Past the last keyframe there is none ahead: every seek decodes from the one before it
+    // and lands where it aimed.
     void seekIntoTheLastKeyframeInterval_data() {
         QTest::addColumn<int>("hint");
         QTest::newRow("slider") << 0;
@@ -291,9 +292,9 @@ private slots:
         QVERIFY(d->Seek(22, hint));
         QTRY_VERIFY_WITH_TIMEOUT(r.seeked.contains(true), kWait);
         const int at = r.seeked.indexOf(true);
-        QVERIFY2(qAbs(r.playing.at(at) - 20) <= 1, qPrintable(QString::number(r.playing.at(at))));
+        QCOMPARE(r.playing.at(at), 22);
         QVERIFY(!r.playing.mid(0, at).contains(-2));
-        QTRY_VERIFY_WITH_TIMEOUT(r.playing.mid(at).contains(21), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.mid(at).contains(23), kWait);
         QVERIFY(r.errors.isEmpty());
         d->Stop(false);
     }
@@ -318,17 +319,20 @@ private slots:
         d->Stop(false);
     }
 
-    void fileWithoutAudioNeverStartsThePlayer() {
+    // Pictures without sound play, their positions told, and rest at the start at the end.
+    void fileWithoutAudioPlaysItsPictures() {
         auto item = Install("video.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
         d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         QCOMPARE(r.startedWidth, 320);
-        QVERIFY(!d->GetPlayer()->Running());
-        QVERIFY(r.pictures.isEmpty());
-        for (int s : r.playing) QVERIFY(s < 0);
-        QVERIFY(!d->SetPlaying(0));
+        QVERIFY(r.pictures.size() >= 50);  // of 60
+        const int end = r.playing.indexOf(-2);
+        QCOMPARE(r.playing.mid(1, end - 1), (QList<int>{0, 1}));
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.size() > end + 1, kWait);
+        QCOMPARE(r.playing.at(end + 1), 0);
+        QVERIFY(!d->GetPlayer()->Playing());
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
         QVERIFY(r.errors.isEmpty());

@@ -198,15 +198,15 @@ private slots:
         QFETCH(QList<int>, dropped);
         QList<int> got;
         for (int n = 0; n < 10; ++n)
-            if (Decoder::Drop(n, rate, false, 20))
+            if (Decoder::Drop(n, rate, false, false))
                 got.append(n + 1);
         QCOMPARE(got, dropped);
     }
     void thinningWhenBehindOrSeeking() {
-        QVERIFY(!Decoder::Drop(0, 1.0, false, 0));  // the first frame always shows
-        QVERIFY(Decoder::Drop(5, 1.0, false, 3));   // the queue runs low: video goes first
-        QVERIFY(!Decoder::Drop(5, 1.0, false, 4));
-        QVERIFY(!Decoder::Drop(2, 2.0, true, 0));  // until the picture after a seek
+        QVERIFY(!Decoder::Drop(0, 1.0, false, true));  // the first frame always shows
+        QVERIFY(Decoder::Drop(5, 1.0, false, true));   // far behind the clock: not worth scaling
+        QVERIFY(!Decoder::Drop(5, 1.0, false, false));
+        QVERIFY(!Decoder::Drop(2, 2.0, true, true));  // until the picture after a seek
     }
 
     void outputFormat_data() {

@@ -1,0 +1,311 @@
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMutex>
+#include <algorithm>
+#include <cmath>
+
+#include "MediaTools.h"
+#include "app/core/Settings.h"
+#include "app/core/Store.h"
+#include "common/TestMain.h"
+#include "library/WMedia.h"
+#include "media/Player.h"
+
+using namespace MediaTools;
+
+namespace {
+constexpr int kWait = 30000;       // ms; generous for a loaded machine and the sanitizer build
+constexpr double kOffset = 0.045;  // s: picture and sound further apart than this are seen apart
+constexpr double kFrame = 1.0 / 30;
+
+QString IdFor(int n) {
+    return QString("%1").arg(n, 24, 16, QChar('0'));
+}
+
+// What the player thread saw at each painted picture; filled by a receiver of Paint connected
+// directly, so the readings are those of the moment the picture leaves the player.
+struct Paints {
+    struct Paint {
+        double time;    // the picture's media time
+        double played;  // seconds of sound the device had played
+        qint64 wall;    // ms since the run was asked for
+        bool white;
+    };
+    QMutex mutex;
+    QList<Paint> list;
+
+    QList<Paint> Take() {
+        QMutexLocker lock(&mutex);
+        return list;
+    }
+    int Count() {
+        QMutexLocker lock(&mutex);
+        return list.size();
+    }
+};
+
+// A clip whose picture flashes white and whose sound beeps for the first 0.1 s of every second.
+QStringList FlashAndBeep(int seconds) {
+    const QString d = QString::number(seconds);
+    return QStringList{"-f",       "lavfi",
+                       "-i",       "color=c=black:size=320x180:rate=30:duration=" + d,
+                       "-f",       "lavfi",
+                       "-i",       "sine=frequency=1000:sample_rate=48000:duration=" + d,
+                       "-vf",      "drawbox=c=white:t=fill:enable='lt(mod(t,1),0.1)'",
+                       "-af",      "volume=0:enable='gte(mod(t,1),0.1)'",
+                       "-c:v",     "libx264",
+                       "-preset",  "ultrafast",
+                       "-pix_fmt", "yuv420p",
+                       "-g",       "30",
+                       "-c:a",     "aac",
+                       "-b:a",     "96k"};
+}
+}  // namespace
+
+// Pictures against the sound on the real engine with the sound server's null sink; where a
+// seek lands; files that do not tell their length or carry packets flagged as corrupt.
+class TestSync : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Settings> settings_;
+    QString media_;
+    QDir course_;
+    int next_ = 1;
+
+    std::unique_ptr<WMedia> Install(const QString& clip) {
+        const QString id = IdFor(next_++);
+        const qint64 size = Wrap(media_ + "/" + clip, course_.filePath(id + ".dulk"));
+        return Item(id, size, 1, false, course_);
+    }
+
+    // Records every painted picture with the player's readings, and frees it.
+    static void Watch(Decoder* d, Paints* paints, const QElapsedTimer* wall) {
+        QObject::connect(
+            d, &Decoder::Paint, d,
+            [d, paints, wall](AVFrame* frame) {
+                Player* player = d->GetPlayer();
+                // Black or white over the whole picture: its first byte tells, in RGB or YUV.
+                const bool white = frame->data[0][(frame->height / 2) * frame->linesize[0]] > 200;
+                {
+                    QMutexLocker lock(&paints->mutex);
+                    paints->list.append(
+                        {player->PictureTime(), player->PlayedSeconds(), wall->elapsed(), white});
+                }
+                av_frame_free(&frame);
+            },
+            Qt::DirectConnection);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(Store::Open());
+        settings_ = std::make_unique<Settings>();
+        settings_->pcont = false;
+        media_ = TestEnv::Root() + "/clips";
+        course_ = QDir(TestEnv::Root() + "/course");
+        QVERIFY(QDir().mkpath(media_));
+        QVERIFY(QDir().mkpath(course_.path()));
+        QVERIFY(Ffmpeg(FlashAndBeep(8) << "-movflags"
+                                       << "+faststart"
+                                       << "-f"
+                                       << "mp4" << media_ + "/interleaved.mp4"));
+        // Fragments of one second: each holds a second of one stream, then the same second of
+        // the other.
+        const QStringList blocks{"-movflags", "frag_keyframe+empty_moov", "-frag_duration", "1000000", "-f",
+                                 "mp4"};
+        QVERIFY(Ffmpeg(FlashAndBeep(8) << "-map"
+                                       << "0:v"
+                                       << "-map"
+                                       << "1:a" << blocks << media_ + "/videofirst.mp4"));
+        QVERIFY(Ffmpeg(FlashAndBeep(8) << "-map"
+                                       << "1:a"
+                                       << "-map"
+                                       << "0:v" << blocks << media_ + "/soundfirst.mp4"));
+        QVERIFY(MakeClip(media_ + "/video.mp4", 4, true, {}));
+        // Keyframes at 0 and 10 s only.
+        QVERIFY(Ffmpeg(QString("-f lavfi -i testsrc2=size=320x180:rate=30:duration=12 -f lavfi -i "
+                               "sine=frequency=440:sample_rate=48000:duration=12 -c:v libx264 "
+                               "-preset ultrafast -pix_fmt yuv420p -g 300 -c:a aac -f mp4")
+                           .split(' ')
+                       << media_ + "/sparse.mp4"));
+        // Written as a live stream: neither the container nor its streams tell the length.
+        // Sound in a transport stream whose continuity counters jump from its third second on:
+        // the demuxer flags those packets as corrupt, though their data is whole.
+        QVERIFY(Ffmpeg(QString("-f lavfi -i sine=frequency=440:sample_rate=48000:duration=6 -c:a aac "
+                               "-muxdelay 0 -muxpreload 0 -f mpegts")
+                           .split(' ')
+                       << media_ + "/jumps.ts"));
+        QFile ts(media_ + "/jumps.ts");
+        QVERIFY(ts.open(QIODevice::ReadWrite));
+        QByteArray data = ts.readAll();
+        int jumped = 0;
+        for (int at = data.size() / 3 / 188 * 188; at + 188 <= data.size(); at += 188) {
+            const int pid = (uchar(data[at + 1]) & 0x1f) << 8 | uchar(data[at + 2]);
+            if (uchar(data[at]) == 0x47 && pid == 0x100 && ++jumped % 2)
+                data[at + 3] = char((uchar(data[at + 3]) & 0xf0) | ((uchar(data[at + 3]) + 5) & 0x0f));
+        }
+        QVERIFY(jumped > 50);
+        QVERIFY(ts.seek(0) && ts.write(data) == data.size());
+        ts.close();
+        QVERIFY(Ffmpeg(QString("-f lavfi -i testsrc2=size=320x180:rate=30:duration=8 -f lavfi -i "
+                               "sine=frequency=440:sample_rate=48000:duration=8 -c:v libx264 "
+                               "-preset ultrafast -pix_fmt yuv420p -g 30 -c:a aac -live 1 -f matroska")
+                           .split(' ')
+                       << media_ + "/live.mkv"));
+    }
+    void cleanupTestCase() {
+        settings_.reset();
+        Store::Close();
+    }
+
+    // The moment a flash is painted, the device plays the beep that belongs to it, however
+    // the file interleaves picture and sound.
+    void pictureMeetsItsSound_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::newRow("interleaved") << "interleaved.mp4";
+        QTest::newRow("one-second blocks, picture first") << "videofirst.mp4";
+        QTest::newRow("one-second blocks, sound first") << "soundfirst.mp4";
+    }
+    void pictureMeetsItsSound() {
+        QFETCH(QString, clip);
+        auto item = Install(clip);
+        auto d = MakeDecoder(course_);
+        Paints paints;
+        QElapsedTimer wall;
+        Watch(d.get(), &paints, &wall);
+        bool ended = false;
+        connect(d.get(), &Decoder::Playing, this, [&ended](int second) { ended = ended || second == -2; });
+        wall.start();
+        d->Play(item->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(ended, kWait);
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+
+        // Each flash from the second one on (the first starts the clock): the sound played
+        // at its first picture, against the picture's time.
+        QStringList offsets;
+        double worst = 0;
+        int flashes = 0;
+        bool wasWhite = false;
+        for (const Paints::Paint& p : paints.Take()) {
+            if (p.white && !wasWhite && p.time > 0.5) {
+                // The flash's first picture, at a whole second.
+                const double second = std::round(p.time);
+                QVERIFY2(p.time - second >= -0.001 && p.time - second < 0.1,
+                         qPrintable(QString::number(p.time)));
+                const double offset = p.played - p.time;
+                offsets << QString::number(qRound(offset * 1000));
+                worst = std::max(worst, std::abs(offset));
+                ++flashes;
+            }
+            wasWhite = p.white;
+        }
+        qInfo().noquote() << clip << "picture to sound, ms:" << offsets.join(' ');
+        QVERIFY2(flashes >= 6, qPrintable(QString::number(flashes)));
+        QVERIFY2(worst <= kOffset, qPrintable(offsets.join(' ')));
+    }
+
+    // A file without sound plays at its own pace: media seconds per wall second near 1.
+    void pictureOnlyFileKeepsItsRate() {
+        auto item = Install("video.mp4");
+        auto d = MakeDecoder(course_);
+        Paints paints;
+        QElapsedTimer wall;
+        Watch(d.get(), &paints, &wall);
+        bool ended = false;
+        connect(d.get(), &Decoder::Playing, this, [&ended](int second) { ended = ended || second == -2; });
+        wall.start();
+        d->Play(item->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(ended, kWait);
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+        QList<Paints::Paint> list = paints.Take();
+        // Up to the last picture, before the rewind shows the first again.
+        const auto last =
+            std::max_element(list.begin(), list.end(), [](auto& a, auto& b) { return a.time < b.time; });
+        list.erase(last + 1, list.end());
+        QVERIFY2(list.size() >= 100, qPrintable(QString::number(list.size())));  // of 120
+        // From the second picture: the first is painted as soon as it is decoded.
+        const double media = list.last().time - list.at(1).time;
+        const double seconds = (list.last().wall - list.at(1).wall) / 1000.0;
+        qInfo() << "picture-only file:" << media << "media s in" << seconds << "s";
+        QVERIFY2(std::abs(media / seconds - 1) <= 0.1,
+                 qPrintable(QString("%1 / %2").arg(media).arg(seconds)));
+    }
+
+    // A seek between two keyframes starts where it aimed, not at the keyframe before it.
+    void seekLandsOnItsTarget_data() {
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("playing") << false;
+        QTest::newRow("paused") << true;
+    }
+    void seekLandsOnItsTarget() {
+        QFETCH(bool, paused);
+        auto item = Install("sparse.mp4");
+        auto d = MakeDecoder(course_);
+        Paints paints;
+        QElapsedTimer wall;
+        Watch(d.get(), &paints, &wall);
+        QList<int> playing;
+        connect(d.get(), &Decoder::Playing, this, [&playing](int second) { playing.append(second); });
+        wall.start();
+        d->Play(item->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(playing.contains(1), kWait);
+        if (paused)
+            QVERIFY(!d->SetPlaying(0));
+        const int before = playing.size();
+        QVERIFY(d->Seek(7, 16));
+        // Pictures of the old place may still be on their way: the new place is past 5 s.
+        const auto landed = [&paints] {
+            for (const Paints::Paint& p : paints.Take())
+                if (p.time > 5)
+                    return p.time;
+            return -1.0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(landed() > 0, kWait);
+        QVERIFY2(std::abs(landed() - 7) <= kFrame, qPrintable(QString::number(landed())));
+        QTRY_VERIFY_WITH_TIMEOUT(playing.size() > before, kWait);
+        QCOMPARE(playing.at(before), 7);
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+    }
+
+    // A complete file whose length nothing tells still takes seeks.
+    void unknownLengthStillSeeks() {
+        auto item = Install("live.mkv");
+        auto d = MakeDecoder(course_);
+        Paints paints;
+        QElapsedTimer wall;
+        Watch(d.get(), &paints, &wall);
+        QList<int> playing;
+        QList<bool> seeked;
+        connect(d.get(), &Decoder::Playing, this, [&](int second, bool jumped) {
+            playing.append(second);
+            seeked.append(jumped);
+        });
+        wall.start();
+        d->Play(item->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(playing.contains(1), kWait);
+        QVERIFY(d->Seek(5, 16));
+        QTRY_VERIFY_WITH_TIMEOUT(seeked.contains(true), kWait);
+        QCOMPARE(playing.at(seeked.indexOf(true)), 5);
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+    }
+
+    // Packets the demuxer flags as corrupt are decoded, as the decoders conceal what is
+    // damaged: dropping them silenced the rest of this file.
+    void corruptFlaggedPacketsPlay() {
+        auto item = Install("jumps.ts");
+        auto d = MakeDecoder(course_);
+        QList<int> playing;
+        connect(d.get(), &Decoder::Playing, this, [&playing](int second) { playing.append(second); });
+        d->Play(item->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(playing.contains(-2), kWait);
+        QCOMPARE(playing.mid(1, 6), (QList<int>{0, 1, 2, 3, 4, 5}));
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+    }
+};
+
+QX_TEST_MAIN(TestSync)
+#include "tst_sync.moc"
