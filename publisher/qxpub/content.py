@@ -99,7 +99,10 @@ class ContentHandler(Handler):
             fault = self.fault
             if fault is not None:
                 self.close_connection = True
-            self.start_answer(200, total - start)
+            # A padded answer says and sends more than the file holds.
+            pad = fault.pad if fault is not None and fault.action == "pad" \
+                and fault.pad > 0 else 0
+            self.start_answer(200, total - start + pad)
             if self.command == "HEAD":
                 self.record(200)
                 return
@@ -118,6 +121,9 @@ class ContentHandler(Handler):
                 first = b""
                 f.seek(start - len(header))
             self.stream(first, f, limit, start)
+            if pad and self.bytes_sent == limit:
+                self.wfile.write(b" " * pad)
+                self.bytes_sent += pad
             self.record(200)
 
     def stream(self, first, f, limit, start):

@@ -190,6 +190,14 @@ class ContentTest(support.ServerTestCase):
         self.assertEqual([(e["bytes"], e["fault"]) for e in log],
                          [(1000, "cut_after")] * 2)
 
+    def test_padded_media_answer_counts_its_padding(self):
+        self.srv.control("POST", "/faults", {"host": "dl0", "pad": 10})
+        answer = self.fetch("colour/welcome")
+        whole = self.media_bytes("colour/welcome")
+        self.assertEqual(int(answer.headers["Content-Length"]),
+                         184 + len(whole) + 10)
+        self.assertEqual(answer.body[184:], whole + b" " * 10)
+
     def test_held_answer_goes_on_when_released(self):
         self.srv.control("POST", "/faults",
                          {"host": "dl0", "hold_at": [100, 5000], "count": -1})
