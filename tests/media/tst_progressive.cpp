@@ -217,6 +217,9 @@ private slots:
         QVERIFY(d->Available() < 25);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+        // The held answers end here, not in a later case's request log.
+        QVERIFY(pub_->Release());
+        QTRY_COMPARE_WITH_TIMEOUT(pub_->Held(), 0, kWait);
     }
 
     void stopWhileLoadingIsSilent() {
