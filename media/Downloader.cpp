@@ -21,7 +21,16 @@ constexpr int kNoticeSteps = 10;    // retry pauses longer than this many steps 
 // The reply is moved to the file in slices of this size: large enough that the per-write
 // costs (lock, system call) vanish beside the copy, small enough to stay in the cache.
 constexpr qint64 kSlice = 256 * 1024;
+
+// Set by tests only; read by every decoder thread's Start.
+QMutex fixedMutex;
+QList<int> fixedOrder;  // guarded by fixedMutex
 }  // namespace
+
+void Downloader::FixOrder(const QList<int>& servers) {
+    QMutexLocker lock(&fixedMutex);
+    fixedOrder = servers;
+}
 
 QList<int> Downloader::Servers(int mask) {
     QList<int> servers;
@@ -29,6 +38,16 @@ QList<int> Downloader::Servers(int mask) {
     for (int k = 0; k < kServers; ++k)
         if (m >> k & 1)
             servers.append(k);
+    {
+        QMutexLocker lock(&fixedMutex);
+        if (!fixedOrder.isEmpty()) {
+            QList<int> fixed;
+            for (int k : fixedOrder)
+                if (servers.contains(k))
+                    fixed.append(k);
+            return fixed;
+        }
+    }
     for (int position = servers.size() - 1; position >= 1; --position) {
         const quint64 t = QRandomGenerator::global()->generate();
         const int j = int(((position + 1) * t) >> 32);

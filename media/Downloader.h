@@ -22,6 +22,8 @@ public:
 
     // The server list for a mask, shuffled; and the host number of the count-th request.
     static QList<int> Servers(int mask);
+    // Tests: the servers of a mask come in this order instead (empty: shuffled again).
+    static void FixOrder(const QList<int>& servers);
     static int Host(const QList<int>& servers, int count);
     // Transfer time-out of the count-th request over a list of a servers, in ms.
     static int Timeout(int count, int a);

@@ -99,7 +99,10 @@ class ContentHandler(Handler):
             fault = self.fault
             if fault is not None:
                 self.close_connection = True
-            self.start_answer(200, total - start)
+            # A padded answer says and sends more than the file holds.
+            pad = fault.pad if fault is not None and fault.action == "pad" \
+                and fault.pad > 0 else 0
+            self.start_answer(200, total - start + pad)
             if self.command == "HEAD":
                 self.record(200)
                 return
@@ -117,20 +120,36 @@ class ContentHandler(Handler):
             else:
                 first = b""
                 f.seek(start - len(header))
-            self.stream(first, f, limit)
+            self.stream(first, f, limit, start)
+            if pad and self.bytes_sent == limit:
+                self.wfile.write(b" " * pad)
+                self.bytes_sent += pad
             self.record(200)
 
-    def stream(self, first, f, limit):
+    def stream(self, first, f, limit, start):
         bw = self.pub.bandwidth
         host = self.host_label
         chunk_size = bw.chunk_size(host, CHUNK)
+        faults = self.pub.faults
+        hold = self.fault if self.fault is not None \
+            and self.fault.action == "hold_at" else None
         pending = first
         while self.bytes_sent < limit:
+            point = faults.hold_point(hold) if hold is not None else None
+            if point is not None and start + self.bytes_sent >= point:
+                self.wfile.flush()
+                if not faults.hold(hold, self.pub.stopping):
+                    self.close_connection = True
+                    return
+                continue
             if not pending:
                 pending = f.read(chunk_size)
                 if not pending:
                     break
-            piece = pending[:min(chunk_size, limit - self.bytes_sent)]
+            step = min(chunk_size, limit - self.bytes_sent)
+            if point is not None:
+                step = min(step, point - start - self.bytes_sent)
+            piece = pending[:step]
             pending = pending[len(piece):]
             if not bw.wait(host, len(piece)):
                 self.close_connection = True

@@ -19,6 +19,7 @@ class ControlHandler(Handler):
             ("GET", "/faults"): self.get_faults,
             ("POST", "/faults"): self.add_fault,
             ("DELETE", "/faults"): self.clear_faults,
+            ("POST", "/release"): self.release,
             ("GET", "/bandwidth"): self.get_bandwidth,
             ("POST", "/bandwidth"): self.set_bandwidth,
             ("GET", "/reports"): self.get_reports,
@@ -71,6 +72,7 @@ class ControlHandler(Handler):
             "version": pub.state.version,
             "x_wait": pub.state.x_wait,
             "faults": pub.faults.list(),
+            "held": pub.faults.held(),
             "bandwidth": pub.bandwidth.describe(),
             "sync": {cid: c.sync for cid, c in pub.catalog.courses.items()},
         })
@@ -102,6 +104,9 @@ class ControlHandler(Handler):
     def clear_faults(self):
         self.pub.faults.clear()
         self.respond_json(200, {"faults": []})
+
+    def release(self):
+        self.respond_json(200, {"released": self.pub.faults.release()})
 
     def get_bandwidth(self):
         self.respond_json(200, self.pub.bandwidth.describe())

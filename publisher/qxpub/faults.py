@@ -3,7 +3,8 @@
 import threading
 import time
 
-ACTIONS = ("status", "cut_after", "stall", "body", "pad", "ignore_bytes")
+ACTIONS = ("status", "cut_after", "stall", "body", "pad", "ignore_bytes",
+           "hold_at")
 STALL_MODES = ("accept", "headers")
 MAX_STALL_SECONDS = 600
 # An endless padded answer still ends: after this many bytes or seconds.
@@ -33,7 +34,8 @@ class Fault:
         actions = [a for a in ACTIONS if a in fields]
         if len(actions) != 1:
             raise FaultError('a fault has exactly one of "status", '
-                             '"cut_after", "stall", "body", "pad", "ignore_bytes"')
+                             '"cut_after", "stall", "body", "pad", "ignore_bytes", '
+                             '"hold_at"')
         self.action = actions[0]
         self.status = fields.get("status")
         self.cut_after = fields.get("cut_after")
@@ -45,6 +47,21 @@ class Fault:
         self.body = fields.get("body")
         self.pad = fields.get("pad")
         self.ignore_bytes = fields.get("ignore_bytes")
+        # "hold_at": media answers stop before each of these positions in the
+        # file until the control interface releases it, retries included, so
+        # that a test decides when the bytes go instead of racing a limit.
+        self.hold_at = fields.get("hold_at")
+        if isinstance(self.hold_at, int) and not isinstance(self.hold_at,
+                                                             bool):
+            self.hold_at = [self.hold_at]
+        if self.action == "hold_at" and not (
+                isinstance(self.hold_at, list) and self.hold_at
+                and all(isinstance(k, int) and not isinstance(k, bool)
+                        and k >= 0 for k in self.hold_at)
+                and self.hold_at == sorted(set(self.hold_at))):
+            raise FaultError('"hold_at" must be a byte position >= 0, or a '
+                             'rising list of them')
+        self.passed = 0  # hold points released so far; guarded by Faults
         if self.action == "ignore_bytes" and self.ignore_bytes is not True:
             raise FaultError('"ignore_bytes" must be true')
         if self.action == "status" and not (isinstance(self.status, int)
@@ -65,6 +82,12 @@ class Fault:
             if not (isinstance(self.seconds, (int, float))
                     and 0 <= self.seconds <= MAX_STALL_SECONDS):
                 raise FaultError('"seconds" must be 0..%d' % MAX_STALL_SECONDS)
+        if self.action == "hold_at":
+            # A hold nobody releases still ends.
+            self.seconds = fields.get("seconds", MAX_STALL_SECONDS)
+            if not (isinstance(self.seconds, (int, float))
+                    and 0 <= self.seconds <= MAX_STALL_SECONDS):
+                raise FaultError('"seconds" must be 0..%d' % MAX_STALL_SECONDS)
 
     def matches(self, host, item, kind):
         if self.host == "*":
@@ -81,7 +104,7 @@ class Fault:
     def describe(self):
         d = {"host": self.host, "count": self.count, self.action:
              getattr(self, self.action)}
-        if self.action == "stall":
+        if self.action in ("stall", "hold_at"):
             d["seconds"] = self.seconds
         if self.item is not None:
             d["item"] = self.item
@@ -94,11 +117,18 @@ class Faults:
     def __init__(self):
         self._lock = threading.Lock()
         self._faults = []
+        # Hold faults stay known after their count is used up: their points
+        # hold every later answer too, until released.
+        self._holding = []
+        self._released = threading.Condition(self._lock)
+        self._held = 0
 
     def add(self, fields):
         fault = Fault(fields)
         with self._lock:
             self._faults.append(fault)
+            if fault.action == "hold_at":
+                self._holding.append(fault)
         return fault.describe()
 
     def take(self, host, item=None, kind=None):
@@ -120,6 +150,50 @@ class Faults:
     def clear(self):
         with self._lock:
             self._faults = []
+            for f in self._holding:
+                f.passed = len(f.hold_at)
+            self._holding = []
+            self._released.notify_all()
+
+    def hold_point(self, fault):
+        """The first position of a hold fault not released yet, or None."""
+        with self._lock:
+            if fault.passed < len(fault.hold_at):
+                return fault.hold_at[fault.passed]
+            return None
+
+    def hold(self, fault, stop_event):
+        """Blocks an answer at the fault's current point until it is
+        released, the fault's seconds pass or the server stops. Returns False
+        when the server is stopping."""
+        end = time.monotonic() + fault.seconds
+        with self._released:
+            point = fault.passed
+            self._held += 1
+            try:
+                while fault.passed == point and not stop_event.is_set():
+                    left = end - time.monotonic()
+                    if left <= 0:
+                        break
+                    # Short slices: a stop sets its event without notifying.
+                    self._released.wait(min(left, 0.1))
+            finally:
+                self._held -= 1
+        return not stop_event.is_set()
+
+    def release(self):
+        """Passes the current point of every hold fault; returns how many
+        answers were held at it."""
+        with self._lock:
+            for f in self._holding:
+                if f.passed < len(f.hold_at):
+                    f.passed += 1
+            self._released.notify_all()
+            return self._held
+
+    def held(self):
+        with self._lock:
+            return self._held
 
 
 class Pacer:

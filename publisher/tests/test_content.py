@@ -190,6 +190,55 @@ class ContentTest(support.ServerTestCase):
         self.assertEqual([(e["bytes"], e["fault"]) for e in log],
                          [(1000, "cut_after")] * 2)
 
+    def test_padded_media_answer_counts_its_padding(self):
+        self.srv.control("POST", "/faults", {"host": "dl0", "pad": 10})
+        answer = self.fetch("colour/welcome")
+        whole = self.media_bytes("colour/welcome")
+        self.assertEqual(int(answer.headers["Content-Length"]),
+                         184 + len(whole) + 10)
+        self.assertEqual(answer.body[184:], whole + b" " * 10)
+
+    def test_held_answer_goes_on_when_released(self):
+        self.srv.control("POST", "/faults",
+                         {"host": "dl0", "hold_at": [100, 5000], "count": -1})
+        whole = self.media_bytes("colour/welcome")
+        # A plain socket: what has arrived at each hold is exactly known.
+        sock = socket.create_connection(
+            ("127.0.0.1", self.srv.ready["content"]), timeout=10)
+        data = b""
+        try:
+            sock.sendall(("GET %s HTTP/1.1\r\nHost: dl0.localhost\r\n\r\n"
+                          % self.path("colour/welcome")).encode())
+            for hold in (100, 5000):
+                deadline = time.monotonic() + 10
+                while self.srv.control("GET", "/state")[1]["held"] != 1:
+                    self.assertLess(time.monotonic(), deadline)
+                    time.sleep(0.02)
+                sock.settimeout(0.3)
+                try:
+                    while True:
+                        chunk = sock.recv(65536)
+                        if not chunk:
+                            break
+                        data += chunk
+                except (socket.timeout, TimeoutError):
+                    pass
+                self.assertEqual(len(data.partition(b"\r\n\r\n")[2]), hold)
+                self.assertEqual(
+                    self.srv.control("POST", "/release")[1]["released"], 1)
+            sock.settimeout(10)
+            while True:
+                chunk = sock.recv(65536)
+                if not chunk:
+                    break
+                data += chunk
+        finally:
+            sock.close()
+        head, _, body = data.partition(b"\r\n\r\n")
+        self.assertIn(b"Content-Length: %d" % (len(whole) + 184), head)
+        self.assertEqual(body[184:], whole)
+        self.assertEqual(self.srv.control("GET", "/state")[1]["held"], 0)
+
     def path(self, label, query="bytes=0&r=0&f=3&v=33"):
         item = self.demo.item(label)
         pkg = self.demo.package_of(item["cid"])
@@ -238,6 +287,8 @@ class ContentTest(support.ServerTestCase):
             {"host": "dl0", "stall": "forever"},
             {"host": "dl0", "stall": "accept", "seconds": -1},
             {"host": "dl0", "cut_after": -5},
+            {"host": "dl0", "hold_at": [500, 100]},
+            {"host": "dl0", "hold_at": -1},
             {"host": "dl0", "status": 503, "count": 0},
             [1, 2],
         ]

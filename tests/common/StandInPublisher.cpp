@@ -167,6 +167,14 @@ bool StandInPublisher::ClearFaults() {
     return !Control("DELETE", "/faults").isEmpty();
 }
 
+int StandInPublisher::Held() {
+    return Control("GET", "/state").value("held").toInt(-1);
+}
+
+bool StandInPublisher::Release() {
+    return Control("POST", "/release").contains("released");
+}
+
 QJsonArray StandInPublisher::Log(int since) {
     return Control("GET", QString("/log?since=%1").arg(since)).value("log").toArray();
 }

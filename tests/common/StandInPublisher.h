@@ -52,6 +52,9 @@ public:
     bool SetLimit(double bytesPerSecond, const QJsonObject& hosts = {});  // 0: no limit
     bool AddFault(const QJsonObject& fault);
     bool ClearFaults();
+    // Answers held by a "hold_after" fault: how many wait now; Release lets them all go on.
+    int Held();
+    bool Release();
     QJsonArray Log(int since = 0);
     bool Reset();
 

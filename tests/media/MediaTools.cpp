@@ -32,6 +32,17 @@ bool MediaTools::Ffmpeg(const QStringList& args) {
     return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+int MediaTools::FrameCount(const QString& path) {
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                        "stream=nb_read_frames", "-of", "csv=p=0", path});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const int n = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toInt(&ok);
+    return ok ? n : -1;
+}
+
 bool MediaTools::MakeClip(const QString& path, int seconds, bool video, const QString& layout) {
     QStringList args;
     const QString d = QString::number(seconds);
@@ -128,6 +139,8 @@ Recorder::~Recorder() {
 
 Recorder::Recorder(Decoder* decoder) {
     connect(decoder, &Decoder::Playing, this, [this](int second, bool jumped) {
+        if (second == -2)
+            paintedAtEnd.append(pictures.size());
         playing.append(second);
         seeked.append(jumped);
     });

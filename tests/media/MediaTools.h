@@ -18,6 +18,8 @@ bool Ffmpeg(const QStringList& args);
 // An MP4 of the given length from test sources; video 320x180 at 30 fps with a keyframe every
 // second, AAC audio with the channel layout ("stereo", "mono", "5.1"; empty: no audio).
 bool MakeClip(const QString& path, int seconds, bool video, const QString& layout = "stereo");
+// The number of pictures of the file's first video stream, as ffprobe counts them; -1 on failure.
+int FrameCount(const QString& path);
 // Writes a media file: a header of the format's length (first byte the format number), then
 // the media data; returns the size of the media data, or -1.
 qint64 Wrap(const QString& media, const QString& target, int format = 3);
@@ -50,6 +52,7 @@ public:
     QList<int> playing;       // every Playing second, in order
     QList<bool> seeked;       // the seeked flag of every Playing report
     QList<Picture> pictures;  // every painted frame
+    QList<int> paintedAtEnd;  // how many had been painted when each Playing(-2) came
     QList<double> loading;
     QStringList loadingTexts;
     QList<int> downloading;

@@ -1,10 +1,12 @@
 #include <QAudioDeviceInfo>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QtEndian>
 #include <algorithm>
 
 #include "MediaTools.h"
@@ -31,6 +33,24 @@ bool Pactl(const QStringList& args, QString* out = nullptr) {
     if (out)
         *out = QString::fromLatin1(p.readAllStandardOutput()).trimmed();
     return true;
+}
+
+// Removes the first entry of an MP4's list of keyframes (its "stss" box): the later ones move
+// up and the last is repeated, so the file stays the same length.
+bool DropFirstKeyframe(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray data = f.readAll();
+    const int box = data.indexOf("stss");
+    if (box < 0)
+        return false;
+    const auto at = [&](int i) { return qFromBigEndian<quint32>(data.constData() + box + 12 + 4 * i); };
+    const int count = int(qFromBigEndian<quint32>(data.constData() + box + 8));
+    if (count < 2)
+        return false;
+    for (int i = 0; i + 1 < count; ++i) qToBigEndian<quint32>(at(i + 1), data.data() + box + 12 + 4 * i);
+    return f.seek(0) && f.write(data) == data.size();
 }
 
 QString IdFor(int n) {
@@ -108,6 +128,39 @@ private slots:
             QString("-f lavfi -i sine=frequency=440:sample_rate=48000:duration=2 -ac 2 -c:a pcm_s16le -f wav")
                 .split(' ')
             << media_ + "/nomask.wav"));
+        // Two sound streams beside the video.
+        QVERIFY(Ffmpeg(QString("-f lavfi -i testsrc2=size=320x180:rate=30:duration=3 -f lavfi -i "
+                               "sine=frequency=440:sample_rate=48000:duration=3 -f lavfi -i "
+                               "sine=frequency=880:sample_rate=48000:duration=3 -map 0 -map 1 -map 2 "
+                               "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 30 -c:a aac -f mp4")
+                           .split(' ')
+                       << media_ + "/twoaudio.mp4"));
+        // Pictures of 320x180 for 2 s, then of 160x120: two transport streams end to end, the
+        // second from 2.1 s so that its sound (which starts a little early) follows the first's.
+        for (const QString& part : {QString("320x180:0"), QString("160x120:2.1")})
+            QVERIFY(Ffmpeg(QString("-f lavfi -i testsrc2=size=%1:rate=30:duration=2 -f lavfi -i "
+                                   "sine=frequency=440:sample_rate=48000:duration=2 -c:v libx264 -preset "
+                                   "ultrafast -pix_fmt yuv420p -g 30 -c:a aac -muxdelay 0 -muxpreload 0 "
+                                   "-output_ts_offset %2 -f mpegts")
+                               .arg(part.section(':', 0, 0), part.section(':', 1, 1))
+                               .split(' ')
+                           << media_ + "/part" + part.section(':', 1, 1) + ".ts"));
+        {
+            QFile out(media_ + "/sizes.ts");
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            for (const QString& part : {"/part0.ts", "/part2.1.ts"}) {
+                QFile in(media_ + part);
+                QVERIFY(in.open(QIODevice::ReadOnly));
+                out.write(in.readAll());
+            }
+        }
+        // A keyframe index naming no keyframe before 10 s: FFmpeg refuses a seek to 3 s.
+        QVERIFY(Ffmpeg(QString("-f lavfi -i testsrc2=size=320x180:rate=30:duration=25 -f lavfi -i "
+                               "sine=frequency=440:sample_rate=48000:duration=25 -c:v libx264 "
+                               "-preset ultrafast -pix_fmt yuv420p -g 300 -c:a aac -f mp4")
+                           .split(' ')
+                       << media_ + "/damaged.mp4"));
+        QVERIFY(DropFirstKeyframe(media_ + "/damaged.mp4"));
         // A container read in sequence after a seek, unlike MP4.
         QVERIFY(Ffmpeg(QStringList{"-i", media_ + "/audio70.mp4"} +
                            QString("-c copy -muxdelay 0 -muxpreload 0 -f mpegts").split(' ')
@@ -168,26 +221,37 @@ private slots:
         QVERIFY(r.errors.isEmpty());
     }
 
-    // The end of the file goes through decoders and graphs: the last picture is painted.
+    // The end of the file goes through decoders and graphs: the last pictures are painted, and
+    // the end is told only once every picture has been.
     void lastPicturesArePainted() {
         auto item = Install("bframes.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
         d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
-        // The newest picture painted, in frames of the clip's step (its 90 frames are 0 to 89).
-        const auto last = [&r] {
-            QList<qint64> pts;
-            for (const Recorder::Picture& p : r.pictures) pts.append(p.pts);
-            std::sort(pts.begin(), pts.end());
-            pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
-            qint64 step = 0;
-            for (int i = 1; i < pts.size(); ++i)
-                if (!step || pts[i] - pts[i - 1] < step)
-                    step = pts[i] - pts[i - 1];
-            return step ? pts.last() / step : -1;
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(last(), qint64(89), kWait);
+        // The rewound start is the next picture after the end.
+        QTRY_VERIFY_WITH_TIMEOUT(r.pictures.size() > r.paintedAtEnd.first(), kWait);
+        QCOMPARE(r.pictures.at(r.paintedAtEnd.first()).pts, qint64(0));
+        // The pictures of the pass, in frames of the clip's step.
+        QList<qint64> pts;
+        for (const Recorder::Picture& p : r.pictures.mid(0, r.paintedAtEnd.first())) pts.append(p.pts);
+        qint64 step = 0;
+        for (int i = 1; i < pts.size(); ++i)
+            if (pts[i] > pts[i - 1] && (!step || pts[i] - pts[i - 1] < step))
+                step = pts[i] - pts[i - 1];
+        QVERIFY(step > 0);
+        QList<int> shown;
+        for (qint64 t : pts) shown.append(int(t / step));
+        // Once the queue has filled (while it is low at the start video goes first), every
+        // picture of the clip, up to its last, in order.
+        constexpr int kFilling = 15;  // half a second of pictures
+        const int frames = FrameCount(media_ + "/bframes.mp4");
+        QCOMPARE(frames, 90);
+        QList<int> expected;
+        for (int i = kFilling; i < frames; ++i) expected.append(i);
+        const int first = shown.indexOf(kFilling);
+        QVERIFY2(first >= 0, qPrintable(QString::number(shown.size())));
+        QCOMPARE(shown.mid(first), expected);
         QVERIFY(r.errors.isEmpty());
         d->Stop(false);
     }
@@ -212,6 +276,14 @@ private slots:
         auto item = Install("long.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
+        // When each second began to be read: paced by the sound, so media time on the wall clock.
+        QElapsedTimer clock;
+        clock.start();
+        QList<QPair<int, qint64>> begun;
+        QObject context;
+        connect(d.get(), &Decoder::Playing, &context, [&](int second, bool) {
+            begun.append({second, clock.elapsed()});
+        });
         d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(!r.pictures.isEmpty(), kWait);
         d->SetSize(160, 90);
@@ -219,7 +291,18 @@ private slots:
         d->SetGain(0.25);
         QTRY_VERIFY_WITH_TIMEOUT(r.pictures.last().width == 160, kWait);
         QCOMPARE(r.pictures.last().height, 90);
-        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(4), kWait);
+        // Past what was queued before the change, twice the media seconds per wall second.
+        const int from = r.playing.last() + 2;
+        constexpr int kSpan = 8;  // media seconds measured
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(from + kSpan), 2 * kWait);
+        const auto when = [&](int second) {
+            for (const auto& b : begun)
+                if (b.first == second)
+                    return b.second;
+            return qint64(-1);
+        };
+        const double rate = kSpan * 1000.0 / double(when(from + kSpan) - when(from));
+        QVERIFY2(rate > 1.5 && rate < 2.5, qPrintable(QString::number(rate)));
         QVERIFY(r.errors.isEmpty());
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
@@ -257,14 +340,13 @@ private slots:
         auto item = Install("long.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Seek(30, 16);  // before the run opens: ignored
+        QCOMPARE(d->Seek(30, 16), 0);  // before the run opens: ignored
         d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         QCOMPARE(r.downloading.last(), 70);
-        d->Seek(100, 16);  // beyond what is there: refused
-        QTest::qWait(500);
+        QCOMPARE(d->Seek(100, 16), 0);  // beyond what is there: refused
         QVERIFY(!r.seeked.contains(true));
-        d->Seek(40, 16);
+        QVERIFY(d->Seek(40, 16));
         QTRY_VERIFY_WITH_TIMEOUT(r.seeked.contains(true), kWait);
         QCOMPARE(r.playing.at(r.seeked.indexOf(true)), 40);
         const int at = r.seeked.indexOf(true);
@@ -296,6 +378,31 @@ private slots:
         QVERIFY(!r.playing.mid(0, at).contains(-2));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.mid(at).contains(23), kWait);
         QVERIFY(r.errors.isEmpty());
+        d->Stop(false);
+    }
+
+    // A seek FFmpeg refuses is logged, and playback goes on from where it was.
+    void failedSeekStaysWherePlaybackWas() {
+        auto item = Install("damaged.mp4");
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        d->Play(item->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
+        QVERIFY(d->Seek(12, 16));
+        QTRY_VERIFY_WITH_TIMEOUT(r.seeked.contains(true), kWait);
+        const int landed = r.seeked.indexOf(true);
+        QVERIFY2(qAbs(r.playing.at(landed) - 10) <= 1, qPrintable(QString::number(r.playing.at(landed))));
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.mid(landed).contains(11), kWait);
+        QVERIFY(d->Seek(3, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(r.seeked.lastIndexOf(true) > landed, kWait);
+        const int after = r.seeked.lastIndexOf(true);
+        // Back to the keyframe before where it played, not to the target, nor the end.
+        QVERIFY2(qAbs(r.playing.at(after) - 10) <= 1, qPrintable(QString::number(r.playing.at(after))));
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.mid(after).contains(12), kWait);
+        QVERIFY(!r.Ended());
+        QVERIFY(r.errors.isEmpty());
+        const QStringList w = warnings_->Take();
+        QVERIFY2(w.size() == 1 && w.first().contains("failed"), qPrintable(w.join("\n")));
         d->Stop(false);
     }
 
@@ -338,19 +445,33 @@ private slots:
         QVERIFY(r.errors.isEmpty());
     }
 
-    void coverArtLeavesAnAudioItem() {
-        auto item = Install("cover.mp4");
+    // Files of unusual make play to the end, every second in order, without an error.
+    void streamShapes_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<int>("width");  // of the item's video; 0: an audio item
+        QTest::addColumn<QList<int>>("seconds");
+        // An audio item with embedded art stays an audio item.
+        QTest::newRow("attached picture") << "cover.mp4" << 0 << QList<int>{0, 1, 2};
+        QTest::newRow("two audio streams") << "twoaudio.mp4" << 320 << QList<int>{0, 1, 2};
+        QTest::newRow("size change mid-stream") << "sizes.ts" << 320 << QList<int>{0, 1, 2, 3, 4};
+        QTest::newRow("layout without a mask") << "nomask.wav" << 0 << QList<int>{0, 1};
+    }
+    void streamShapes() {
+        QFETCH(QString, clip);
+        QFETCH(int, width);
+        QFETCH(QList<int>, seconds);
+        auto item = Install(clip);
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
         d->Play(item->Item());
-        QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
-        QCOMPARE(r.startedWidth, 0);
-        QCOMPARE(r.startedHeight, 0);
-        QVERIFY(r.pictures.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(r.Ended() || !r.errors.isEmpty(), kWait);
+        QVERIFY2(r.errors.isEmpty(), qPrintable(QString::number(r.errors.value(0))));
+        QCOMPARE(r.startedWidth, width);
+        QCOMPARE(r.pictures.isEmpty(), width == 0);
         const int end = r.playing.indexOf(-2);
-        QCOMPARE(r.playing.mid(1, end - 1), (QList<int>{0, 1, 2}));
-        QVERIFY(r.errors.isEmpty());
+        QCOMPARE(r.playing.mid(1, end - 1), seconds);
         d->Stop(false);
+        warnings_->Take();  // FFmpeg may note the new picture size
     }
 
     void otherLayoutsPlay_data() {
@@ -359,7 +480,6 @@ private slots:
         QTest::newRow("5.1 without video") << "audio51.mp4" << 0;
         QTest::newRow("mono") << "mono.mp4" << 0;
         QTest::newRow("stereo mixed to mono") << "av.mp4" << 1;
-        QTest::newRow("no channel mask") << "nomask.wav" << 0;
     }
     void otherLayoutsPlay() {
         QFETCH(QString, clip);
@@ -576,6 +696,7 @@ private slots:
         QTest::newRow("corrupt middle") << "corrupt" << QList<int>{};
         QTest::newRow("missing folder") << "nofolder" << QList<int>{ErrorCode::FileOpen};
         QTest::newRow("old format header") << "format0" << QList<int>{};
+        QTest::newRow("shorter than a header") << "short" << QList<int>{ErrorCode::FileRead};
     }
     void faultyFiles() {
         QFETCH(QString, kind);
@@ -603,6 +724,10 @@ private slots:
             QByteArray junk(4000, '\x5a');
             f.seek(header + size / 2);
             f.write(junk);
+        } else if (kind == "short") {
+            // 100 bytes, which the document's size (below zero) calls complete.
+            f.resize(100);
+            size = 100 - header;
         } else if (kind == "nofolder") {
             folder = QDir(TestEnv::Root() + "/no/such/folder");
         }
@@ -619,6 +744,8 @@ private slots:
             QVERIFY2(codes.contains(r.errors.first()), qPrintable(QString::number(r.errors.first())));
             if (r.errors.first() == ErrorCode::FormatTooNew)
                 QCOMPARE(r.errors.at(1), 0);
+            if (kind == "short")
+                QCOMPARE(r.errors.at(1), 99);
         }
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);

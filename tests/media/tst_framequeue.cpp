@@ -1,3 +1,4 @@
+#include <QScopeGuard>
 #include <QThread>
 #include <atomic>
 
@@ -13,6 +14,25 @@ AVFrame* Picture(int height = 1) {
     // A real buffer, so that a frame the queue forgets to free shows as a leak.
     f->format = AV_PIX_FMT_GRAY8;
     av_frame_get_buffer(f, 0);
+    return f;
+}
+
+void CountFree(void* freed, uint8_t* data) {
+    ++*static_cast<std::atomic<int>*>(freed);
+    av_free(data);
+}
+
+// A picture whose buffer counts its release, so that a test sees the queue free it.
+AVFrame* Counted(std::atomic<int>* freed) {
+    constexpr int kBytes = 64;
+    AVFrame* f = av_frame_alloc();
+    f->width = 1;
+    f->height = 1;
+    f->format = AV_PIX_FMT_GRAY8;
+    auto* data = static_cast<uint8_t*>(av_malloc(kBytes));
+    f->buf[0] = av_buffer_create(data, kBytes, CountFree, freed, 0);
+    f->data[0] = data;
+    f->linesize[0] = kBytes;
     return f;
 }
 
@@ -75,15 +95,21 @@ private slots:
     void clearFreesAndWakesTheProducer() {
         FrameQueue q;
         q.Begin(1, true);
-        for (int i = 0; i <= FrameQueue::kLimit; ++i) q.Push(Picture(), 1);
+        std::atomic<int> freed{0};
+        for (int i = 0; i <= FrameQueue::kLimit; ++i) q.Push(Counted(&freed), 1);
         std::atomic<bool> pushed{false};
         Worker producer([&] {
             q.Push(Picture(), 1);
             pushed = true;
         });
+        // Whatever fails below, the producer is let go, so that the test ends.
+        auto release = qScopeGuard([&] { q.Halt(); });
         QTRY_VERIFY(q.ProducerWaiting());
         QVERIFY2(!pushed, "the producer waits while the queue is full");
+        QCOMPARE(int(freed), 0);
         q.Clear();
+        QCOMPARE(int(freed), FrameQueue::kLimit + 1);
+        QTRY_VERIFY(pushed);
         QVERIFY(producer.wait(5000));
         QCOMPARE(q.Count(), 1);
     }

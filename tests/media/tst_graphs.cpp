@@ -68,7 +68,14 @@ private slots:
         QFETCH(int, channels);
         QFETCH(QString, sampleFormat);
         QFETCH(QString, expected);
-        QCOMPARE(FilterGraph::AudioSourceArgs({48000, sampleFormat, mask, channels, {1, 48000}}), expected);
+        const QString args = FilterGraph::AudioSourceArgs({48000, sampleFormat, mask, channels, {1, 48000}});
+        QCOMPARE(args, expected);
+        // The audio source takes it as it stands.
+        ff::GraphPtr graph(avfilter_graph_alloc());
+        AVFilterContext* source = nullptr;
+        const int r = avfilter_graph_create_filter(&source, avfilter_get_by_name("abuffer"), "in",
+                                                   args.toLatin1().constData(), nullptr, graph.get());
+        QVERIFY2(r >= 0, qPrintable(args));
     }
 
     void stageArguments() {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QUrlQuery>
 #include <csignal>
@@ -138,47 +139,55 @@ private slots:
 
     void coldFilePlaysWhileItDownloads() {
         auto item = Item("colour/lecture");
-        // About 6 MB at 400 kB/s: playback starts long before the file is complete.
-        QVERIFY(pub_->SetLimit(400000));
+        // About 6 MB. The servers stop at 300 kB until released, short of the start buffer
+        // (1 MiB), and again at 2.5 MB, so that the file is still partial while it plays.
+        QVERIFY(pub_->AddFault({{"host", "*"}, {"hold_at", QJsonArray{300000, 2500000}}, {"count", -1}}));
         auto d = Open("colour/lecture");
         auto first = std::make_unique<Recorder>(d.get());
         Recorder& r = *first;
         d->Play(item->Item());
-        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(3), kWait);
-        QCOMPARE(r.started, 1);
-        QVERIFY(!r.loading.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(pub_->Held() >= 1, kWait);
+        // The reader waits for its buffer, telling how far it has come.
+        const int reports = r.loading.size();
+        QTRY_VERIFY_WITH_TIMEOUT(r.loading.size() >= reports + 3, kWait);
+        for (double progress : r.loading.mid(reports)) QVERIFY(progress < 1.0);
         QVERIFY(r.loading.contains(0.0));
+        QVERIFY(pub_->Release());
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(3), kWait);
         QVERIFY(r.loading.contains(1.0));
+        QTRY_VERIFY_WITH_TIMEOUT(pub_->Held() >= 1, kWait);
         QVERIFY(!r.downloading.isEmpty());
         QVERIFY(r.downloading.last() < 60);
         QVERIFY(std::is_sorted(r.downloading.begin(), r.downloading.end()));
         QVERIFY(!r.pictures.isEmpty());
 
         // Beyond the downloaded part a seek is refused; within it, it is carried out.
-        const int available = r.downloading.last();
-        d->Seek(available + 20, 16);
-        QTest::qWait(500);
-        QVERIFY(!r.seeked.contains(true));
-        d->Seek(1, 1);
+        const int available = d->Available();
+        QVERIFY(available < 40);
+        QCOMPARE(d->Seek(available + 20, 16), 0);
+        QVERIFY(d->Seek(1, 1) != 0);
         QTRY_VERIFY_WITH_TIMEOUT(r.seeked.contains(true), kWait);
 
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
         QVERIFY(r.errors.isEmpty());
         VerifyPrefix(*item, "colour/lecture");
-        // The server records a request when it has ended its answer, which may be after
-        // the player let go of the cut connection.
-        QTRY_VERIFY_WITH_TIMEOUT(!pub_->Log().isEmpty(), kWait);
-        const QJsonArray log = pub_->Log();
-        const QUrlQuery q = Query(log.first());
-        QCOMPARE(q.queryItemValue("bytes"), QString("0"));
+        QVERIFY(QFileInfo(item->FilePath(false)).size() < kHeader + item->size[0]);
+        // The servers record a request when its answer has ended: the held ones end now.
+        QVERIFY(pub_->Release());
+        const auto from = [this](qint64 bytes) {
+            for (const QJsonValue& entry : pub_->Log())
+                if (Query(entry).queryItemValue("bytes").toLongLong() == bytes)
+                    return Query(entry);
+            return QUrlQuery();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(from(0).hasQueryItem("bytes"), kWait);
+        const QUrlQuery q = from(0);
         QCOMPARE(q.queryItemValue("r"), QString("0"));
         QCOMPARE(q.queryItemValue("f"), QString("3"));
         QCOMPARE(q.queryItemValue("v"), QString::number(Server::kVersion));
-        QVERIFY(QFileInfo(item->FilePath(false)).size() < kHeader + item->size[0]);
 
         // The next run resumes from the end of the partial file.
-        QVERIFY(pub_->SetLimit(0));
         const qint64 had = QFileInfo(item->FilePath(false)).size();
         first.reset();  // one receiver of pictures at a time: each frees what it gets
         Recorder again(d.get());
@@ -186,9 +195,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(again.downloading.contains(60) || again.downloading.contains(61), kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(pub_->Log().size() > log.size(), kWait);
-        const QJsonArray more = pub_->Log();
-        QCOMPARE(Query(more.at(log.size())).queryItemValue("bytes").toLongLong(), had);
+        QTRY_VERIFY_WITH_TIMEOUT(from(had).hasQueryItem("bytes"), kWait);
         VerifyPrefix(*item, "colour/lecture");
         QCOMPARE(QFileInfo(item->FilePath(false)).size(), kHeader + item->size[0]);
     }
@@ -199,14 +206,20 @@ private slots:
         q.prepare("REPLACE INTO metas (id, key, num) VALUES (?, 0, 25)");
         q.addBindValue(item->id);
         QVERIFY(q.exec());
-        QVERIFY(pub_->SetLimit(300000));
+        // Well short of 25 s of the lecture arrives until the end of the test.
+        QVERIFY(pub_->AddFault({{"host", "*"}, {"hold_at", 2000000}, {"count", -1}}));
         auto d = Open("colour/lecture");
         Recorder r(d.get());
         d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(0) || r.playing.contains(25), kWait);
         QVERIFY(!r.playing.contains(25));
         QVERIFY(!r.seeked.contains(true));
+        QVERIFY(d->Available() < 25);
         d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+        // The held answers end here, not in a later case's request log.
+        QVERIFY(pub_->Release());
+        QTRY_COMPARE_WITH_TIMEOUT(pub_->Held(), 0, kWait);
     }
 
     void stopWhileLoadingIsSilent() {
@@ -224,35 +237,48 @@ private slots:
         QVERIFY(pub_->ClearFaults());
     }
 
+    // The clip is held by server 1 only; asked of servers 0 and 1, server 0 refers to host 2
+    // (302) and is dropped. The order the servers are asked in is fixed for the test.
+    void serverFailOver_data() {
+        QTest::addColumn<QList<int>>("order");
+        QTest::addColumn<bool>("referred");
+        QTest::newRow("referring server first") << QList<int>{0, 1} << true;
+        QTest::newRow("holder first") << QList<int>{1, 0} << false;
+    }
     void serverFailOver() {
-        // The clip is held by server 1 only; asked of servers 0 and 1, server 0 refers to
-        // host 2 (302) and is dropped. The order is random, so look until it happened.
-        bool referred = false;
-        for (int attempt = 0; attempt < 8 && !referred; ++attempt) {
-            QVERIFY(pub_->Reset());
-            auto item = Item("patterns/clip", 0b11);
-            auto d = Open("patterns/clip");
-            Recorder r(d.get());
-            d->Play(item->Item());
-            QTRY_VERIFY_WITH_TIMEOUT(r.started == 1 && r.downloading.contains(4), kWait);
-            d->Stop(false);
-            QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
-            QVERIFY(r.errors.isEmpty());
-            QTRY_VERIFY_WITH_TIMEOUT(!pub_->Log().isEmpty(), kWait);
-            if (Status(pub_->Log().first()) == 302)
-                QTRY_VERIFY_WITH_TIMEOUT(pub_->Log().size() >= 2, kWait);
-            const QJsonArray log = pub_->Log();
-            referred = Status(log.first()) == 302;
-            if (referred) {
-                QVERIFY(Host(log.first()) < 2);
-                QCOMPARE(Status(log.at(1)), 200);
-                QVERIFY(Host(log.at(1)) >= 2);
-                QCOMPARE(Query(log.at(1)).queryItemValue("r"), QString("1"));
-            } else {
-                QVERIFY(Host(log.first()) >= 2);
-            }
+        QFETCH(QList<int>, order);
+        QFETCH(bool, referred);
+        Downloader::FixOrder(order);
+        auto shuffle = qScopeGuard([] { Downloader::FixOrder({}); });
+        auto item = Item("patterns/clip", 0b11);
+        auto d = Open("patterns/clip");
+        Recorder r(d.get());
+        d->Play(item->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(r.started == 1 && r.downloading.contains(4), kWait);
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+        QVERIFY(r.errors.isEmpty());
+        // An earlier case's held request may log late: only this item's requests count.
+        const QString id = pub_->Entry("patterns/clip").value("_id").toString();
+        const auto requests = [&] {
+            QJsonArray mine;
+            for (const QJsonValue& entry : pub_->Log())
+                if (entry.toObject().value("item").toString().compare(id, Qt::CaseInsensitive) == 0)
+                    mine.append(entry);
+            return mine;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(requests().size() >= (referred ? 2 : 1), kWait);
+        const QJsonArray log = requests();
+        if (referred) {
+            QCOMPARE(Status(log.first()), 302);
+            QCOMPARE(Host(log.first()), 0);
+            QCOMPARE(Status(log.at(1)), 200);
+            QCOMPARE(Host(log.at(1)), 3);  // the second request goes to the odd host
+            QCOMPARE(Query(log.at(1)).queryItemValue("r"), QString("1"));
+        } else {
+            QCOMPARE(Status(log.first()), 200);
+            QCOMPARE(Host(log.first()), 2);
         }
-        QVERIFY(referred);
     }
 
     void everyServerReferringGivesNotOnServers() {
@@ -361,31 +387,54 @@ private slots:
 
     // Content servers whose 2xx replies are not the missing range: nothing of them is written,
     // the reply counts as a network error, and once the server behaves the file completes.
+    // A first chunk shorter than the header is waited on, not read.
     void hostileServers_data() {
         QTest::addColumn<QJsonObject>("fault");
-        QTest::newRow("HTML page") << QJsonObject{
-            {"host", "*"}, {"body", "<html><body>Sign in</body></html>"}, {"count", 2}};
-        QTest::newRow("empty 200") << QJsonObject{{"host", "*"}, {"body", ""}, {"count", 2}};
-        QTest::newRow("ignores bytes") << QJsonObject{{"host", "*"}, {"ignore_bytes", true}, {"count", 2}};
-        QTest::newRow("ends early") << QJsonObject{{"host", "*"}, {"cut_after", 100}, {"count", 2}};
+        QTest::addColumn<int>("partial");   // data bytes of the partial file; 0: none
+        QTest::addColumn<int>("requests");  // how many the file takes at least
+        QTest::newRow("HTML page") << QJsonObject{{"host", "*"},
+                                                  {"body", "<html><body>Sign in</body></html>"},
+                                                  {"count", 2}}
+                                   << 1000 << 3;
+        QTest::newRow("empty 200") << QJsonObject{{"host", "*"}, {"body", ""}, {"count", 2}} << 1000 << 3;
+        QTest::newRow("ignores bytes")
+            << QJsonObject{{"host", "*"}, {"ignore_bytes", true}, {"count", 2}} << 1000 << 3;
+        QTest::newRow("longer than the range")
+            << QJsonObject{{"host", "*"}, {"pad", 1000}, {"count", 2}} << 1000 << 3;
+        QTest::newRow("ends early") << QJsonObject{{"host", "*"}, {"cut_after", 100}, {"count", 2}} << 1000
+                                    << 3;
+        QTest::newRow("first chunk of 100 bytes")
+            << QJsonObject{{"host", "*"}, {"hold_at", 100}, {"count", -1}} << 0 << 2;
     }
     void hostileServers() {
         QFETCH(QJsonObject, fault);
+        QFETCH(int, partial);
+        QFETCH(int, requests);
         auto item = Item("colour/welcome");
-        // A partial file of 1000 data bytes, so that a reply from byte 0 is the wrong one.
-        WritePartial(*item, "colour/welcome", 1000);
+        // A partial file, so that a reply from byte 0 is the wrong one.
+        if (partial)
+            WritePartial(*item, "colour/welcome", partial);
         const int before = pub_->Log().size();  // the log holds the earlier cases' requests too
         QVERIFY(pub_->AddFault(fault));
         auto d = Open("colour/welcome");
         Recorder r(d.get());
         d->Play(item->Item());
+        if (fault.contains("hold_at")) {
+            // Held past the client's time-out, the first request was given up and retried:
+            // the 100 bytes were there all along, and the run still waits for its header.
+            QTRY_VERIFY_WITH_TIMEOUT(pub_->Held() >= 2 || !r.errors.isEmpty(), kWait);
+            QVERIFY2(r.errors.isEmpty(),
+                     qPrintable(QString("%1/%2").arg(r.errors.value(0)).arg(r.errors.value(1))));
+            QCOMPARE(r.started, 0);
+            QVERIFY(pub_->Release());
+        }
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(item->FilePath(false)).size() == 184 + item->size[0], kWait);
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
         QVERIFY(r.errors.isEmpty());
         VerifyPrefix(*item, "colour/welcome");
-        QTRY_VERIFY_WITH_TIMEOUT(pub_->Log().size() >= before + 3, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(pub_->Log().size() >= before + requests, kWait);
         // Nothing was thrown away: every request resumes from what the file held.
         const QJsonArray log = pub_->Log();
         QString action;  // this case's fault; a request stalled by an earlier case may log late
@@ -395,8 +444,8 @@ private slots:
         const QStringList ours = {QString(), action};
         for (int i = before; i < log.size(); ++i) {
             const QUrlQuery query = Query(log[i]);
-            const bool resumed =
-                !query.hasQueryItem("bytes") || query.queryItemValue("bytes").toLongLong() >= 1184;
+            const bool resumed = !query.hasQueryItem("bytes") ||
+                                 query.queryItemValue("bytes").toLongLong() >= (partial ? 184 + partial : 0);
             const bool mine = ours.contains(log[i].toObject().value("fault").toString());
             QVERIFY2(resumed || !mine, QJsonDocument(log[i].toObject()).toJson().constData());
         }
