@@ -148,7 +148,7 @@ private slots:
         {
             QFile out(media_ + "/sizes.ts");
             QVERIFY(out.open(QIODevice::WriteOnly));
-            for (const QString& part : {"/part0.ts", "/part2.1.ts"}) {
+            for (const char* part : {"/part0.ts", "/part2.1.ts"}) {
                 QFile in(media_ + part);
                 QVERIFY(in.open(QIODevice::ReadOnly));
                 out.write(in.readAll());
@@ -391,8 +391,9 @@ private slots:
         QVERIFY(d->Seek(12, 16));
         QTRY_VERIFY_WITH_TIMEOUT(r.seeked.contains(true), kWait);
         const int landed = r.seeked.indexOf(true);
-        QVERIFY2(qAbs(r.playing.at(landed) - 10) <= 1, qPrintable(QString::number(r.playing.at(landed))));
-        QTRY_VERIFY_WITH_TIMEOUT(r.playing.mid(landed).contains(11), kWait);
+        // From the keyframe at 10 on to the second asked for.
+        QCOMPARE(r.playing.at(landed), 12);
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.mid(landed).contains(13), kWait);
         QVERIFY(d->Seek(3, 1));
         QTRY_VERIFY_WITH_TIMEOUT(r.seeked.lastIndexOf(true) > landed, kWait);
         const int after = r.seeked.lastIndexOf(true);

@@ -55,10 +55,10 @@
 #include "overlays/BLoad.h"
 #include "overlays/MError.h"
 #include "overlays/MExam.h"
-#include "overlays/WQuestion.h"
+#include "overlays/MLoad.h"
 #include "overlays/SDownloads.h"
 #include "overlays/WDownload.h"
-#include "overlays/MLoad.h"
+#include "overlays/WQuestion.h"
 #include "overlays/WSPane.h"
 
 namespace {
