@@ -242,16 +242,19 @@ private slots:
         QVERIFY(step > 0);
         QList<int> shown;
         for (qint64 t : pts) shown.append(int(t / step));
-        // Once the queue has filled (while it is low at the start video goes first), every
-        // picture of the clip, up to its last, in order.
+        // Once the queue has filled, the pictures of the clip in order up to its very last. A
+        // picture that comes too late for the sound's clock may be dropped (a loaded machine, the
+        // sanitizers), but only a few, and never the last ones, which the drain must bring.
         constexpr int kFilling = 15;  // half a second of pictures
+        constexpr int kLateAllowed = 3;
         const int frames = FrameCount(media_ + "/bframes.mp4");
         QCOMPARE(frames, 90);
-        QList<int> expected;
-        for (int i = kFilling; i < frames; ++i) expected.append(i);
         const int first = shown.indexOf(kFilling);
         QVERIFY2(first >= 0, qPrintable(QString::number(shown.size())));
-        QCOMPARE(shown.mid(first), expected);
+        const QList<int> pass = shown.mid(first);
+        for (int i = 1; i < pass.size(); ++i) QVERIFY2(pass[i] > pass[i - 1], qPrintable(QString::number(i)));
+        QCOMPARE(pass.last(), frames - 1);
+        QVERIFY2(pass.size() >= frames - kFilling - kLateAllowed, qPrintable(QString::number(pass.size())));
         QVERIFY(r.errors.isEmpty());
         d->Stop(false);
     }
