@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QSizeGrip>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QWindow>
 #include <cmath>
 
@@ -19,6 +21,7 @@
 #include "app/core/Store.h"
 #include "app/core/WDialog.h"
 #include "library/RowLook.h"
+#include "library/SCourse.h"
 #include "library/WAddCourse.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
@@ -33,6 +36,7 @@
 #include "overlays/BButton.h"
 #include "overlays/MError.h"
 #include "overlays/MExam.h"
+#include "overlays/MNext.h"
 #include "overlays/SDownloads.h"
 
 namespace {
@@ -110,6 +114,8 @@ Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<DecoderEng
             OpenItem(media);
         }
     });
+    connect(main_->NextCard(), &MNext::Accepted, this, &Win::NextAccepted);
+    connect(main_->NextCard(), &MNext::Cancelled, main_, &WMain::ShowPicture);
     connect(main_->ErrorOverlay()->AddCourseButton(), &QPushButton::clicked, this, &Win::AddCourse);
     connect(main_, &WMain::ExamClicked, this, [this] {
         if (WExam* exam = exam_)
@@ -178,6 +184,7 @@ Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<DecoderEng
 
     timer_ = startTimer(1000, Qt::CoarseTimer);
     setCursor(Qt::ArrowCursor);
+    RestoreState();
 }
 
 Win::~Win() {
@@ -282,6 +289,9 @@ void Win::Opened(const CourseSync::Result& r) {
     QApplication::processEvents();
     courseName_ = r.info.value("name").toString();
     side_->ShowCourse(folder_, r.info, r.data, user_);
+    if (side_->Course())
+        side_->Course()->Expand(restoreSegments_);
+    restoreSegments_.clear();
     Finish(0, 0, QString());
     if (code)
         main_->ShowError(code, detail, QString());
@@ -426,6 +436,8 @@ void Win::OnPlaying(int seconds, bool jumped) {
     if (seconds < 0) {
         Play(seconds == -1 ? 1 : 0);
         ShowSidebar();
+        if (seconds == -2)
+            OfferNext();
         return;
     }
     if (jumped) {
@@ -434,6 +446,34 @@ void Win::OnPlaying(int seconds, bool jumped) {
     }
     position_ = seconds;
     main_->Foot()->SetPosition(seconds);
+}
+
+void Win::OfferNext() {
+    WContent* ended = active_;
+    if (!Settings::Get().autonext || !ended || ended->kind != WContent::Media || !side_->Course())
+        return;
+    WContent* next = side_->Course()->After(ended);
+    // The lesson is over: its position and viewing go out now, whatever the learner chooses.
+    CloseItem(true, false);
+    MNext::Mode mode = MNext::Next;
+    if (!next) {
+        mode = MNext::Complete;
+    } else if (next->kind == WContent::Exam) {
+        mode = MNext::Exam;
+    } else if (!next->Unlocked()) {
+        // Locked behind an exam not yet passed: that exam is what comes next.
+        next = next->gate;
+        mode = MNext::Exam;
+    }
+    next_ = next;
+    main_->ShowNext(mode, next ? next->name : QString());
+}
+
+void Win::NextAccepted() {
+    if (WContent* next = next_)
+        OpenItem(next);
+    else
+        main_->ShowPicture();
 }
 
 void Win::OnDownloading(int seconds) {
@@ -598,6 +638,11 @@ void Win::ShowSidebar() {
 
 void Win::keyPressEvent(QKeyEvent* event) {
     main_->Chrome(true);
+    // While the next-lesson card shows, Enter and Escape are its own.
+    if (main_->NextCard()->isVisible() && main_->NextCard()->Key(event->key())) {
+        event->accept();
+        return;
+    }
     switch (event->key()) {
         case Qt::Key_Space:
         case Qt::Key_MediaPlay:
@@ -728,5 +773,49 @@ void Win::closeEvent(QCloseEvent* event) {
     Settings& s = Settings::Get();
     s.StoreInt("prate", s.prate);
     s.StoreInt("pgain", s.pgain);
+    StoreState();
     QCoreApplication::quit();
+}
+
+void Win::StoreState() {
+    Settings& s = Settings::Get();
+    // Maximised or full screen, the size to come back to is the normal one.
+    s.wrect = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+    s.StoreRect("wrect", s.wrect);
+    s.wside = sideOpen_;
+    s.StoreInt("wside", sideOpen_);
+    s.wcourse = busy_ ? QString::fromLatin1(lid_.toHex() + '/' + cid_.toHex()) : QString();
+    s.StoreText("wcourse", s.wcourse);
+    QStringList segments;
+    if (busy_ && side_->Course())
+        for (int index : side_->Course()->Expanded()) segments << QString::number(index);
+    s.wsegs = segments.join(',');
+    s.StoreText("wsegs", s.wsegs);
+}
+
+void Win::RestoreState() {
+    const Settings& s = Settings::Get();
+    // A window left on a screen that is gone comes back at its size only.
+    if (s.wrect.width() >= minimumWidth() && s.wrect.height() >= minimumHeight()) {
+        bool onScreen = false;
+        for (const QScreen* screen : QGuiApplication::screens())
+            onScreen = onScreen || screen->availableGeometry().intersects(s.wrect);
+        if (onScreen)
+            setGeometry(s.wrect);
+        else
+            resize(s.wrect.size());
+    }
+    if (!s.wside) {
+        side_->hide();
+        sideOpen_ = false;
+        main_->SidebarShown(false);
+    }
+    const QStringList course = s.wcourse.split('/');
+    if (course.size() != 2)
+        return;
+    for (const QString& index : s.wsegs.split(',', Qt::SkipEmptyParts)) restoreSegments_ << index.toInt();
+    const QByteArray lid = QByteArray::fromHex(course[0].toLatin1());
+    const QByteArray cid = QByteArray::fromHex(course[1].toLatin1());
+    // Opened as the learner would, once the window is up and the decoder's side is in place.
+    QTimer::singleShot(0, this, [this, lid, cid] { Course(lid, cid, false); });
 }

@@ -144,6 +144,12 @@ private:
     // Shows the course an opening brought, or why it did not open.
     void Opened(const CourseSync::Result& result);
     void ShowSidebar();
+    // A lesson ended: the card for what follows it in the course, unless the learner turned it off.
+    void OfferNext();
+    void NextAccepted();
+    // Where the learner left the window and the course, stored at close and brought back at start.
+    void StoreState();
+    void RestoreState();
     // The Add Course dialog from the error overlay; the course opens again once it is added.
     void AddCourse();
 
@@ -167,6 +173,8 @@ private:
     QPointer<WContent> active_;
     QPointer<WMedia> media_;
     QPointer<WExam> exam_;
+    QPointer<WContent> next_;     // what the next-lesson card offers
+    QList<int> restoreSegments_;  // unfolded again once the course restored at start has opened
     WMain* main_ = nullptr;
     WSide* side_ = nullptr;
     QSizeGrip* grip_ = nullptr;

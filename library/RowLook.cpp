@@ -2,10 +2,14 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QLabel>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTransform>
+#include <QVariant>
 #include <cmath>
+
+#include "app/core/BuildSettings.h"
 
 namespace {
 QHash<QString, QPixmap>& Icons() {
@@ -59,4 +63,31 @@ const QFont& RowLook::MeasureFont() {
 
 QString RowLook::Elide(const QString& text) {
     return QFontMetrics(Measure()).elidedText(text, Qt::ElideRight, 2300);
+}
+
+void RowLook::Mark(QLabel* label, const QString& text) {
+    // The label's first text is the name as shown; marks are only ever laid over that.
+    QVariant kept = label->property("plain");
+    if (!kept.isValid()) {
+        kept = label->text();
+        label->setProperty("plain", kept);
+    }
+    const QString plain = kept.toString();
+    int at = text.isEmpty() ? -1 : plain.indexOf(text, 0, Qt::CaseInsensitive);
+    if (at < 0) {
+        label->setTextFormat(Qt::PlainText);
+        label->setText(plain);
+        return;
+    }
+    const QString open = "<span style='background-color: " + BuildSettings::Get().link + "; color: #000'>";
+    QString html;
+    int from = 0;
+    for (; at >= 0; at = plain.indexOf(text, from, Qt::CaseInsensitive)) {
+        html += plain.mid(from, at - from).toHtmlEscaped() + open +
+                plain.mid(at, text.size()).toHtmlEscaped() + "</span>";
+        from = at + text.size();
+    }
+    html += plain.mid(from).toHtmlEscaped();
+    label->setTextFormat(Qt::RichText);
+    label->setText(html);
 }

@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QString>
 
+class QLabel;
+
 // What every library row looks up rather than makes: the shared small pictures and the font
 // names are measured with. The main window fills both once at start.
 class RowLook {
@@ -17,4 +19,7 @@ public:
     static const QFont& MeasureFont();
     // text cut at the right end to 2300 pixels of the measuring font.
     static QString Elide(const QString& text);
+    // Marks every place the search text appears in a name label (case aside); an empty text
+    // or no match gives the plain name back.
+    static void Mark(QLabel* label, const QString& text);
 };

@@ -86,3 +86,30 @@ void SCourse::search(const QString& text) {
     for (WSearch* row : rows_) any = row->search(text) || any;
     SetNoResults(!any && !text.isEmpty());
 }
+
+WContent* SCourse::After(const WContent* item) const {
+    for (int i = items_.indexOf(const_cast<WContent*>(item)) + 1; i > 0 && i < items_.size(); ++i)
+        if (items_[i]->Playable())
+            return items_[i];
+    return nullptr;
+}
+
+QList<int> SCourse::Expanded() const {
+    QList<int> out;
+    int index = 0;
+    for (WSearch* row : rows_)
+        if (auto* segment = qobject_cast<WSegment*>(row)) {
+            if (segment->expanded)
+                out.append(index);
+            ++index;
+        }
+    return out;
+}
+
+void SCourse::Expand(const QList<int>& segments) {
+    int index = 0;
+    for (WSearch* row : rows_)
+        if (auto* segment = qobject_cast<WSegment*>(row))
+            if (segments.contains(index++))
+                segment->SetExpanded(true);
+}

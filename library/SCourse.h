@@ -29,6 +29,12 @@ public:
     // Every item built, in number order.
     QList<WContent*> Items() const { return items_; }
     QVBoxLayout* Layout() const { return layout_; }
+    // The item that follows this one in course order, across segments; items that can never
+    // open are passed over. None after the last.
+    WContent* After(const WContent* item) const;
+    // The segments shown unfolded, by their place among the segments, and the same unfolded again.
+    QList<int> Expanded() const;
+    void Expand(const QList<int>& segments);
 
 private:
     static constexpr int kFlushRows = 50;  // pending requests stay few, flushes stay rare

@@ -99,6 +99,7 @@ void SSettings::InitGeneral(QFormLayout* form) {
     connect(lang_, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &SSettings::LanguageChosen);
     cont_ = Check(form, tr("Continue Playback"), s.pcont, "pcont");
     pause_ = Check(form, tr("Pause on Focus Lost"), s.ppause, "ppause");
+    next_ = Check(form, tr("Play Next Lesson"), s.autonext, "autonext");
 }
 
 void SSettings::InitNight(QFormLayout* form) {

@@ -25,6 +25,7 @@ public:
     QComboBox* LanguageBox() const { return lang_; }
     QCheckBox* ContinueBox() const { return cont_; }
     QCheckBox* PauseBox() const { return pause_; }
+    QCheckBox* NextBox() const { return next_; }
     QComboBox* FromBox() const { return from_; }
     QComboBox* TillBox() const { return till_; }
     QSlider* BufferSlider() const { return buffer_; }
@@ -69,6 +70,7 @@ private:
     QComboBox* lang_ = nullptr;
     QCheckBox* cont_ = nullptr;
     QCheckBox* pause_ = nullptr;
+    QCheckBox* next_ = nullptr;
     QComboBox* from_ = nullptr;
     QComboBox* till_ = nullptr;
     QSlider* buffer_ = nullptr;

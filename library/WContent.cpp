@@ -91,6 +91,7 @@ void WContent::SetActive(bool on) {
 
 bool WContent::search(const QString& text) {
     const bool visible = Matches(text);
+    RowLook::Mark(nameLabel_, visible ? text : QString());
     setVisible(visible);
     return visible;
 }

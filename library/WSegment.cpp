@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "library/RowLook.h"
 #include "library/WContent.h"
 #include "library/WSegHead.h"
 
@@ -33,6 +34,7 @@ void WSegment::Add(WContent* item) {
 }
 
 void WSegment::SetExpanded(bool on) {
+    searchOpened_ = false;
     expanded = on;
     container_->setVisible(on);
     head_->SetExpanded(on);
@@ -41,7 +43,17 @@ void WSegment::SetExpanded(bool on) {
 bool WSegment::search(const QString& text) {
     bool any = false;
     for (WContent* item : items_) any = item->search(text) || any;
+    const bool hits = any && !text.isEmpty();
     const bool visible = any || Matches(text);
+    RowLook::Mark(head_->Name(), text);
+    // A hit inside shows at once; the segment folds again when the search that opened it ends,
+    // unless it was unfolded since (by the learner, or for the open item).
+    if (hits && !expanded) {
+        SetExpanded(true);
+        searchOpened_ = true;
+    } else if (!hits && searchOpened_) {
+        SetExpanded(false);
+    }
     setVisible(visible);
     return visible;
 }

@@ -20,8 +20,7 @@ public:
     // Shows or hides the container and turns the arrow.
     void SetExpanded(bool expanded);
 
-    // Items decide their own visibility; a match inside a collapsed segment shows once
-    // the user unfolds it, since searching never folds or unfolds.
+    // Items decide their own visibility; a segment holding a hit unfolds.
     bool search(const QString& text) override;
 
     WSegHead* Head() const { return head_; }
@@ -38,4 +37,5 @@ private:
     QVBoxLayout* containerLayout_;
     QLabel* descLabel_ = nullptr;
     QList<WContent*> items_;
+    bool searchOpened_ = false;  // unfolded by a search, not by the learner
 };

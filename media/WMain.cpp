@@ -50,6 +50,8 @@ WMain::WMain(QWidget* parent) : QWidget(parent) {
     text_ = new MText(this);
     AddView(exam_);
     AddView(text_);
+    next_ = new MNext(this);
+    AddView(next_);
     ready_ = true;
     HideAll();
     ShowSideIcons();
@@ -194,6 +196,11 @@ void WMain::ShowText(WText* text) {
 void WMain::HidePages() {
     exam_->hide();
     text_->hide();
+}
+
+void WMain::ShowNext(MNext::Mode mode, const QString& name) {
+    ShowView(next_);
+    next_->Show(mode, name);
 }
 
 void WMain::Chrome(bool reset) {

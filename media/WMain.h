@@ -4,6 +4,8 @@
 #include <QList>
 #include <QWidget>
 
+#include "overlays/MNext.h"
+
 class BButton;
 class FrameSlot;
 class MError;
@@ -58,7 +60,10 @@ public:
     void ShowExam(WExam* exam);
     void ShowText(WText* text);
     void HidePages();
+    // The card offered when a lesson ends (what follows it: a lesson, an exam, or the end).
+    void ShowNext(MNext::Mode mode, const QString& name);
     MExam* ExamPage() const { return exam_; }
+    MNext* NextCard() const { return next_; }
     MText* TextPage() const { return text_; }
 
     // The bars show again and their count starts over (reset), or one more quiet second is
@@ -121,4 +126,5 @@ private:
     FrameSlot* pictures_;
     MExam* exam_;
     MText* text_;
+    MNext* next_;
 };

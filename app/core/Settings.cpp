@@ -1,6 +1,7 @@
 #include "Settings.h"
 
 #include <QSqlRecord>
+#include <QStringList>
 #include <QVariant>
 #include <algorithm>
 
@@ -9,6 +10,21 @@ Settings* current = nullptr;
 
 int ToInt(const QVariant& v) {
     return v.toString().toInt();  // not a number: 0
+}
+
+// "x,y,w,h"; anything else is no rectangle.
+QRect ToRect(const QString& text) {
+    const QStringList parts = text.split(',');
+    if (parts.size() != 4)
+        return QRect();
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = parts[i].toInt(&ok);
+        if (!ok)
+            return QRect();
+    }
+    return QRect(v[0], v[1], v[2], v[3]);
 }
 }  // namespace
 
@@ -48,6 +64,11 @@ void Settings::Defaults() {
     aamp = 0;
     vapi = "Auto";
     precs.clear();
+    autonext = true;
+    wrect = QRect();
+    wside = true;
+    wcourse.clear();
+    wsegs.clear();
 }
 
 void Settings::Load() {
@@ -101,6 +122,16 @@ void Settings::Load() {
             vapi = QString::fromUtf8(val.toByteArray());
         else if (key == "precs")
             precs = val.toByteArray();
+        else if (key == "autonext")
+            autonext = n != 0;
+        else if (key == "wrect")
+            wrect = ToRect(QString::fromUtf8(val.toByteArray()));
+        else if (key == "wside")
+            wside = n != 0;
+        else if (key == "wcourse")
+            wcourse = QString::fromUtf8(val.toByteArray());
+        else if (key == "wsegs")
+            wsegs = QString::fromUtf8(val.toByteArray());
     }
 }
 
@@ -119,6 +150,10 @@ void Settings::StoreText(const QString& key, const QString& text) {
 
 void Settings::StoreInt(const QString& key, int value) {
     StoreBytes(key, QByteArray::number(value));
+}
+
+void Settings::StoreRect(const QString& key, const QRect& rect) {
+    StoreText(key, QString("%1,%2,%3,%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()));
 }
 
 void Settings::SetLanguage(const QString& language) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
 #include <QSqlQuery>
 #include <QString>
 #include <atomic>
@@ -24,6 +25,7 @@ public:
     void StoreText(const QString& key, const QString& text);
     void StoreBytes(const QString& key, const QByteArray& bytes);
     void StoreInt(const QString& key, int value);
+    void StoreRect(const QString& key, const QRect& rect);
 
     void SetLanguage(const QString& language);
 
@@ -45,8 +47,15 @@ public:
     QString asample{"Auto"};    // Auto, Float, Int16, Int32, UInt8
     std::atomic<int> amono{0};
     std::atomic<int> aamp{0};
-    QString vapi{"Auto"};  // kept, no effect
-    QByteArray precs;      // kept, no effect
+    QString vapi{"Auto"};              // kept, no effect
+    QByteArray precs;                  // kept, no effect
+    std::atomic<bool> autonext{true};  // offer the next lesson when one ends
+
+    // Where the learner left the window, stored at close and restored at start.
+    QRect wrect;                    // normal geometry; empty = never stored
+    std::atomic<bool> wside{true};  // sidebar open
+    QString wcourse;                // open course: package id hex "/" course id hex; empty = none
+    QString wsegs;                  // its expanded segments, indices joined by ","
 
     // Not stored: fixed at start-up from the installed catalogue.
     bool rtl = false;

@@ -426,6 +426,10 @@
         <translation>الإيقاف المؤقت والاستئناف عند تغيّر تركيز النافذة</translation>
     </message>
     <message>
+        <source>Play Next Lesson</source>
+        <translation>تشغيل الدرس التالي تلقائيًا</translation>
+    </message>
+    <message>
         <source>Night Download</source>
         <translation>التنزيل الليلي</translation>
     </message>
@@ -590,6 +594,45 @@
     <message>
         <source>Close</source>
         <translation>إغلاق</translation>
+    </message>
+</context>
+<context>
+    <name>MNext</name>
+    <message>
+        <source>Next Lesson</source>
+        <translation>الدرس التالي</translation>
+    </message>
+    <message>
+        <source>Play Now</source>
+        <translation>تشغيل الآن</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Next Exam</source>
+        <translation>الاختبار التالي</translation>
+    </message>
+    <message>
+        <source>Go to Exam</source>
+        <translation>الانتقال إلى الاختبار</translation>
+    </message>
+    <message>
+        <source>Course Complete</source>
+        <translation>اكتملت الدورة</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
+    </message>
+    <message>
+        <source>Course Complete.</source>
+        <translation>لقد وصلت إلى نهاية هذه الدورة.</translation>
+    </message>
+    <message>
+        <source>Next In %1.</source>
+        <translation>يبدأ التشغيل بعد %1 ثانية</translation>
     </message>
 </context>
 </TS>

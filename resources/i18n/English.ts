@@ -430,6 +430,10 @@
         <translation>Pause and Resume on Window Focus</translation>
     </message>
     <message>
+        <source>Play Next Lesson</source>
+        <translation>Play the Next Lesson Automatically</translation>
+    </message>
+    <message>
         <source>Night Download</source>
         <translation>Night Download</translation>
     </message>
@@ -590,6 +594,45 @@
     <message>
         <source>Close</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>MNext</name>
+    <message>
+        <source>Next Lesson</source>
+        <translation>Up Next</translation>
+    </message>
+    <message>
+        <source>Play Now</source>
+        <translation>Play Now</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Next Exam</source>
+        <translation>Up Next: an Exam</translation>
+    </message>
+    <message>
+        <source>Go to Exam</source>
+        <translation>Go to Exam</translation>
+    </message>
+    <message>
+        <source>Course Complete</source>
+        <translation>Course Complete</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Course Complete.</source>
+        <translation>You have reached the end of this course.</translation>
+    </message>
+    <message>
+        <source>Next In %1.</source>
+        <translation>Playing in %1 s</translation>
     </message>
 </context>
 </TS>

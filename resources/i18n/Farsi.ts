@@ -430,6 +430,10 @@
         <translation>توقف و ادامه پخش با تغییر فوکوس پنجره</translation>
     </message>
     <message>
+        <source>Play Next Lesson</source>
+        <translation>پخش خودکار درس بعدی</translation>
+    </message>
+    <message>
         <source>Night Download</source>
         <translation>دریافت شبانه</translation>
     </message>
@@ -594,6 +598,45 @@
     <message>
         <source>Close</source>
         <translation>بستن</translation>
+    </message>
+</context>
+<context>
+    <name>MNext</name>
+    <message>
+        <source>Next Lesson</source>
+        <translation>درس بعدی</translation>
+    </message>
+    <message>
+        <source>Play Now</source>
+        <translation>پخش فوری</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>انصراف</translation>
+    </message>
+    <message>
+        <source>Next Exam</source>
+        <translation>آزمون بعدی</translation>
+    </message>
+    <message>
+        <source>Go to Exam</source>
+        <translation>رفتن به آزمون</translation>
+    </message>
+    <message>
+        <source>Course Complete</source>
+        <translation>دوره تمام شد</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>بستن</translation>
+    </message>
+    <message>
+        <source>Course Complete.</source>
+        <translation>به پایان این دوره رسیده‌اید.</translation>
+    </message>
+    <message>
+        <source>Next In %1.</source>
+        <translation>پخش تا %1 ثانیه دیگر</translation>
     </message>
 </context>
 </TS>

@@ -430,6 +430,10 @@
         <translation>وەستان و بەردەوامبوون لەگەڵ گۆڕانی چالاکیی پەنجەرە</translation>
     </message>
     <message>
+        <source>Play Next Lesson</source>
+        <translation>لێدانی خۆکاری وانەی داهاتوو</translation>
+    </message>
+    <message>
         <source>Night Download</source>
         <translation>داگرتنی شەوانە</translation>
     </message>
@@ -594,6 +598,45 @@
     <message>
         <source>Close</source>
         <translation>داخستن</translation>
+    </message>
+</context>
+<context>
+    <name>MNext</name>
+    <message>
+        <source>Next Lesson</source>
+        <translation>وانەی داهاتوو</translation>
+    </message>
+    <message>
+        <source>Play Now</source>
+        <translation>ئێستا لێبدە</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>هەڵوەشاندنەوە</translation>
+    </message>
+    <message>
+        <source>Next Exam</source>
+        <translation>تاقیکردنەوەی داهاتوو</translation>
+    </message>
+    <message>
+        <source>Go to Exam</source>
+        <translation>چوون بۆ تاقیکردنەوە</translation>
+    </message>
+    <message>
+        <source>Course Complete</source>
+        <translation>خولەکە تەواو بوو</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>داخستن</translation>
+    </message>
+    <message>
+        <source>Course Complete.</source>
+        <translation>گەیشتیتە کۆتایی ئەم خولە.</translation>
+    </message>
+    <message>
+        <source>Next In %1.</source>
+        <translation>لێدان دوای %1 چرکە</translation>
     </message>
 </context>
 </TS>

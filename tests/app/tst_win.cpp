@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -33,6 +34,7 @@
 #include "overlays/MError.h"
 #include "overlays/MExam.h"
 #include "overlays/MLoad.h"
+#include "overlays/MNext.h"
 #include "overlays/MText.h"
 #include "overlays/SDownloads.h"
 #include "overlays/WDownload.h"
@@ -114,6 +116,18 @@ class TestWin : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(win_->Side()->Course() && win_->Side()->Course()->isVisible(), 10000);
     }
     WContent* Item(int i) { return win_->Side()->Course()->Items().value(i); }
+
+    // seg A [vid1, aud2], seg B [vid3, exm4 (prerequisite), vid5, vid6]
+    void OpenLessons(const QJsonObject& user = {}) {
+        AddCourse(kLid, kCid, {{"name", "Lessons"}},
+                  {QJsonObject{{"type", "seg"}, {"name", "A"}, {"stat", 1}}, Entry("vid", 1), Entry("aud", 2),
+                   QJsonObject{{"type", "seg"}, {"name", "B"}, {"stat", 1}}, Entry("vid", 3), Prereq(4),
+                   Entry("vid", 5), Entry("vid", 6)},
+                  docs_.path() + "/course/", 5, kSeg, user);
+        win_->Course(QByteArray::fromHex(kLid.toLatin1()), QByteArray::fromHex(kCid.toLatin1()), false);
+        QTRY_COMPARE_WITH_TIMEOUT(win_->Side()->Course()->Items().size(), 6, 10000);
+    }
+    MNext* Card() { return win_->Main()->NextCard(); }
 
 private slots:
     void initTestCase() {
@@ -710,6 +724,146 @@ private slots:
         win_->Side()->SettingsPane()->FromBox()->setCurrentText("Off");
         QVERIFY(!list->OffNotice()->isHidden());
         QVERIFY(list->PauseButton()->isHidden());
+    }
+
+    // At the end of a lesson the card offers what follows in course order: the next lesson
+    // after a countdown, the exam that stands before the rest, or the end of the course.
+    void nextLesson_data() {
+        QTest::addColumn<int>("ended");
+        QTest::addColumn<bool>("passed");     // the prerequisite exm4
+        QTest::addColumn<bool>("withdrawn");  // its pass is gone by the time the lesson ends
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("opens");  // the item Play now (or Enter) opens; -1 none
+        QTest::newRow("within a segment") << 0 << false << false << int(MNext::Next) << "aud2" << 1;
+        QTest::newRow("across segments") << 1 << false << false << int(MNext::Next) << "vid3" << 2;
+        QTest::newRow("an exam next") << 2 << false << false << int(MNext::Exam) << "exm4" << 3;
+        QTest::newRow("past a passed exam") << 4 << true << false << int(MNext::Next) << "vid6" << 5;
+        QTest::newRow("a locked item next") << 4 << true << true << int(MNext::Exam) << "exm4" << 3;
+        QTest::newRow("end of the course") << 5 << true << false << int(MNext::Complete) << "" << -1;
+    }
+    void nextLesson() {
+        QFETCH(int, ended);
+        QFETCH(bool, passed);
+        QFETCH(bool, withdrawn);
+        QFETCH(int, mode);
+        QFETCH(QString, name);
+        QFETCH(int, opens);
+        OpenLessons(passed ? QJsonObject{{"exams", QJsonArray{Hex(4)}}} : QJsonObject{});
+        win_->OpenItem(Item(ended));
+        QCOMPARE(win_->ActiveItem(), Item(ended));
+        if (withdrawn)
+            qobject_cast<WExam*>(Item(3))->passed = false;
+        win_->OnPlaying(30, false);
+        QSignalSpy reported(win_.get(), &Win::ViewingReported);
+        win_->OnPlaying(-2, false);
+        QVERIFY(Card()->isVisible());
+        QCOMPARE(int(Card()->CurrentMode()), mode);
+        QVERIFY(!win_->ActiveItem());  // the lesson that ended is closed and reported
+        QCOMPARE(reported.size(), 1);
+        if (mode != MNext::Complete)
+            QCOMPARE(Card()->Name()->text(), name);
+        QCOMPARE(Card()->PlayButton()->isVisibleTo(Card()), mode != MNext::Complete);
+        QCOMPARE(Card()->Timer()->isActive(), mode == MNext::Next);
+
+        // Only a lesson counts down; the fifth second plays it.
+        for (int i = 0; i < 4; ++i) Card()->Tick();
+        QVERIFY(!win_->ActiveItem());
+        Card()->Tick();
+        if (mode == MNext::Next) {
+            QVERIFY(Card()->isHidden());
+            QCOMPARE(win_->ActiveItem(), Item(opens));
+            QCOMPARE(engine_->calls.last(), "play " + name);
+            return;
+        }
+        QVERIFY(!win_->ActiveItem() && Card()->isVisible());
+        Card()->PlayButton()->isVisibleTo(Card()) ? Card()->PlayButton()->click()
+                                                  : Card()->CancelButton()->click();
+        QVERIFY(Card()->isHidden());
+        QCOMPARE(win_->ActiveItem(), Item(opens));
+        QCOMPARE(win_->Main()->ExamPage()->isVisible(), opens >= 0);
+    }
+
+    // Enter takes the card's offer (not full screen), Escape leaves the player idle for good;
+    // opening another item takes the card and its countdown away.
+    void nextLessonKeys() {
+        OpenLessons();
+        win_->OpenItem(Item(0));
+        win_->OnPlaying(-2, false);
+        Key(win_.get(), Qt::Key_Return);
+        QCOMPARE(win_->ActiveItem(), Item(1));
+        QVERIFY(!win_->isFullScreen() && Card()->isHidden());
+
+        win_->OnPlaying(-2, false);
+        QVERIFY(Card()->isVisible());
+        Key(win_.get(), Qt::Key_Escape);
+        QVERIFY(Card()->isHidden() && !Card()->Timer()->isActive());
+        for (int i = 0; i < 5; ++i) Card()->Tick();
+        QVERIFY(!win_->ActiveItem());
+
+        win_->OpenItem(Item(1));
+        win_->OnPlaying(-2, false);
+        Release(Item(2));  // the learner picks another lesson
+        QVERIFY(Card()->isHidden() && !Card()->Timer()->isActive());
+        QCOMPARE(win_->ActiveItem(), Item(2));
+    }
+
+    // Turned off on the settings screen: a lesson ends as before, paused, without a card.
+    void nextLessonOff() {
+        QCheckBox* box = win_->Side()->SettingsPane()->NextBox();
+        QVERIFY(box->isChecked());
+        box->setChecked(false);
+        QCOMPARE(Stored("autonext"), QString("0"));
+        store_->settings->Load();
+        QVERIFY(!store_->settings->autonext);
+        OpenLessons();
+        win_->OpenItem(Item(0));
+        win_->OnPlaying(-2, false);
+        QVERIFY(Card()->isHidden());
+        QCOMPARE(win_->ActiveItem(), Item(0));
+        QVERIFY(!win_->Playing());
+    }
+
+    // A second window on the same data comes back as the first was left: size, place, the
+    // sidebar closed, the course open with the same segments unfolded.
+    void restoredAfterRestart() {
+        win_->resize(700, 500);
+        win_->move(30, 40);
+        OpenLessons();
+        auto* b = qobject_cast<WSegment*>(win_->Side()->Course()->Rows()[1]);
+        Release(b->Head());
+        QVERIFY(b->expanded);
+        win_->ToggleSidebar();
+        QVERIFY(win_->Side()->isHidden());
+        const QRect left = win_->geometry();
+        win_->close();
+
+        win_.reset();
+        store_->settings->Load();  // what the store holds, not what the first window left in memory
+        win_ = std::make_unique<Win>();
+        auto engine = std::make_unique<FakeEngine>();
+        engine_ = engine.get();
+        win_->SetEngine(std::move(engine));
+        QCOMPARE(win_->geometry(), left);
+        QCOMPARE(win_->LayoutState(), 0);
+        QVERIFY(win_->Side()->isHidden());
+        QTRY_COMPARE_WITH_TIMEOUT(win_->Side()->Course()->Items().size(), 6, 10000);
+        QVERIFY(win_->CourseBusy());
+        QCOMPARE(win_->CourseName(), QString("Lessons"));
+        QCOMPARE(engine_->prefix, ".localhost:8802/" + kLid + "/" + kSeg + "/" + kCid + "/");
+        const QList<WSearch*> rows = win_->Side()->Course()->Rows();
+        QVERIFY(!qobject_cast<WSegment*>(rows[0])->expanded);
+        QVERIFY(qobject_cast<WSegment*>(rows[1])->expanded);
+
+        // Left at the library, the next start opens no course.
+        win_->CloseCourse(0, 0, QString());  // which opens the sidebar again
+        win_->close();
+        win_.reset();
+        store_->settings->Load();
+        win_ = std::make_unique<Win>();
+        QApplication::processEvents();
+        QVERIFY(!win_->CourseBusy());
+        QVERIFY(win_->Side()->isVisible() && win_->Side()->Courses()->isVisible());
     }
 
     void viewingReportPayload() {

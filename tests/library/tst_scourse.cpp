@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QRegularExpression>
 
 #include "LibraryFixture.h"
 #include "common/RecordingPlatform.h"
@@ -159,31 +160,46 @@ private slots:
 
     void search_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("visible");  // top rows, then items, 1 = shown
+        QTest::addColumn<QString>("visible");   // top rows, then items, 1 = shown
+        QTest::addColumn<QString>("unfolded");  // segments Alpha and Beta, 1 = unfolded
         QTest::newRow("empty shows all") << ""
-                                         << "111 1111";
+                                         << "111 1111"
+                                         << "00";
         QTest::newRow("segment name only") << "beta"
-                                           << "001 0000";
+                                           << "001 0000"
+                                           << "00";
         QTest::newRow("typed as written") << "Alpha"
-                                          << "010 0000";
+                                          << "010 0000"
+                                          << "00";
         QTest::newRow("any case") << "aLPHA"
-                                  << "010 0000";
+                                  << "010 0000"
+                                  << "00";
         QTest::newRow("item name in capitals") << "VID1"
-                                               << "010 0100";
+                                               << "010 0100"
+                                               << "10";
         QTest::newRow("lower-case word of a name") << "part"
-                                                   << "010 0000";
+                                                   << "010 0000"
+                                                   << "00";
         QTest::newRow("item name inside a segment") << "vid1"
-                                                    << "010 0100";
+                                                    << "010 0100"
+                                                    << "10";
+        QTest::newRow("item in the second segment") << "final"
+                                                    << "001 0001"
+                                                    << "01";
         QTest::newRow("description HTML as stored") << "href"
-                                                    << "010 0100";
+                                                    << "010 0100"
+                                                    << "10";
         QTest::newRow("segment description") << "about"
-                                             << "001 0000";
+                                             << "001 0000"
+                                             << "00";
         QTest::newRow("nothing") << "zzz"
-                                 << "000 0000";
+                                 << "000 0000"
+                                 << "00";
     }
     void search() {
         QFETCH(QString, text);
         QFETCH(QString, visible);
+        QFETCH(QString, unfolded);
         SCourse screen;
         screen.Build(QDir(folder_.path()), {}, Course(), {});
         screen.search(text);
@@ -193,10 +209,52 @@ private slots:
         for (WContent* item : screen.Items()) shown += item->isHidden() ? '0' : '1';
         QCOMPARE(shown, visible);
         QCOMPARE(!screen.NoResults()->isHidden(), !text.isEmpty() && !visible.left(3).contains('1'));
-        // Searching never folds or unfolds.
+        // Only a segment holding a hit unfolds.
+        QString open;
         for (WSearch* row : screen.Rows())
             if (auto* seg = qobject_cast<WSegment*>(row))
-                QVERIFY(!seg->expanded && seg->Container()->isHidden());
+                open += seg->expanded && !seg->Container()->isHidden() ? '1' : '0';
+        QCOMPARE(open, unfolded);
+    }
+
+    // A search unfolds what it needs and folds it back when it ends; a segment the learner
+    // unfolded, or one holding the open item, stays. The words found are marked in the names.
+    void searchUnfoldsAndMarks() {
+        SCourse screen;
+        screen.Build(QDir(folder_.path()), {}, Course(), {});
+        auto* alpha = qobject_cast<WSegment*>(screen.Rows()[1]);
+        auto* beta = qobject_cast<WSegment*>(screen.Rows()[2]);
+        QLabel* vid1 = screen.Items()[1]->NameLabel();
+        const QString plain = vid1->text();
+        QVERIFY(!alpha->expanded);
+        screen.search("VID");
+        QVERIFY(alpha->expanded && !alpha->Container()->isHidden());
+        QCOMPARE(vid1->textFormat(), Qt::RichText);
+        QVERIFY2(
+            vid1->text().contains(QRegularExpression("<span style='background-color: [^']*'>vid</span>1$")),
+            qPrintable(vid1->text()));
+        QCOMPARE(alpha->Head()->Name()->textFormat(), Qt::PlainText);  // "Alpha part" holds no "vid"
+        screen.search("");
+        QVERIFY(!alpha->expanded && alpha->Container()->isHidden());
+        QCOMPARE(vid1->textFormat(), Qt::PlainText);
+        QCOMPARE(vid1->text(), plain);
+
+        // The learner's own unfolding outlives the search.
+        Click(beta->Head());
+        QVERIFY(beta->expanded);
+        screen.search("final");
+        screen.search("");
+        QVERIFY(beta->expanded);
+        // So does the segment of the open item.
+        screen.search("txt");
+        QVERIFY(alpha->expanded);
+        screen.Items()[2]->SetActive(true);
+        screen.search("");
+        QVERIFY(alpha->expanded);
+        // A segment name is marked too, whatever the case typed.
+        screen.search("PART");
+        QVERIFY2(alpha->Head()->Name()->text().endsWith("'>part</span>"),
+                 qPrintable(alpha->Head()->Name()->text()));
     }
 
     void mediaMenu_data() {
