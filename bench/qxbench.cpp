@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "BenchSurface.h"
 #include "app/core/BuildSettings.h"
@@ -45,7 +46,8 @@ constexpr double kColdRate = 4e6;  // bytes per second for the cold start
 // The queue's file: big enough that a job's setup (the store, the first connection) is lost
 // in the transfer, as it is for a real lecture.
 constexpr qint64 kQueueFile = 128 * 1024 * 1024;
-constexpr int kQueueRuns = 9;  // pairs per scheme, their order alternating: loopback speed swings with the load
+// Pairs per scheme, in alternating order: loopback speed swings with the machine's load.
+constexpr int kQueueRuns = 9;
 
 QString self;
 
@@ -302,8 +304,11 @@ QString BigDemo(const QTemporaryDir& dir) {
         return {};
     QFile codes(demo + "/codes.json");
     codes.open(QIODevice::ReadOnly);
-    const QString name =
-        QJsonDocument::fromJson(codes.readAll()).object()["media"].toObject()["lecture"].toObject()["file"].toString();
+    const QString name = QJsonDocument::fromJson(codes.readAll())
+                             .object()["media"]
+                             .toObject()["lecture"]
+                             .toObject()["file"]
+                             .toString();
     QFile::remove(dir.filePath(name));
     QFile big(dir.filePath(name));
     if (name.isEmpty() || !big.open(QIODevice::WriteOnly))
@@ -317,13 +322,27 @@ QString BigDemo(const QTemporaryDir& dir) {
     return dir.path();
 }
 
-// curl fetching url into a file beside ours, so both pay for the same writes; MB/s.
-double Curl(const QString& url, const QString& out, const QString& ca) {
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// curl fetching url into a file beside ours, so both pay for the same writes: MB/s, and the
+// CPU seconds it spent (its start-up included).
+std::pair<double, double> Curl(const QString& url, const QString& out, const QString& ca) {
+    QTemporaryDir dir;
+    const QString times = dir.filePath("time.txt");
     QProcess curl;
-    curl.start("curl", {"-s", "--cacert", ca, "-o", out, "-w", "%{size_download} %{time_total}", url});
+    curl.start("/usr/bin/time", {"-f", "%U %S", "-o", times, "curl", "-s", "--cacert", ca, "-o", out, "-w",
+                                 "%{size_download} %{time_total}", url});
     curl.waitForFinished(-1);
     const QStringList parts = QString::fromLatin1(curl.readAllStandardOutput()).split(' ');
-    return parts.size() == 2 ? parts[0].toDouble() / parts[1].toDouble() / 1e6 : -1;
+    QFile f(times);
+    f.open(QIODevice::ReadOnly);
+    const QStringList cpu = QString::fromLatin1(f.readAll()).trimmed().split('\n').last().split(' ');
+    return {parts.size() == 2 ? parts[0].toDouble() / parts[1].toDouble() / 1e6 : -1,
+            cpu.size() == 2 ? cpu[0].toDouble() + cpu[1].toDouble() : -1};
 }
 
 // One queued file on loopback beside curl fetching the same file from the same server, over
@@ -337,7 +356,8 @@ void Queue(StandInPublisher& pub) {
     const QByteArray cid = QByteArray::fromHex(item.value("cid").toString().toLatin1());
     const QByteArray mid = QByteArray::fromHex(item.value("id").toString().toLatin1());
     const qint64 size =
-        QFileInfo(pub.Demo() + "/" + pub.Codes()["media"].toObject()["lecture"].toObject()["file"].toString()).size();
+        QFileInfo(pub.Demo() + "/" + pub.Codes()["media"].toObject()["lecture"].toObject()["file"].toString())
+            .size();
     const QString url =
         pub.Prefix(item.value("cid").toString()) + item.value("id").toString() + ".dulk?bytes=0&r=0&f=3&v=33";
     QTemporaryDir dir;
@@ -370,7 +390,7 @@ void Queue(StandInPublisher& pub) {
     Line("queue_ui_gap_idle", Median(idle), "ms", 16);
 
     for (const bool https : {false, true}) {
-        QList<double> ours, theirs, ratios, gaps;
+        QList<double> ours, theirs, ratios, gaps, transferGaps, ourCpu, theirCpu;
         // One manager for the runs, as the program keeps its worker for the whole session.
         SDownloads d;
         d.Worker()->SetRetrySteps(0);
@@ -383,40 +403,54 @@ void Queue(StandInPublisher& pub) {
             QElapsedTimer all;
             all.start();
             qint64 at = 0;
+            // Gaps that begin after the store's insert and end before the worker is done: the
+            // transfer's own, apart from the store writes of adding and finishing a row.
+            qint64 added = std::numeric_limits<qint64>::max(), longestTransfer = 0;
             QObject::connect(&ticker, &QTimer::timeout, [&] {
+                const qint64 now = all.elapsed();
                 const qint64 g = tick.restart();
                 if (g > longest) {
                     longest = g;
-                    at = all.elapsed();
+                    at = now;
                 }
+                if (now - g >= added && d.Worker()->Busy())
+                    longestTransfer = std::max(longestTransfer, g);
             });
             // A job's first attempt is plain HTTP; for HTTPS it ends at once and the retry
-            // (without its pause here) goes over HTTPS.
+            // (without its pause here) goes over HTTPS. The cut comes after the answer's head:
+            // a connection closed before it is sent again by the network layer itself, over
+            // plain HTTP.
             if (https)
-                pub.AddFault({{"host", "dl0"}, {"stall", "accept"}, {"seconds", 0}});
+                pub.AddFault({{"host", "dl0"}, {"cut_after", 0}});
             d.SetSchedule(0, 24);
+            const double cpu = CpuSeconds();
             tick.start();
             ticker.start(1);
             d.Add(lid, cid, mid, false, size, label);
+            added = all.elapsed();
             // From the job's posting to its end, as curl's time runs from its start to its end:
             // the store's insert before and delete after are not the transfer's.
             QElapsedTimer t;
             t.start();
             Wait([&d] { return !d.Worker()->Busy(); }, 600000);
             const double seconds = t.nsecsElapsed() / 1e9;
+            // The whole process: the ticking user-interface thread counts against us.
+            ourCpu << CpuSeconds() - cpu;
             Wait([&d] { return d.Rows().isEmpty(); }, 600000);
             ticker.stop();
             if (qEnvironmentVariableIsSet("QX_BENCH_PAIRS"))
-                std::printf("  gap %lld ms ending at %lld of %lld ms (transfer %.0f ms)\n", longest, at, all.elapsed(),
-                            seconds * 1000);
+                std::printf("  gap %lld ms ending at %lld of %lld ms (add %lld ms, transfer %.0f ms)\n",
+                            longest, at, all.elapsed(), added, seconds * 1000);
             gaps << double(longest);
+            transferGaps << double(longestTransfer);
             const qint64 got = QFileInfo(path).size();
             QFile::remove(path);
             return got / seconds / 1e6;
         };
         for (int i = 0; i < kQueueRuns; ++i) {
             const QString address = QString(https ? "https" : "http") + "://dl0" + url;
-            double a, b;
+            double a;
+            std::pair<double, double> b;
             // Alternating who goes first, so neither always meets a cold cache or a warm one.
             if (i % 2) {
                 b = Curl(address, curlOut, pub.CaPath());
@@ -425,18 +459,23 @@ void Queue(StandInPublisher& pub) {
                 a = run();
                 b = Curl(address, curlOut, pub.CaPath());
             }
+            theirCpu << b.second;
             QFile::remove(curlOut);
             ours << a;
-            theirs << b;
-            ratios << a / b;
+            theirs << b.first;
+            ratios << a / b.first;
         }
         const QString name = QString("queue_loopback_") + (https ? "https" : "http");
         Line(qPrintable(name), Median(ours), "MB/s", Median(theirs));
         std::printf("%-28s %10.3f\n", qPrintable(name + "_pair_ratio"), Median(ratios));
+        // CPU per file hardly depends on the machine's load, unlike loopback speed.
+        Line(qPrintable(name + "_cpu"), Median(ourCpu), "s", Median(theirCpu));
         Line(qPrintable(name + "_ui_gap"), Median(gaps), "ms", 16);
+        Line(qPrintable(name + "_ui_gap_transfer"), Median(transferGaps), "ms", 16);
         if (qEnvironmentVariableIsSet("QX_BENCH_PAIRS"))
             for (int i = 0; i < ours.size(); ++i)
-                std::printf("  pair %d %10.3f %10.3f %6.2f gap %3.0f\n", i, ours[i], theirs[i], ratios[i], gaps[i]);
+                std::printf("  pair %d %10.3f %10.3f %6.2f gap %3.0f\n", i, ours[i], theirs[i], ratios[i],
+                            gaps[i]);
     }
     QSqlQuery("DELETE FROM downloads").exec();
 }
@@ -547,7 +586,8 @@ int main(int argc, char** argv) {
         QTemporaryDir big;
         const QString demo = BigDemo(big);
         if (demo.isEmpty()) {
-            std::fprintf(stderr, "qxbench: the queue's demo could not be made in %s\n", qPrintable(big.path()));
+            std::fprintf(stderr, "qxbench: the queue's demo could not be made in %s\n",
+                         qPrintable(big.path()));
             return 2;
         }
         StandInPublisher pub(demo);
