@@ -2,7 +2,7 @@
 //   name value unit anchor ratio
 // Run through scripts/bench (Xvfb, a null sink, the full demo course, mpv and curl).
 // "qxbench library" runs only the course screen figures, which need no demo; "qxbench queue"
-// only the download queue's, on the quick demo.
+// only the download queue's, on the quick demo with a big lecture.
 
 #include <sys/resource.h>
 
@@ -10,13 +10,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 
 #include "BenchSurface.h"
 #include "app/core/BuildSettings.h"
@@ -39,6 +43,11 @@ namespace {
 constexpr int kRuns = 3;           // runs per figure; the median is reported
 constexpr int kPlaySeconds = 30;   // real-time playback per CPU run
 constexpr double kColdRate = 4e6;  // bytes per second for the cold start
+// The queue's file: big enough that a job's setup (the store, the first connection) is lost
+// in the transfer, as it is for a real lecture.
+constexpr qint64 kQueueFile = 128 * 1024 * 1024;
+// Pairs per scheme, in alternating order: loopback speed swings with the machine's load.
+constexpr int kQueueRuns = 9;
 
 QString self;
 
@@ -287,18 +296,68 @@ void Throughput(StandInPublisher& pub) {
     std::printf("%-28s %10.3f\n", "download_loopback_pair_ratio", Median(ratios));
 }
 
+// A copy of the quick demo (links to its files) whose lecture is a kQueueFile file of
+// noise: the content servers send whatever file they find.
+QString BigDemo(const QTemporaryDir& dir) {
+    const QString demo = StandInPublisher::DemoFolder();
+    if (demo.isEmpty() || QProcess::execute("cp", {"-as", demo + "/.", dir.path()}) != 0)
+        return {};
+    QFile codes(demo + "/codes.json");
+    codes.open(QIODevice::ReadOnly);
+    const QString name = QJsonDocument::fromJson(codes.readAll())
+                             .object()["media"]
+                             .toObject()["lecture"]
+                             .toObject()["file"]
+                             .toString();
+    QFile::remove(dir.filePath(name));
+    QFile big(dir.filePath(name));
+    if (name.isEmpty() || !big.open(QIODevice::WriteOnly))
+        return {};
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (int i = 0; i < block.size(); i += 4) {
+        const quint32 r = QRandomGenerator::global()->generate();
+        std::memcpy(block.data() + i, &r, 4);
+    }
+    for (qint64 n = 0; n < kQueueFile; n += block.size()) big.write(block);
+    return dir.path();
+}
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// curl fetching url into a file beside ours, so both pay for the same writes: MB/s, and the
+// CPU seconds it spent (its start-up included).
+std::pair<double, double> Curl(const QString& url, const QString& out, const QString& ca) {
+    QTemporaryDir dir;
+    const QString times = dir.filePath("time.txt");
+    QProcess curl;
+    curl.start("/usr/bin/time", {"-f", "%U %S", "-o", times, "curl", "-s", "--cacert", ca, "-o", out, "-w",
+                                 "%{size_download} %{time_total}", url});
+    curl.waitForFinished(-1);
+    const QStringList parts = QString::fromLatin1(curl.readAllStandardOutput()).split(' ');
+    QFile f(times);
+    f.open(QIODevice::ReadOnly);
+    const QStringList cpu = QString::fromLatin1(f.readAll()).trimmed().split('\n').last().split(' ');
+    return {parts.size() == 2 ? parts[0].toDouble() / parts[1].toDouble() / 1e6 : -1,
+            cpu.size() == 2 ? cpu[0].toDouble() + cpu[1].toDouble() : -1};
+}
+
 // One queued file on loopback beside curl fetching the same file from the same server, over
-// HTTP and over HTTPS; and the longest gap between the user-interface thread's timer ticks
-// while the worker writes.
+// HTTP and over HTTPS, in back-to-back pairs; and the longest gap between the user-interface
+// thread's timer ticks while the worker writes.
 void Queue(StandInPublisher& pub) {
     const QString label = "colour/lecture";
-    const QJsonObject entry = pub.Entry(label);
     const QJsonObject item = pub.Codes().value("items").toObject().value(label).toObject();
     const QJsonObject package = pub.Codes().value("packages").toArray().first().toObject();
     const QByteArray lid = QByteArray::fromHex(package.value("lid").toString().toLatin1());
     const QByteArray cid = QByteArray::fromHex(item.value("cid").toString().toLatin1());
     const QByteArray mid = QByteArray::fromHex(item.value("id").toString().toLatin1());
-    const qint64 size = qint64(entry.value("size").toArray().at(0).toDouble());
+    const qint64 size =
+        QFileInfo(pub.Demo() + "/" + pub.Codes()["media"].toObject()["lecture"].toObject()["file"].toString())
+            .size();
     const QString url =
         pub.Prefix(item.value("cid").toString()) + item.value("id").toString() + ".dulk?bytes=0&r=0&f=3&v=33";
     QTemporaryDir dir;
@@ -313,53 +372,110 @@ void Queue(StandInPublisher& pub) {
     q.addBindValue(dir.path() + "/");
     q.exec();
     const QString path = dir.filePath(item.value("id").toString() + ".dulk");
+    const QString curlOut = dir.filePath("curl.out");
+
+    // The same ticks with nothing downloading: what the machine's load alone costs.
+    QList<double> idle;
+    for (int i = 0; i < kQueueRuns; ++i) {
+        qint64 longest = 0;
+        QElapsedTimer tick;
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticker, &QTimer::timeout, [&] { longest = std::max(longest, tick.restart()); });
+        tick.start();
+        ticker.start(1);
+        Wait([] { return false; }, 1000);
+        idle << double(longest);
+    }
+    Line("queue_ui_gap_idle", Median(idle), "ms", 16);
 
     for (const bool https : {false, true}) {
-        QList<double> ours, theirs, ratios, gaps;
+        QList<double> ours, theirs, ratios, gaps, transferGaps, ourCpu, theirCpu;
         // One manager for the runs, as the program keeps its worker for the whole session.
         SDownloads d;
         d.Worker()->SetRetrySteps(0);
-        for (int i = 0; i < kRuns; ++i) {
+        auto run = [&] {
             QFile::remove(path);
             qint64 longest = 0;
             QElapsedTimer tick;
             QTimer ticker;
             ticker.setTimerType(Qt::PreciseTimer);
-            QObject::connect(&ticker, &QTimer::timeout, [&] { longest = std::max(longest, tick.restart()); });
+            QElapsedTimer all;
+            all.start();
+            qint64 at = 0;
+            // Gaps that begin after the store's insert and end before the worker is done: the
+            // transfer's own, apart from the store writes of adding and finishing a row.
+            qint64 added = std::numeric_limits<qint64>::max(), longestTransfer = 0;
+            QObject::connect(&ticker, &QTimer::timeout, [&] {
+                const qint64 now = all.elapsed();
+                const qint64 g = tick.restart();
+                if (g > longest) {
+                    longest = g;
+                    at = now;
+                }
+                if (now - g >= added && d.Worker()->Busy())
+                    longestTransfer = std::max(longestTransfer, g);
+            });
             // A job's first attempt is plain HTTP; for HTTPS it ends at once and the retry
-            // (without its pause here) goes over HTTPS.
+            // (without its pause here) goes over HTTPS. The cut comes after the answer's head:
+            // a connection closed before it is sent again by the network layer itself, over
+            // plain HTTP.
             if (https)
-                pub.AddFault({{"host", "dl0"}, {"stall", "accept"}, {"seconds", 0}});
+                pub.AddFault({{"host", "dl0"}, {"cut_after", 0}});
             d.SetSchedule(0, 24);
+            const double cpu = CpuSeconds();
             tick.start();
             ticker.start(1);
             d.Add(lid, cid, mid, false, size, label);
+            added = all.elapsed();
             // From the job's posting to its end, as curl's time runs from its start to its end:
             // the store's insert before and delete after are not the transfer's.
             QElapsedTimer t;
             t.start();
             Wait([&d] { return !d.Worker()->Busy(); }, 600000);
             const double seconds = t.nsecsElapsed() / 1e9;
+            // The whole process: the ticking user-interface thread counts against us.
+            ourCpu << CpuSeconds() - cpu;
             Wait([&d] { return d.Rows().isEmpty(); }, 600000);
             ticker.stop();
-            const double mbps = QFileInfo(path).size() / seconds / 1e6;
-            ours << mbps;
+            if (qEnvironmentVariableIsSet("QX_BENCH_PAIRS"))
+                std::printf("  gap %lld ms ending at %lld of %lld ms (add %lld ms, transfer %.0f ms)\n",
+                            longest, at, all.elapsed(), added, seconds * 1000);
             gaps << double(longest);
-
-            QProcess curl;
-            curl.start("curl", {"-s", "--cacert", pub.CaPath(), "-o", dir.filePath("curl.out"), "-w",
-                                "%{size_download} %{time_total}",
-                                QString(https ? "https" : "http") + "://dl0" + url});
-            curl.waitForFinished(-1);
-            const QStringList out = QString::fromLatin1(curl.readAllStandardOutput()).split(' ');
-            const double curlMbps = out.size() == 2 ? out[0].toDouble() / out[1].toDouble() / 1e6 : -1;
-            theirs << curlMbps;
-            ratios << mbps / curlMbps;
+            transferGaps << double(longestTransfer);
+            const qint64 got = QFileInfo(path).size();
+            QFile::remove(path);
+            return got / seconds / 1e6;
+        };
+        for (int i = 0; i < kQueueRuns; ++i) {
+            const QString address = QString(https ? "https" : "http") + "://dl0" + url;
+            double a;
+            std::pair<double, double> b;
+            // Alternating who goes first, so neither always meets a cold cache or a warm one.
+            if (i % 2) {
+                b = Curl(address, curlOut, pub.CaPath());
+                a = run();
+            } else {
+                a = run();
+                b = Curl(address, curlOut, pub.CaPath());
+            }
+            theirCpu << b.second;
+            QFile::remove(curlOut);
+            ours << a;
+            theirs << b.first;
+            ratios << a / b.first;
         }
         const QString name = QString("queue_loopback_") + (https ? "https" : "http");
         Line(qPrintable(name), Median(ours), "MB/s", Median(theirs));
         std::printf("%-28s %10.3f\n", qPrintable(name + "_pair_ratio"), Median(ratios));
+        // CPU per file hardly depends on the machine's load, unlike loopback speed.
+        Line(qPrintable(name + "_cpu"), Median(ourCpu), "s", Median(theirCpu));
         Line(qPrintable(name + "_ui_gap"), Median(gaps), "ms", 16);
+        Line(qPrintable(name + "_ui_gap_transfer"), Median(transferGaps), "ms", 16);
+        if (qEnvironmentVariableIsSet("QX_BENCH_PAIRS"))
+            for (int i = 0; i < ours.size(); ++i)
+                std::printf("  pair %d %10.3f %10.3f %6.2f gap %3.0f\n", i, ours[i], theirs[i], ratios[i],
+                            gaps[i]);
     }
     QSqlQuery("DELETE FROM downloads").exec();
 }
@@ -467,7 +583,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args.value(1) == "queue") {
-        StandInPublisher pub;
+        QTemporaryDir big;
+        const QString demo = BigDemo(big);
+        if (demo.isEmpty()) {
+            std::fprintf(stderr, "qxbench: the queue's demo could not be made in %s\n",
+                         qPrintable(big.path()));
+            return 2;
+        }
+        StandInPublisher pub(demo);
         if (!pub.Ok()) {
             std::fprintf(stderr, "qxbench: %s\n", qPrintable(pub.Error()));
             return 2;

@@ -13,8 +13,9 @@
 
 namespace {
 constexpr int kFormat = 3;  // a new file is asked for in the current format
-// Received bytes go to the file in slices of this size: the per-write costs vanish beside
-// the copy, and a full disk is found within one slice.
+// Received bytes are gathered and written in slices of this size: a TLS reply arrives in
+// 16 KiB records, whose one write each cost more than the copy; a full disk is still found
+// within one slice.
 constexpr qint64 kSlice = 256 * 1024;
 // Step reports are spaced at least this far: the list redraws a few times a second, not once
 // per network packet.
@@ -41,6 +42,8 @@ void SDownloader::run() {
     manager_ = &manager;
     exec();
     // A transfer under way at the end is cut off; its file is resumed at the next start.
+    if (pending_ > 0)
+        Flush();
     if (reply_) {
         reply_->disconnect(this);
         reply_->abort();
@@ -69,7 +72,22 @@ void SDownloader::Stop() {
 }
 
 qint64 SDownloader::Held() const {
-    return file_.size();
+    return file_.size() + pending_;
+}
+
+bool SDownloader::Flush() {
+    // A short write is tried on once: a disk that is really full then says why.
+    qint64 done = 0;
+    for (qint64 w = 0; done < pending_; done += w)
+        if ((w = file_.write(slice_.constData() + done, pending_ - done)) <= 0)
+            break;
+    const bool ok = done == pending_;
+    pending_ = 0;
+    if (!ok) {
+        qCWarning(lcDownload) << "writing a queued file failed:" << file_.errorString();
+        error_ = 3;
+    }
+    return ok;
 }
 
 void SDownloader::Send(int code, int system, int retry) {
@@ -118,6 +136,7 @@ void SDownloader::Job(const QString& address, const QString& path, qint64 size, 
     expected_ = 0;
     restarted_ = false;
     redirects_ = 0;
+    pending_ = 0;
     file_.setFileName(path);
     // Unbuffered, so a write that the disk refuses fails at once and is never half-kept.
     if (!file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
@@ -195,22 +214,16 @@ void SDownloader::OnData() {
         slice_.resize(int(kSlice));
     qint64 held = Held();
     while (held < expected_) {
-        const qint64 n = reply->read(slice_.data(), std::min(kSlice, expected_ - held));
+        const qint64 n = reply->read(slice_.data() + pending_, std::min(kSlice - pending_, expected_ - held));
         if (n <= 0)
             break;
-        // A short write is tried on once: a disk that is really full then says why.
-        qint64 done = 0;
-        for (qint64 w = 0; done < n; done += w)
-            if ((w = file_.write(slice_.constData() + done, n - done)) <= 0)
-                break;
-        if (done != n) {
-            qCWarning(lcDownload) << "writing a queued file failed:" << file_.errorString();
-            error_ = 3;
+        pending_ += n;
+        held += n;
+        redirects_ = 0;
+        if ((pending_ == kSlice || held >= expected_) && !Flush()) {
             reply->abort();
             return;
         }
-        held += n;
-        redirects_ = 0;
     }
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (now - reported_ >= kReportGap) {
@@ -225,6 +238,9 @@ void SDownloader::OnFinished() {
     QNetworkReply* reply = reply_;
     if (!reply)
         return;
+    // The gathered tail goes to the file however the attempt ended: it was checked as ours.
+    if (pending_ > 0 && error_ != 3)
+        Flush();
     const QNetworkReply::NetworkError error = reply->error();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     reply_ = nullptr;  // the manager deletes it

@@ -60,7 +60,10 @@ private:
     // Ends the job: closes the file, frees the worker, then tells the manager.
     void End(int code);
     void Send(int code, int system = 0, int retry = 0);
+    // Bytes in the file and gathered for it.
     qint64 Held() const;
+    // Writes the gathered bytes; false (and error 3) when the file refused some.
+    bool Flush();
 
     SDownloads* const owner_;
 
@@ -90,4 +93,5 @@ private:
     bool foreign_ = false;    // the current reply was refused for its length
     qint64 reported_ = 0;     // ms of the last step report
     QByteArray slice_;
+    qint64 pending_ = 0;  // bytes gathered in slice_, not yet in the file
 };
