@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "app/DecoderEngine.h"
+#include "app/core/Bidi.h"
 #include "app/core/ErrorCode.h"
 #include "app/core/Log.h"
 #include "app/core/Server.h"
@@ -339,14 +340,15 @@ bool Win::DbError(const QSqlError& error) {
             message = tr("DB Full.");
             break;
         case Store::Problem::ReadOnly:
-            message = tr("DB Read Only %1.").arg(QDir::toNativeSeparators(Store::FilePath()).toHtmlEscaped());
+            message = tr("DB Read Only %1.")
+                          .arg(Bidi::Isolate(QDir::toNativeSeparators(Store::FilePath()).toHtmlEscaped()));
             break;
         case Store::Problem::Busy:
             message = tr("DB Busy.");
             break;
         default:
-            message =
-                tr("DB %1 Error.").arg(int(error.type())) + "</div><div>" + error.text().toHtmlEscaped();
+            message = tr("DB %1 Error.").arg(Bidi::Isolate(int(error.type()))) + "</div><div>" +
+                      error.text().toHtmlEscaped();
             break;
     }
     // Only a damaged store is helped by a reset, and a reset loses the library: it asks first.

@@ -54,6 +54,12 @@ int main(int argc, char** argv) {
     auto translator = std::make_unique<QTranslator>();
     Shell::LoadCatalogue(*translator, settings.plang);
     QApplication::installTranslator(translator.get());
+    // The toolkit's catalogues would turn the whole application right to left; each screen sets
+    // its own direction instead (the player stays left to right).
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    auto toolkit = std::make_unique<QTranslator>();
+    if (Shell::LoadToolkitCatalogue(*toolkit, settings.plang))
+        QApplication::installTranslator(toolkit.get());
     settings.rtl = Shell::RightToLeft();
 
     // The demo build trusts the stand-in publisher's own CA besides the system's.
@@ -64,6 +70,8 @@ int main(int argc, char** argv) {
     const int result = app->exec();
 
     win.reset();
+    QApplication::removeTranslator(toolkit.get());
+    toolkit.reset();
     QApplication::removeTranslator(translator.get());
     translator.reset();
     palette.reset();

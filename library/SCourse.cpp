@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include "app/core/Bidi.h"
 #include "app/core/CourseJson.h"
 #include "library/RowLook.h"
 #include "library/SafeHtml.h"
@@ -19,7 +20,7 @@ void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArra
                     const QJsonObject& user) {
     ClearSearch();
     const QString courseName = info.value("name").toString();
-    Title()->setText(RowLook::Elide(courseName));
+    Bidi::SetText(Title(), RowLook::Elide(courseName));
     Title()->setToolTip(SafeHtml::Tip(courseName));
 
     // The old rows go with the old content widget; nothing may keep pointers to them.

@@ -7,9 +7,11 @@
 #include <QNetworkReply>
 #include <QVBoxLayout>
 
+#include "app/core/Bidi.h"
 #include "app/core/CourseJson.h"
 #include "app/core/CourseStore.h"
 #include "app/core/Log.h"
+#include "app/core/StyleSheet.h"
 #include "app/core/WDialog.h"
 #include "platform/Platform.h"
 
@@ -19,6 +21,7 @@ WAddCourse::WAddCourse(Server* server, QWidget* parent) : QWidget(parent), serve
     layout->setSpacing(10);
     code_ = new QLineEdit(this);
     code_->setPlaceholderText(tr("Activation Code"));
+    StyleSheet::DimPlaceholder(code_);
     code_->setMaxLength(256);
     code_->setMinimumHeight(30);
     layout->addWidget(code_);
@@ -84,7 +87,7 @@ QString WAddCourse::NormalCode(const QString& typed) {
 void WAddCourse::Finish(const QString& message) {
     busy_ = false;
     code_->setEnabled(true);
-    status_->setText(message);
+    Bidi::SetText(status_, message);
     status_->setVisible(!message.isEmpty());
 }
 
@@ -94,7 +97,7 @@ void WAddCourse::Submit() {
         return;
     busy_ = true;
     code_->setEnabled(false);
-    status_->setText(tr("Add Checking."));
+    Bidi::SetText(status_, tr("Add Checking."));
     status_->show();
     QNetworkReply* reply = server_->Post(Server::ActivationRequest(code));
     reply->setParent(this);  // closing the dialog aborts the request
@@ -104,7 +107,7 @@ void WAddCourse::Submit() {
         if (status >= 400 && status < 500)
             return Finish(tr("Add Wrong."));
         if (whole && reply->error() != QNetworkReply::NoError)
-            return Finish(tr("Add Net %1.").arg(status > 0 ? status : int(reply->error())));
+            return Finish(tr("Add Net %1.").arg(Bidi::Isolate(status > 0 ? status : int(reply->error()))));
         const Server::Package package = whole ? Server::ReadActivation(body) : Server::Package();
         if (package.lid.isEmpty()) {
             qCWarning(lcNet) << "activation answer refused: not a well-formed package";

@@ -7,6 +7,7 @@
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
+#include "app/core/Bidi.h"
 #include "app/core/BuildSettings.h"
 #include "app/core/CourseJson.h"
 #include "app/core/Settings.h"
@@ -38,12 +39,13 @@ WContent::WContent(Kind kind, int number, const QJsonObject& entry, WSegment* se
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    nameLabel_ = new QLabel(RowLook::Elide(DirectionMark() + QString::number(number) + ". " + name), header);
+    nameLabel_ = new QLabel(header);
     nameLabel_->setObjectName("name");
     nameLabel_->setTextFormat(Qt::PlainText);
+    Bidi::SetText(nameLabel_, RowLook::Elide(QString::number(number) + ". " + name));
     nameLabel_->setToolTip(SafeHtml::Tip(name));
-    row->addWidget(nameLabel_);
-    row->addStretch();
+    // The name takes the free width so that it starts at its own side of the row.
+    row->addWidget(nameLabel_, 1);
     if (duration > 0) {
         timeLabel_ = new QLabel(TimeText(duration), header);
         timeLabel_->setObjectName("time");
@@ -61,7 +63,7 @@ void WContent::MakeDesc() {
     descMade_ = true;
     if (!HasVisibleText(desc))
         return;
-    descLabel = MakeDescLabel(DirectionMark() + desc, folder, this);
+    descLabel = MakeDescLabel(desc, folder, this);
     descLabel->setContentsMargins(0, 5, 0, 0);
     descLabel->hide();
     layout()->addWidget(descLabel);
@@ -122,13 +124,15 @@ QLabel* WContent::MakeDescLabel(const QString& html, const QDir& folder, QWidget
     label->setWordWrap(true);
     SafeHtml::OpenWebLinks(label);
     label->setText(SafeHtml::Clean("<style>a {color: " + BuildSettings::Get().link +
-                                       "}</style><div style='line-height: 1.1;'>" + html + "</div>",
+                                       "}</style><div style='line-height: 1.1;'>" + DirectionMark(html) +
+                                       html + "</div>",
                                    folder.filePath("data")));
+    Bidi::Follow(label, DirectionMark(html));
     return label;
 }
 
-QString WContent::DirectionMark() {
-    return Settings::Get().rtl ? QString(QChar(0x200F)) : QString(QChar(0x200E));
+QString WContent::DirectionMark(const QString& html) {
+    return Bidi::Mark(QTextDocumentFragment::fromHtml(html).toPlainText());
 }
 
 void WContent::mouseReleaseEvent(QMouseEvent* event) {

@@ -42,8 +42,8 @@ public:
     // A description label showing only the course's own pictures (from the storage folder's
     // data folder); its web links open in the desktop browser.
     static QLabel* MakeDescLabel(const QString& html, const QDir& folder, QWidget* parent);
-    // U+200E or U+200F for the interface direction.
-    static QString DirectionMark();
+    // U+200E or U+200F for the description's own direction: its first strong character's.
+    static QString DirectionMark(const QString& html);
 
     const QDir folder;    // the course's storage folder
     const QByteArray id;  // 12 bytes; empty when "_id" was not 24 hex digits

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/core/Bidi.h"
 #include "app/core/CourseJson.h"
 #include "app/core/Shell.h"
 #include "app/core/WDialog.h"
@@ -38,7 +39,8 @@ WCourse::WCourse(SCourses* screen, const CourseStore::Course& course)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
-    nameLabel_ = new QLabel(RowLook::Elide(WContent::DirectionMark() + name), this);
+    nameLabel_ = new QLabel(this);
+    Bidi::SetText(nameLabel_, RowLook::Elide(name));
     nameLabel_->setObjectName("name");
     nameLabel_->setCursor(Qt::PointingHandCursor);
     nameLabel_->setTextFormat(Qt::PlainText);
@@ -52,8 +54,9 @@ WCourse::WCourse(SCourses* screen, const CourseStore::Course& course)
     SafeHtml::OpenWebLinks(descLabel_);
     descLabel_->setTextInteractionFlags(Qt::NoTextInteraction);
     descLabel_->setText(
-        SafeHtml::Clean("<div style='line-height: 1.1;'>" + WContent::DirectionMark() + desc + "</div>",
+        SafeHtml::Clean("<div style='line-height: 1.1;'>" + WContent::DirectionMark(desc) + desc + "</div>",
                         QDir(path).filePath("data")));
+    Bidi::Follow(descLabel_, WContent::DirectionMark(desc));
     layout->addWidget(descLabel_);
 }
 
@@ -129,7 +132,7 @@ void WCourse::DeleteFiles() {
                         if (CourseStore::Read(l, c, &stored))
                             RemoveFiles(folder, QJsonDocument::fromJson(stored.data).array(), info);
                     })
-        ->SetMessage(tr("Delete %1 Files?").arg(name.toHtmlEscaped()), true);
+        ->SetMessage(tr("Delete %1 Files?").arg(Bidi::Name(name.toHtmlEscaped())), true);
 }
 
 void WCourse::RemoveFiles(const QString& path, const QJsonArray& content, const QByteArray& info) {
@@ -173,7 +176,7 @@ void WCourse::DeleteCourse() {
                                 emit screen->Changed();
                         });
                     })
-        ->SetMessage(tr("Delete %1 Course?").arg(name.toHtmlEscaped()), true);
+        ->SetMessage(tr("Delete %1 Course?").arg(Bidi::Name(name.toHtmlEscaped())), true);
 }
 
 void WCourse::mouseReleaseEvent(QMouseEvent* event) {

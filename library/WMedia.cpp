@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include "app/core/Bidi.h"
 #include "app/core/CourseJson.h"
 #include "app/core/Settings.h"
 #include "app/core/WDialog.h"
@@ -94,7 +95,7 @@ void WMedia::ConfirmDelete() {
                             if (Host* host = Host::Of(self))
                                 host->DeleteFiles(self);
                     })
-        ->SetMessage(tr("Delete %1 File?").arg(name.toHtmlEscaped()), true);
+        ->SetMessage(tr("Delete %1 File?").arg(Bidi::Name(name.toHtmlEscaped())), true);
 }
 
 void WMedia::mouseReleaseEvent(QMouseEvent* event) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "app/core/Bidi.h"
 #include "app/core/BuildSettings.h"
 #include "library/RowLook.h"
 #include "library/SafeHtml.h"
@@ -16,12 +17,12 @@ WSegHead::WSegHead(WSegment* segment) : QWidget(segment), segment_(segment) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(15, 15, 15, 0);
     layout->setSpacing(0);
-    name_ = new QLabel(RowLook::Elide(segment->name), this);
+    name_ = new QLabel(this);
     name_->setObjectName("name");
     name_->setTextFormat(Qt::PlainText);
+    Bidi::SetText(name_, RowLook::Elide(segment->name));
     name_->setToolTip(SafeHtml::Tip(segment->name));
-    layout->addWidget(name_);
-    layout->addStretch();
+    layout->addWidget(name_, 1);
     arrow_ = new QLabel(this);
     opacity_ = new QGraphicsOpacityEffect(arrow_);
     opacity_->setOpacity(1.0);

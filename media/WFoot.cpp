@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/core/Bidi.h"
 #include "app/core/Settings.h"
 #include "media/LTime.h"
 #include "media/WGain.h"
@@ -15,11 +16,9 @@
 namespace {
 constexpr int kTitleWidth = 300;
 
-// Titles are the publisher's text: plain, cut to fit, and starting with the interface's
-// direction so the title reads as the rest of the interface does.
+// Titles are the publisher's text: plain, cut to fit at their own end, in their own direction.
 void SetTitle(QLabel* label, const QString& text) {
-    const QString mark = Settings::Get().rtl ? QString(QChar(0x200F)) : QString(QChar(0x200E));
-    label->setText(QFontMetrics(label->font()).elidedText(mark + text, Qt::ElideRight, kTitleWidth));
+    Bidi::SetText(label, QFontMetrics(label->font()).elidedText(text, Qt::ElideRight, kTitleWidth));
 }
 }  // namespace
 

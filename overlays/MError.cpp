@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/core/Bidi.h"
 #include "app/core/ErrorCode.h"
 #include "app/core/Shell.h"
 #include "overlays/OverlayBox.h"
@@ -56,7 +57,7 @@ MError::MError(QWidget* parent) : QFrame(parent) {
 }
 
 void MError::ShowMessage(const QString& text, int buttons) {
-    message_->setText(text);
+    Bidi::SetText(message_, text);
     retry_->setVisible(buttons & Retry);
     redownload_->setVisible(buttons & Redownload);
     exam_->setVisible(buttons & GoToExam);
@@ -89,23 +90,27 @@ void MError::Show(int code, int detail, const QString& text) {
         case ErrorCode::NewVersion:
             return ShowUpdate(tr("App UpNew."));
         case ErrorCode::Network:
-            return ShowHelp(tr("App Net %1.").arg(detail), QString("errors#net%1").arg(detail), 0,
-                            tr("Net Help"));
+            return ShowHelp(tr("App Net %1.").arg(Bidi::Isolate(detail)), QString("errors#net%1").arg(detail),
+                            0, tr("Net Help"));
         case ErrorCode::Audio:
-            return ShowHelp(tr("App Aduio %1.").arg(detail), "settings#aud-err", 0, tr("Err Help"));
+            return ShowHelp(tr("App Aduio %1.").arg(Bidi::Isolate(detail)), "settings#aud-err", 0,
+                            tr("Err Help"));
         case ErrorCode::ExamNotPassed:
             return ShowMessage(tr("App Exam."), GoToExam);
         case ErrorCode::NotActivated:
             return ShowMessage(tr("App Activate."), AddCourse);
         case ErrorCode::FileOpen:
-            return ShowHelp(tr("File Open %1.").arg(detail), "errors#fopen", Retry, tr("Err Help"));
+            return ShowHelp(tr("File Open %1.").arg(Bidi::Isolate(detail)), "errors#fopen", Retry,
+                            tr("Err Help"));
         case ErrorCode::FileRead:
-            return ShowHelp(tr("File Read %1.").arg(detail), "errors#fread", Retry, tr("Err Help"));
+            return ShowHelp(tr("File Read %1.").arg(Bidi::Isolate(detail)), "errors#fread", Retry,
+                            tr("Err Help"));
         case ErrorCode::FileWrite:
-            return ShowHelp(tr("File Write %1.").arg(detail), "errors#fwrite", Retry, tr("Err Help"));
+            return ShowHelp(tr("File Write %1.").arg(Bidi::Isolate(detail)), "errors#fwrite", Retry,
+                            tr("Err Help"));
         case ErrorCode::FileSpace:
-            return ShowHelp(tr("File Space %1 < %2.").arg(text, QString::number(detail)), "errors#fspace",
-                            Retry, tr("Err Help"));
+            return ShowHelp(tr("File Space %1 < %2.").arg(Bidi::Name(text), Bidi::Isolate(detail)),
+                            "errors#fspace", Retry, tr("Err Help"));
         case ErrorCode::FileParse:
             return ShowHelp(tr("File Parse."), "errors#fparse", Retry | Redownload, tr("Err Help"));
         case ErrorCode::VersionUnsupported:
@@ -120,9 +125,10 @@ void MError::Show(int code, int detail, const QString& text) {
             break;
     }
     if (code >= ErrorCode::FFmpegStep)
-        return ShowMessage(tr("App Play %1.").arg(QString("%1-%2").arg(code).arg(-qint64(detail))),
-                           Retry | Redownload);
+        return ShowMessage(
+            tr("App Play %1.").arg(Bidi::Isolate(QString("%1-%2").arg(code).arg(-qint64(detail)))),
+            Retry | Redownload);
     if (!text.isEmpty())
         return ShowMessage(text, 0);
-    ShowMessage(tr("Unknown Error %1-%2.").arg(code).arg(detail), 0);
+    ShowMessage(tr("Unknown Error %1.").arg(Bidi::Isolate(QString("%1-%2").arg(code).arg(detail))), 0);
 }

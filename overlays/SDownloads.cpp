@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/core/Bidi.h"
 #include "app/core/CourseJson.h"
 #include "app/core/CourseSync.h"
 #include "app/core/Log.h"
@@ -267,8 +268,9 @@ void SDownloads::ShowTotal() {
         if (row->left > 0)
             left += row->left;
     total_->setVisible(!rows_.isEmpty());
-    total_->setText(
-        tr("Queue Left %1 %2.").arg(rows_.size()).arg(WDownload::Amount(QLocale().formattedDataSize(left))));
+    total_->setText(tr("Queue Left %1 %2.")
+                        .arg(Bidi::Isolate(rows_.size()))
+                        .arg(WDownload::Amount(QLocale().formattedDataSize(left))));
 }
 
 void SDownloads::ShowRate(WDownload* row, qint64 bytes, qint64 expected) {

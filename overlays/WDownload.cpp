@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
+#include "app/core/Bidi.h"
 #include "app/core/ErrorCode.h"
 #include "overlays/BButton.h"
 #include "overlays/WLoad.h"
@@ -30,7 +31,7 @@ WDownload::WDownload(const DownloadStore::Entry& entry, QWidget* parent) : QWidg
     line->addWidget(delete_);
     name_ = new QLabel(this);
     name_->setTextFormat(Qt::PlainText);  // names come from the server
-    name_->setText(QFontMetrics(name_->font()).elidedText(entry.name, Qt::ElideRight, kNameWidth));
+    Bidi::SetText(name_, QFontMetrics(name_->font()).elidedText(entry.name, Qt::ElideRight, kNameWidth));
     name_->setToolTip(entry.name.toHtmlEscaped());
     line->addWidget(name_);
     line->addStretch();
@@ -85,7 +86,7 @@ void WDownload::SetProgress(double fraction) {
 }
 
 void WDownload::SetDetail(const QString& text) {
-    detail_->setText(text);
+    Bidi::SetText(detail_, text);
     detail_->setVisible(!text.isEmpty());
 }
 
@@ -98,11 +99,11 @@ void WDownload::SetRate(qint64 bytesPerSecond, qint64 secondsLeft) {
 }
 
 void WDownload::SetRetry(int networkError) {
-    SetDetail(tr("Retry %1.").arg(networkError));
+    SetDetail(tr("Retry %1.").arg(Bidi::Isolate(networkError)));
 }
 
 QString WDownload::Amount(const QString& text) {
-    return QChar(0x200E) + text + QChar(0x200E);
+    return Bidi::Isolate(text);
 }
 
 QString WDownload::ErrorText(int code, int system) {
@@ -110,9 +111,9 @@ QString WDownload::ErrorText(int code, int system) {
         case 1:
             return tr("File Space.");
         case 2:
-            return tr("File Open %1.").arg(system);
+            return tr("File Open %1.").arg(Bidi::Isolate(system));
         case 3:
-            return tr("File Write %1.").arg(system);
+            return tr("File Write %1.").arg(Bidi::Isolate(system));
         case ErrorCode::FormatTooNew:
             return tr("File Format.");
         default:

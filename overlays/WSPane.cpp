@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/core/StyleSheet.h"
 #include "overlays/BButton.h"
 #include "overlays/WLoad.h"
 
@@ -29,6 +30,7 @@ WSPane::WSPane(QWidget* parent) : WPane(parent) {
     barLayout->setContentsMargins(0, 0, 0, 0);
     field_ = new QLineEdit(bar_);
     field_->setPlaceholderText(tr("Search"));
+    StyleSheet::DimPlaceholder(field_);
     barLayout->addWidget(field_);
     close_ = new BButton("close", tr("Close Search"), 18, 30, 0, 0, bar_);
     barLayout->addWidget(close_);

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QListWidget>
 #include <QLocale>
 #include <QPointer>
+#include <QPushButton>
 #include <QTranslator>
 #include <algorithm>
 
@@ -27,6 +29,17 @@ QString Shell::NativeName(const QString& language) {
                                                {"Arabic", QString::fromUtf8("العربية")},
                                                {"Kurdi", QString::fromUtf8("کوردی")}};
     return names.value(language, language);
+}
+
+QString Shell::SelectWord(const QString& language) {
+    static const QHash<QString, QString> words{{"Farsi", QString::fromUtf8("انتخاب")},
+                                               {"Arabic", QString::fromUtf8("اختيار")},
+                                               {"Kurdi", QString::fromUtf8("هەڵبژاردن")}};
+    return words.value(language, "Select");
+}
+
+bool Shell::RightToLeftLanguage(const QString& language) {
+    return language == "Farsi" || language == "Arabic" || language == "Kurdi";
 }
 
 QListWidget* Shell::MakeLanguageList(const QStringList& languages, const QLocale& locale) {
@@ -57,9 +70,21 @@ void Shell::ChooseLanguage(Settings& settings, const BuildSettings& build, const
             chosen = item->data(Qt::UserRole).toString();
     });
     dialog->SetContent(list);
-    dialog->AddButton("Select", [dialog] {
+    dialog->AddButton(SelectWord(chosen), [dialog] {
         if (dialog)
             dialog->accept();
+    });
+    // The button and the reading direction follow the highlighted language.
+    const auto speak = [dialog, list](const QString& language) {
+        if (auto* button = dialog->findChild<QPushButton*>())
+            button->setText(SelectWord(language));
+        dialog->setLayoutDirection(RightToLeftLanguage(language) ? Qt::RightToLeft : Qt::LeftToRight);
+        list->setLayoutDirection(dialog->layoutDirection());
+    };
+    speak(chosen);
+    QObject::connect(list, &QListWidget::currentItemChanged, dialog, [speak](QListWidgetItem* item) {
+        if (item)
+            speak(item->data(Qt::UserRole).toString());
     });
     dialog->exec();
     delete dialog.data();
@@ -86,6 +111,13 @@ QString Shell::HelpUrl(const QString& path) {
 bool Shell::LoadCatalogue(QTranslator& translator, const QString& language) {
     // The loader's fall-back without the last suffix finds the resource named by the language.
     return translator.load(":/qm/" + language + ".qm");
+}
+
+bool Shell::LoadToolkitCatalogue(QTranslator& translator, const QString& language) {
+    static const QHash<QString, QString> codes{{"Farsi", "fa"}, {"Arabic", "ar"}};
+    const QString code = codes.value(language);
+    return !code.isEmpty() &&
+           translator.load("qtbase_" + code, QLibraryInfo::location(QLibraryInfo::TranslationsPath));
 }
 
 bool Shell::RightToLeft() {

@@ -23,6 +23,10 @@ public:
     static QListWidget* MakeLanguageList(const QStringList& languages, const QLocale& locale);
     // A language's name as its readers write it ("Farsi" is "فارسی"); unknown names stay.
     static QString NativeName(const QString& language);
+    // The chooser's button in the language it would choose, and whether that language is right to
+    // left: the chooser speaks the chosen language before any catalogue is loaded.
+    static QString SelectWord(const QString& language);
+    static bool RightToLeftLanguage(const QString& language);
 
     // Site host + "/" + first two letters of the language, lower case.
     static QString MakeHelpBase(const QString& site, const QString& language);
@@ -32,6 +36,9 @@ public:
     static QString HelpUrl(const QString& path);
 
     static bool LoadCatalogue(QTranslator& translator, const QString& language);
+    // The toolkit's own words (a field's context menu, standard buttons) in the language, when the
+    // system has them.
+    static bool LoadToolkitCatalogue(QTranslator& translator, const QString& language);
     // True unless the installed catalogue translates "direction" to exactly "ltr".
     static bool RightToLeft();
 

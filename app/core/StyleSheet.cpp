@@ -1,6 +1,8 @@
 #include "StyleSheet.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <cmath>
 #include <utility>
 
 #include "BuildSettings.h"
@@ -16,14 +18,71 @@ QString StyleSheet::Make(const BuildSettings& b) {
     QString s;
     for (const QByteArray& line : file.readAll().split('\n')) s += QString::fromUtf8(line.trimmed());
 
+    // A bright brand colour behind white text or icons is deepened until they read on it; the
+    // warning colour of error lines is lightened until it reads on the dialogs' background.
+    const QColor white(Qt::white);
+    const QString accentDeep = Shade(QColor(b.accent), white, kText).name();
+    const QString warningText = Shade(QColor(b.warning), QColor(kDialog), kText).name();
     const std::pair<const char*, QString> fields[] = {
-        {"accent", b.accent},           {"sidebar", b.sidebar},
-        {"heading", b.heading},         {"text", b.text},
-        {"submit", b.submit},           {"warning", b.warning},
-        {"handleStart", b.handleStart}, {"handleEnd", b.handleEnd},
+        {"accentDeep", accentDeep},
+        {"accent", b.accent},
+        {"sidebar", b.sidebar},
+        {"heading", b.heading},
+        {"text", b.text},
+        {"onSubmit", TextOn(QColor(b.submit)).name()},
+        {"submit", b.submit},
+        {"onWarning", TextOn(QColor(b.warning)).name()},
+        {"warningText", warningText},
+        {"warning", b.warning},
+        {"handleStart", b.handleStart},
+        {"handleEnd", b.handleEnd},
     };
     for (const auto& [name, value] : fields) s.replace(QString("@%1@").arg(name), value);
     if (s.contains('@'))
         qCWarning(lcUi) << "style sheet placeholder without a build setting";
     return s;
+}
+
+namespace {
+double Channel(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(const QColor& c) {
+    return 0.2126 * Channel(c.redF()) + 0.7152 * Channel(c.greenF()) + 0.0722 * Channel(c.blueF());
+}
+}  // namespace
+
+double StyleSheet::Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor StyleSheet::TextOn(const QColor& background) {
+    const QColor white(Qt::white), black(Qt::black);
+    return Contrast(background, white) >= Contrast(background, black) ? white : black;
+}
+
+QColor StyleSheet::Shade(const QColor& colour, const QColor& against, double ratio) {
+    if (Contrast(colour, against) >= ratio)
+        return colour;
+    // Away from the reference: darker against a light one, lighter against a dark one.
+    const QColor target = Luminance(against) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+    QColor shade = colour;
+    for (int step = 1; step <= 100 && Contrast(shade, against) < ratio; ++step) {
+        const double t = step / 100.0;
+        shade = QColor::fromRgbF(colour.redF() + (target.redF() - colour.redF()) * t,
+                                 colour.greenF() + (target.greenF() - colour.greenF()) * t,
+                                 colour.blueF() + (target.blueF() - colour.blueF()) * t);
+    }
+    return shade;
+}
+
+void StyleSheet::DimPlaceholder(QLineEdit* field) {
+    field->ensurePolished();
+    QPalette palette = field->palette();
+    QColor dim = palette.color(QPalette::Text);
+    dim.setAlphaF(kPlaceholder);
+    palette.setColor(QPalette::PlaceholderText, dim);
+    field->setPalette(palette);
 }

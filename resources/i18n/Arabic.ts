@@ -206,8 +206,8 @@
         <translation>حدث الخطأ %1 أثناء تشغيل الملف.</translation>
     </message>
     <message>
-        <source>Unknown Error %1-%2.</source>
-        <translation>حدث خطأ غير معروف %1-%2.</translation>
+        <source>Unknown Error %1.</source>
+        <translation>حدث خطأ غير معروف %1.</translation>
     </message>
 </context>
 <context>

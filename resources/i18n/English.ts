@@ -210,8 +210,8 @@
         <translation>Error %1 occured while playing the file.</translation>
     </message>
     <message>
-        <source>Unknown Error %1-%2.</source>
-        <translation>Unknown error %1-%2 occured.</translation>
+        <source>Unknown Error %1.</source>
+        <translation>Unknown error %1 occured.</translation>
     </message>
 </context>
 <context>

@@ -210,8 +210,8 @@
         <translation>هنگام پخش فایل خطای %1 رخ داد.</translation>
     </message>
     <message>
-        <source>Unknown Error %1-%2.</source>
-        <translation>خطای ناشناخته %1-%2 رخ داد.</translation>
+        <source>Unknown Error %1.</source>
+        <translation>خطای ناشناخته %1 رخ داد.</translation>
     </message>
 </context>
 <context>

@@ -210,8 +210,8 @@
         <translation>لە کاتی لێدانی فایلەکەدا هەڵەی %1 ڕوویدا.</translation>
     </message>
     <message>
-        <source>Unknown Error %1-%2.</source>
-        <translation>هەڵەیەکی نەناسراو ڕوویدا: %1-%2.</translation>
+        <source>Unknown Error %1.</source>
+        <translation>هەڵەیەکی نەناسراو ڕوویدا: %1.</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 
 #include "app/Win.h"
+#include "app/core/Bidi.h"
 #include "app/core/BuildSettings.h"
 #include "app/core/CourseJson.h"
 #include "app/core/Server.h"
@@ -245,8 +246,10 @@ private slots:
         QTest::addColumn<bool>("synchronised");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("stored course") << true << 500 << "Unknown Error 500-0.";
-        QTest::newRow("never synchronised") << false << 500 << "Unknown Error 500-0.";
+        QTest::newRow("stored course")
+            << true << 500 << QString::fromUtf8("Unknown Error \u2066500-0\u2069.");
+        QTest::newRow("never synchronised")
+            << false << 500 << QString::fromUtf8("Unknown Error \u2066500-0\u2069.");
         QTest::newRow("not activated here") << true << 403 << "App Activate.";
     }
     void errorStatusOpensStoredCourse() {
@@ -315,7 +318,8 @@ private slots:
         Open();
         QVERIFY(CourseShown());
         VerifyMarkersKept();
-        QCOMPARE(win_->Main()->ErrorOverlay()->Message()->text(), QString("App Net 499."));
+        QCOMPARE(win_->Main()->ErrorOverlay()->Message()->text(),
+                 QString("App Net %1.").arg(Bidi::Isolate(499)));
         // The reply was dropped long before the publisher had sent it all.
         QTRY_VERIFY_WITH_TIMEOUT(CourseRequestLog(since).value("aborted").toBool(), 20000);
         const double sent = CourseRequestLog(since).value("bytes").toDouble();
@@ -341,7 +345,8 @@ private slots:
         Open();
         QVERIFY(CourseShown());
         VerifyMarkersKept();
-        QCOMPARE(win_->Main()->ErrorOverlay()->Message()->text(), QString("App Net 499."));
+        QCOMPARE(win_->Main()->ErrorOverlay()->Message()->text(),
+                 QString("App Net %1.").arg(Bidi::Isolate(499)));
     }
 
     // The course documents are not kept when the package's row cannot be written.

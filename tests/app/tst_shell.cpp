@@ -115,13 +115,21 @@ private slots:
         BuildSettings b = BuildSettings::Compiled();
         b.languages = "English&Farsi";
         Settings s;
-        auto watcher = OnModal([](WDialog* d) {
+        // The chooser's button speaks the highlighted language, in its direction.
+        QStringList words;
+        QList<Qt::LayoutDirection> directions;
+        auto watcher = OnModal([&](WDialog* d) {
+            words << d->findChild<QPushButton*>()->text();
+            directions << d->layoutDirection();
             d->findChild<QListWidget*>()->setCurrentRow(0);
+            directions << d->layoutDirection();
             QPushButton* select = Button(d, "Select");
             QVERIFY(select);
             select->click();
         });
         Shell::ChooseLanguage(s, b, QLocale("fa_IR"));
+        QCOMPARE(words, QStringList{QString::fromUtf8("انتخاب")});
+        QCOMPARE(directions, (QList<Qt::LayoutDirection>{Qt::RightToLeft, Qt::LeftToRight}));
         QCOMPARE(s.plang, QString("English"));
         QCOMPARE(Settings().plang, QString("English"));
     }
@@ -250,12 +258,12 @@ private slots:
         BuildSettings b = BuildSettings::Compiled();
         b.accent = "#123456";
         b.sidebar = "#abcdef";
-        b.warning = "#bb0055";
+        b.warning = "#ff6699";
         const QString sheet = StyleSheet::Make(b);
         QVERIFY(sheet.startsWith(
             "Win {background: #000; border: 0px}WSide {background: #abcdef}#SHead {background: #123456}"));
         QVERIFY(sheet.contains("QListWidget:item:selected {background: #123456}"));
-        QVERIFY(sheet.contains("#error {color: #bb0055}"));
+        QVERIFY(sheet.contains("#error {color: #ff6699}"));
         QVERIFY(sheet.contains("stop:0 #f5e9d5, stop:1 #e1b451)}"));
         QVERIFY(sheet.endsWith("WSegment > #head > #name {font-size: 15px; font-weight: bold}"));
         QVERIFY(!sheet.contains('@'));  // every placeholder has a build setting

@@ -9,6 +9,7 @@
 #include <QSizeGrip>
 #include <QSqlError>
 
+#include "app/core/Bidi.h"
 #include "app/core/BuildSettings.h"
 #include "common/RecordingPlatform.h"
 #include "library/LibraryFixture.h"
@@ -252,15 +253,16 @@ private slots:
         QTest::newRow("second instance") << "5"
                                          << "DB Busy." << QStringList{"Close"};
         QTest::newRow("damaged") << "11"
-                                 << "DB 2 Error." << QStringList{"Close", "Reset APP"};
-        QTest::newRow("not a database") << "26"
-                                        << "DB 2 Error." << QStringList{"Close", "Reset APP"};
+                                 << "DB " + Bidi::Isolate(2) + " Error." << QStringList{"Close", "Reset APP"};
+        QTest::newRow("not a database")
+            << "26"
+            << "DB " + Bidi::Isolate(2) + " Error." << QStringList{"Close", "Reset APP"};
     }
     void storeErrors() {
         QFETCH(QString, native);
         QFETCH(QString, message);
         QFETCH(QStringList, buttons);
-        message = message.arg(QDir::toNativeSeparators(Store::FilePath()));
+        message = message.arg(Bidi::Isolate(QDir::toNativeSeparators(Store::FilePath())));
         QVERIFY(!win_->DbError(QSqlError()));
         QVERIFY(!OpenDialog(win_.get()));
         QVERIFY(win_->DbError(QSqlError("driver", "database", QSqlError::StatementError, native)));
@@ -672,7 +674,7 @@ private slots:
         QVERIFY(!win_->Side()->isHidden());
         MError* overlay = win_->Main()->ErrorOverlay();
         QVERIFY(overlay->isVisible());
-        QCOMPARE(overlay->Message()->text(), QString("File Open 2."));
+        QCOMPARE(overlay->Message()->text(), "File Open " + Bidi::Isolate(2) + ".");
         QVERIFY(overlay->RetryButton()->isVisibleTo(overlay));
     }
 

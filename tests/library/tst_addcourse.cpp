@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 
+#include "app/core/Bidi.h"
 #include "app/core/BuildSettings.h"
 #include "app/core/CourseJson.h"
 #include "app/core/Server.h"
@@ -126,7 +127,7 @@ private slots:
         QTest::newRow("wrong code") << QJsonObject() << "QX-0000-0000-0000"
                                     << "Add Wrong.";
         QTest::newRow("server error") << QJsonObject{{"host", "app"}, {"kind", 10}, {"status", 503}} << ""
-                                      << "Add Net 503.";
+                                      << "Add Net " + Bidi::Isolate(503) + ".";
         QTest::newRow("malformed answer") << QJsonObject{{"host", "app"}, {"kind", 10}, {"status", 200}} << ""
                                           << "Add Bad.";
         // A good answer behind more bytes than any real one holds.

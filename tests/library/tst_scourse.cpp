@@ -4,9 +4,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QStyle>
 
 #include "LibraryFixture.h"
+#include "app/core/Bidi.h"
 #include "common/RecordingPlatform.h"
+#include "common/VisualText.h"
 #include "library/RowLook.h"
 #include "library/SCourse.h"
 #include "library/WExam.h"
@@ -85,13 +88,13 @@ private slots:
 
         WContent* longRow = items[0];
         const QString mark(QChar(0x200E));
-        QVERIFY(longRow->NameLabel()->text().startsWith(mark + "1. www"));
+        QVERIFY(longRow->NameLabel()->text().startsWith("1. www"));
         QVERIFY(longRow->NameLabel()->text().endsWith(QChar(0x2026)));
         QCOMPARE(longRow->NameLabel()->toolTip(), QString(60, 'w'));
         QCOMPARE(longRow->TimeLabel()->text(), QString("1:05"));
 
         WContent* vid = items[1];
-        QCOMPARE(vid->NameLabel()->text(), mark + "2. vid1");
+        QCOMPARE(vid->NameLabel()->text(), QString("2. vid1"));
         QVERIFY(!vid->descLabel);  // made when first active
         vid->SetActive(true);
         vid->SetActive(false);
@@ -100,16 +103,16 @@ private slots:
         QVERIFY(plain.startsWith(mark) && plain.contains("watch this"));
         QCOMPARE(Reaches(vid->descLabel), QStringList{"a https://x"});
 
-        // No duration: the name, the stretch and the icon only. Markup without text: no description.
+        // No duration: the name (taking the free width) and the icon only. Markup without text: no
+        // description.
         WContent* txt = items[2];
         txt->SetActive(true);
         txt->SetActive(false);
         QVERIFY(!txt->TimeLabel());
         QVERIFY(!txt->descLabel);
         auto* row = txt->NameLabel()->parentWidget()->layout();
-        QCOMPARE(row->count(), 3);
-        QVERIFY(row->itemAt(1)->spacerItem());
-        QCOMPARE(row->itemAt(2)->widget(), txt->IconLabel());
+        QCOMPARE(row->count(), 2);
+        QCOMPARE(row->itemAt(1)->widget(), txt->IconLabel());
         QVERIFY(!txt->IconLabel()->pixmap(Qt::ReturnByValue).isNull());
 
         auto* beta = qobject_cast<WSegment*>(screen.Rows()[2]);
@@ -117,11 +120,30 @@ private slots:
         QVERIFY(!qobject_cast<WSegment*>(screen.Rows()[1])->DescLabel());
     }
 
-    void rightToLeftMark() {
+    // A name reads in its own direction whatever the interface's: an English title with numbers
+    // keeps its order in a right-to-left window, a Farsi one starts at the right end of its row
+    // in a left-to-right window.
+    void namesReadInTheirOwnDirection() {
         store_->settings->rtl = true;
-        SCourse screen;
-        screen.Build(QDir(folder_.path()), {}, Course(), {});
-        QVERIFY(screen.Items()[1]->NameLabel()->text().startsWith(QChar(0x200F)));
+        SCourse rtl;
+        rtl.setLayoutDirection(Qt::RightToLeft);
+        rtl.Build(QDir(folder_.path()), {}, {Entry("vid", 1, {{"name", "Welcome to part 2."}})}, {});
+        QCOMPARE(VisualText(rtl.Items()[0]->NameLabel()), QString("1. Welcome to part 2."));
+
+        store_->settings->rtl = false;
+        SCourse ltr;
+        ltr.resize(350, 400);
+        ltr.Build(
+            QDir(folder_.path()), {},
+            {Entry("vid", 1,
+                   {{"name", QString::fromUtf8("\u062f\u0631\u0633 \u0627\u0648\u0644")}, {"time", 7000}})},
+            {});
+        ltr.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ltr));
+        const QLabel* name = ltr.Items()[0]->NameLabel();
+        QVERIFY(QStyle::visualAlignment(name->layoutDirection(), name->alignment()) & Qt::AlignRight);
+        QCOMPARE(name->geometry().right() + 1, ltr.Items()[0]->TimeLabel()->x());
+        QVERIFY2(VisualText(name).endsWith(" .1"), qPrintable(VisualText(name)));
     }
 
     void segmentsFoldAndTheActiveOneStaysOpen() {
@@ -421,7 +443,7 @@ private slots:
             if (auto* d = qobject_cast<WDialog*>(w); d && d->isVisible())
                 dialog = d;
         QVERIFY(dialog);
-        QCOMPARE(MessageText(dialog), QString("<div>Delete Lesson &lt;1&gt; File?</div>"));
+        QCOMPARE(MessageText(dialog), "<div>Delete " + Bidi::Name("Lesson &lt;1&gt;") + " File?</div>");
         const auto buttons = dialog->findChildren<QPushButton*>();
         QCOMPARE(buttons.size(), 2);
         QCOMPARE(buttons[0]->text(), QString("Cancel"));

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include "LibraryFixture.h"
+#include "app/core/Bidi.h"
 #include "app/core/CourseStore.h"
 #include "app/core/Shell.h"
 #include "common/RecordingPlatform.h"
@@ -116,7 +117,7 @@ private slots:
         WCourse* row = screen.Rows()[0];
         QCOMPARE(row->objectName(), QString("course"));
         auto* name = row->findChild<QLabel*>("name");
-        QVERIFY(name->text().startsWith(QChar(0x200E)));
+        QCOMPARE(name->layoutDirection(), Qt::LeftToRight);
         QVERIFY(name->text().endsWith(QChar(0x2026)));
         QCOMPARE(TipText(name->toolTip()), longName);
         auto* desc = row->findChild<QLabel*>("desc");
@@ -324,7 +325,7 @@ private slots:
         QObject owner;
         Entry(screen.Rows()[0]->MenuActions(&owner), "Delete Course")->trigger();
         WDialog* dialog = OpenDialog(screen.Rows()[0]);
-        QCOMPARE(MessageText(dialog), QString("<div>Delete gone Course?</div>"));
+        QCOMPARE(MessageText(dialog), "<div>Delete " + Bidi::Name("gone") + " Course?</div>");
         Button(dialog, "Delete Course")->click();
         QVERIFY(changed.wait(1000));
         screen.Load();

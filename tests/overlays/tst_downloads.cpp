@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "app/core/Bidi.h"
 #include "app/core/BuildSettings.h"
 #include "app/core/CourseJson.h"
 #include "app/core/DownloadStore.h"
@@ -448,7 +449,7 @@ private slots:
             // The row says why nothing arrives.
             QTRY_VERIFY_WITH_TIMEOUT(d->Rows().first()->Detail()->isVisibleTo(d.get()), kWait);
             QCOMPARE(d->Rows().first()->Detail()->text(),
-                     QString("Retry %1.").arg(QNetworkReply::UnknownContentError));
+                     QString("Retry %1.").arg(Bidi::Isolate(QNetworkReply::UnknownContentError)));
             d->SetPaused(true, {});
             QTRY_VERIFY_WITH_TIMEOUT(!d->Worker()->Busy(), kWait);
         }

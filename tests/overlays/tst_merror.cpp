@@ -7,6 +7,7 @@
 #include "app/core/Store.h"
 #include "common/RecordingPlatform.h"
 #include "common/TestMain.h"
+#include "common/VisualText.h"
 #include "overlays/MError.h"
 
 class TestMError : public QObject {
@@ -24,6 +25,12 @@ class TestMError : public QObject {
         if (e.HelpButton()->isVisibleTo(&e))
             names << e.HelpButton()->text();
         return names;
+    }
+
+    // The message without the isolates that keep its numbers in order.
+    static QString Bare(QString text) {
+        for (ushort c : {0x2066, 0x2067, 0x2068, 0x2069}) text.remove(QChar(c));
+        return text;
     }
 
 private slots:
@@ -104,7 +111,7 @@ private slots:
         area.show();
         e->Show(code, detail, text);
         QVERIFY(e->isVisible());
-        QCOMPARE(e->Message()->text(), message);
+        QCOMPARE(Bare(e->Message()->text()), message);
         QCOMPARE(e->Message()->textFormat(), Qt::PlainText);
         QCOMPARE(Visible(*e), buttons);
         QCOMPARE(e->FootBar()->isVisibleTo(e), !buttons.isEmpty());
@@ -117,6 +124,34 @@ private slots:
         e->Show(0, 0, QString());
         QVERIFY(!e->isVisible());
         Platform::Install(nullptr);
+    }
+
+    // A code keeps its order inside a right-to-left sentence, and an English message stays left
+    // to right in a right-to-left window.
+    void codesKeepTheirOrder_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("detail");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Farsi play error") << "Farsi" << 640 << -2 << "640-2";
+        QTest::newRow("Arabic unknown error") << "Arabic" << 404 << 0 << "404-0";
+        QTest::newRow("English in a right-to-left window") << "English" << 640 << -2 << "Error 640-2 occured";
+    }
+    void codesKeepTheirOrder() {
+        QFETCH(QString, language);
+        QFETCH(int, code);
+        QFETCH(int, detail);
+        QFETCH(QString, shown);
+        QTranslator catalogue;
+        QVERIFY(Shell::LoadCatalogue(catalogue, language));
+        QCoreApplication::installTranslator(&catalogue);
+        QWidget area;
+        area.setLayoutDirection(Qt::RightToLeft);
+        auto* e = new MError(&area);
+        e->Show(code, detail, QString());
+        QCoreApplication::removeTranslator(&catalogue);
+        const QString visual = VisualText(e->Message());
+        QVERIFY2(visual.contains(shown), qPrintable(visual));
     }
 
     void laterCodeReplacesButtons() {

@@ -1,5 +1,6 @@
 // Renders the main screens to PNG files for review: qxshots OUTDIR [READY_JSON]
-// Every scene is drawn wide and narrow, in English and in Farsi. With the ready file of a
+// Every scene is drawn wide and narrow, in all four languages (the demo flow's scenes in English
+// and Farsi, one of each kind in Arabic and Kurdi). With the ready file of a
 // running stand-in publisher (publisher/serve --ready), the demo flow is drawn too: the
 // library after both demo packages are activated, an opened course with its cover, the error
 // overlay, the exams before, during and after an attempt, an article, a lecture playing on each
@@ -29,6 +30,7 @@
 #include <memory>
 
 #include "app/Win.h"
+#include "app/core/Bidi.h"
 #include "app/core/BuildSettings.h"
 #include "app/core/DownloadStore.h"
 #include "app/core/Resources.h"
@@ -39,6 +41,7 @@
 #include "app/core/StyleSheet.h"
 #include "app/core/WDialog.h"
 #include "library/SCourse.h"
+#include "library/SSettings.h"
 #include "library/WAddCourse.h"
 #include "library/WContent.h"
 #include "library/WExam.h"
@@ -104,6 +107,17 @@ void FillLibrary() {
                     {"stat", 1}},
         Item("vid", 6, "Profiling a slow build", 3723000),
         Item("dls", 7, "Downloads and slides", 3),
+        // Mixed directions: a Farsi title and description, numbers, a code and a path.
+        QJsonObject{{"type", "seg"},
+                    {"name", QString::fromUtf8("بخش دوم: تمرین")},
+                    {"stat", 1},
+                    {"desc", QString::fromUtf8("تمرین با Qt 5.15 "
+                                               "و پوشه /home")}},
+        Item("vid", 8, QString::fromUtf8("درس هشتم: مقدمه"), 95000,
+             QString::fromUtf8("در این درس خطای 640-2 "
+                               "را می‌بینیم.")),
+        Item("vid", 9, "Part 2: errors 640-2 and /home/user paths.", 61000,
+             "Short clips of moving patterns."),
     };
     const QList<QPair<QString, QString>> courses{
         {"Practical C++ for desktop programs", "Build a real desktop player step by step, <b>from zero</b>."},
@@ -369,7 +383,8 @@ QWidget* LanguageChooser() {
     auto* d = new WDialog;
     d->SetTitle("Quorvex Language");
     d->SetContent(Shell::MakeLanguageList(BuildSettings::Get().LanguageList(), QLocale("fa_IR")));
-    d->AddButton("Select");
+    d->AddButton(Shell::SelectWord("Farsi"));
+    d->setLayoutDirection(Qt::RightToLeft);
     return d;
 }
 
@@ -381,12 +396,53 @@ QWidget* TwoButtonDialog() {
     return d;
 }
 
-QWidget* SearchPane() {
-    // The sidebar gives the pane its background in the program.
+// The sidebar's frame: its background, and its direction as the interface's.
+QWidget* SideFrame() {
     auto* side = new QWidget;
     side->setAttribute(Qt::WA_StyledBackground);
     side->setObjectName("side");
     side->setStyleSheet("#side {background: " + BuildSettings::Get().sidebar + "}");
+    side->setLayoutDirection(Settings::Get().rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    return side;
+}
+
+QWidget* SettingsScreen() {
+    QWidget* side = SideFrame();
+    auto* layout = new QVBoxLayout(side);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* screen = new SSettings(side);
+    layout->addWidget(screen);
+    screen->show();
+    return side;
+}
+
+// The error overlay over a black player area: a code, and a volume with a path.
+std::function<QWidget*()> ErrorOverlay(int code) {
+    return [code]() -> QWidget* {
+        auto* area = new QWidget;
+        area->setAttribute(Qt::WA_StyledBackground);
+        area->setStyleSheet("background: #000");
+        auto* layout = new QVBoxLayout(area);
+        auto* error = new MError(area);
+        layout->addWidget(error);
+        error->Show(code, code == 14 ? 350 : -2, code == 14 ? QString("/home") + QChar(0x200E) : QString());
+        return area;
+    };
+}
+
+// The Add Course dialog with its error line under the field.
+QWidget* AddCourseError() {
+    static Server server;
+    WDialog* d = WAddCourse::Open(nullptr, &server, {});
+    auto* body = d->findChild<WAddCourse*>();
+    body->Status()->setText(QCoreApplication::translate("WAddCourse", "Add Net %1.").arg(Bidi::Isolate(503)));
+    body->Status()->show();
+    return d;
+}
+
+QWidget* SearchPane() {
+    // The sidebar gives the pane its background in the program.
+    QWidget* side = SideFrame();
     auto* layout = new QVBoxLayout(side);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* pane = new WSPane(side);
@@ -406,11 +462,7 @@ QWidget* SearchPane() {
 std::function<QWidget*()> Downloads(bool queue) {
     return [queue]() -> QWidget* {
         QSqlQuery("DELETE FROM downloads").exec();
-        auto* side = new QWidget;
-        side->setAttribute(Qt::WA_StyledBackground);
-        side->setObjectName("side");
-        side->setStyleSheet("#side {background: " + BuildSettings::Get().sidebar + "}");
-        side->setLayoutDirection(Settings::Get().rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        QWidget* side = SideFrame();
         auto* layout = new QVBoxLayout(side);
         layout->setContentsMargins(0, 0, 0, 0);
         if (queue) {
@@ -474,6 +526,10 @@ int main(int argc, char** argv) {
         {"language-chooser", LanguageChooser},
         {"dialog-two-buttons", TwoButtonDialog},
         {"search-pane", SearchPane},
+        {"settings", SettingsScreen, QSize(350, 900), QSize(350, 600)},
+        {"error-640", ErrorOverlay(640), QSize(520, 300), QSize(350, 300)},
+        {"error-space", ErrorOverlay(14), QSize(520, 300), QSize(350, 300)},
+        {"add-course-error", AddCourseError, QSize(350, 200), QSize(330, 200)},
         {"course-list", CourseList, QSize(900, 600), QSize(600, 760)},
         {"course-open", OpenCourse, QSize(900, 600), QSize(600, 760)},
         {"downloads-notices", Downloads(false), QSize(350, 420), QSize(350, 300)},
@@ -502,13 +558,20 @@ int main(int argc, char** argv) {
         scenes.append({"demo-exam-retake", DemoExam("colour/final", 3), QSize(900, 600), QSize(600, 760)});
         scenes.append({"demo-article", DemoArticle, QSize(900, 600), QSize(600, 760)});
     }
+    // Arabic and Kurdi draw one scene of each kind of the demo flow.
+    const QStringList everyKind{"demo-course", "demo-play-cpu", "demo-error-640", "demo-exam-before",
+                                "demo-article"};
     int written = 0;
-    for (const QString& language : {QString("English"), QString("Farsi")}) {
+    for (const QString& language :
+         {QString("English"), QString("Farsi"), QString("Arabic"), QString("Kurdi")}) {
         QTranslator translator;
         Shell::LoadCatalogue(translator, language);
         QApplication::installTranslator(&translator);
         settings.rtl = Shell::RightToLeft();
+        const bool firstTwo = language == "English" || language == "Farsi";
         for (const Scene& scene : scenes) {
+            if (!firstTwo && scene.name.startsWith("demo-") && !everyKind.contains(scene.name))
+                continue;
             for (const auto& [label, size] :
                  QList<QPair<QString, QSize>>{{"wide", scene.wide}, {"narrow", scene.narrow}}) {
                 sceneSize = size;
