@@ -131,6 +131,8 @@ QStringList MpvArgs(const QString& file, const QString& vo = "x11") {
 
 // --- child: play a file into a 960x540 CPU surface for some seconds ----------------------
 int PlayChild(const QString& clip, int seconds) {
+    // As the program starts with the CPU surface: without OpenGL.
+    QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QTemporaryDir dir;
     QDir folder(dir.path());
     auto item = Install(clip, folder, "0000000000000000000000aa");
