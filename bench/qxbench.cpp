@@ -118,15 +118,15 @@ Usage Measure(const QString& program, const QStringList& args,
     return {parts[0].toDouble() + parts[1].toDouble(), parts[2].toDouble()};
 }
 
+// mpv's GPU output refuses a software renderer unless told: Xvfb has no other.
+QStringList MpvVo(const QString& vo) {
+    return vo == "gpu" ? QStringList{"--vo=gpu", "--gpu-sw"} : QStringList{"--vo=" + vo};
+}
+
 QStringList MpvArgs(const QString& file, const QString& vo = "x11") {
-    return {"--vo=" + vo,
-            "--hwdec=no",
-            "--ao=pulse",
-            "--geometry=960x540",
-            "--no-config",
-            "--really-quiet",
-            QString("--length=%1").arg(kPlaySeconds),
-            file};
+    return MpvVo(vo) + QStringList{"--hwdec=no",  "--ao=pulse",     "--geometry=960x540",
+                                   "--no-config", "--really-quiet", QString("--length=%1").arg(kPlaySeconds),
+                                   file};
 }
 
 // --- child: play a file into a 960x540 CPU surface for some seconds ----------------------
@@ -277,8 +277,8 @@ double MpvFirstFrame(const QString& clip, const QString& vo = "x11") {
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
-    p.start("mpv", {"--vo=" + vo, "--hwdec=no", "--ao=pulse", "--geometry=960x540", "--no-config",
-                    "--length=1", "--log-file=" + log, clip});
+    p.start("mpv", MpvVo(vo) + QStringList{"--hwdec=no", "--ao=pulse", "--geometry=960x540", "--no-config",
+                                           "--length=1", "--log-file=" + log, clip});
     p.waitForFinished(-1);
     QFile f(log);
     if (!f.open(QIODevice::ReadOnly))
