@@ -284,6 +284,8 @@ void Win::Opened(const CourseSync::Result& r) {
     seg_ = r.seg;
     engine_->SetCourse(folder_, CourseSync::ContentPrefix(lid_, seg_, cid_));
     const Settings& s = Settings::Get();
+    if (s.vgpu)
+        AllowGL();
     main_->PrepareSurface(s.vgpu, s.vhwd, s.vquality);
     // The picture on disk at once; the fetch below shows it again once it is current.
     main_->SetCourse(r.info.value("img").toString(), QDir(folder_.filePath("data")));
@@ -495,6 +497,25 @@ void Win::OnError(int code, int systemCode, const QString& text) {
 void Win::AddRange() {
     if (position_ - rangeStart_ > 5)
         ranges_.append({Unit(rangeStart_), Unit(position_)});
+}
+
+void Win::AllowGL() {
+    if (!QCoreApplication::testAttribute(Qt::AA_ForceRasterWidgets))
+        return;
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, false);
+    if (!testAttribute(Qt::WA_WState_Created))
+        return;
+    // The native window keeps the surface kind it was made with.
+    const Qt::WindowStates state = windowState();
+    const QRect frame = geometry();
+    const bool shown = isVisible();
+    hide();
+    destroy();
+    create();
+    setGeometry(frame);
+    setWindowState(state);
+    if (shown)
+        show();
 }
 
 void Win::OpenItem(WContent* item) {

@@ -137,6 +137,9 @@ protected:
 
 private:
     void Layout();
+    // The window starts without OpenGL unless the GPU surface is asked for (Mesa alone costs
+    // tens of MiB); choosing it later makes the window anew with a surface that can hold GL.
+    void AllowGL();
     void Seek(int delta);
     void AddRange();
     void ToggleFullScreen();

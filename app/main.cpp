@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
     if (!build.extraCa.isEmpty() && QFile::exists(build.extraCa))
         Server::TrustCa(build.extraCa);
 
+    // Plain widgets need no OpenGL: without the GPU surface, Mesa is never loaded.
+    QApplication::setAttribute(Qt::AA_ForceRasterWidgets, !settings.vgpu);
     auto win = std::make_unique<Win>();
     const int result = app->exec();
 

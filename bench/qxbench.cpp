@@ -1,6 +1,8 @@
 // Figures of the media engine beside their anchors, one line each:
 //   name value unit anchor ratio
 // Run through scripts/bench (Xvfb, a null sink, the full demo course, mpv and curl).
+// "qxbench surface" runs only the figures of the window's own path to the screen (the player
+// area with its CPU and GPU surfaces beside mpv's x11 and gpu outputs).
 // "qxbench library" runs only the course screen figures, which need no demo; "qxbench queue"
 // only the download queue's, on the quick demo with a big lecture.
 
@@ -36,7 +38,10 @@
 #include "library/WMedia.h"
 #include "media/Decoder.h"
 #include "media/Downloader.h"
+#include "media/FrameSlot.h"
+#include "media/MVideo.h"
 #include "media/MediaFile.h"
+#include "media/WMain.h"
 #include "overlays/SDownloads.h"
 
 namespace {
@@ -103,8 +108,10 @@ struct Usage {
     double cpu = -1;
     double rssKb = -1;
 };
-Usage Measure(const QString& program, const QStringList& args) {
+Usage Measure(const QString& program, const QStringList& args,
+              const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.setStandardOutputFile(QProcess::nullDevice());
     QTemporaryDir dir;
@@ -120,19 +127,21 @@ Usage Measure(const QString& program, const QStringList& args) {
     return {parts[0].toDouble() + parts[1].toDouble(), parts[2].toDouble()};
 }
 
-QStringList MpvArgs(const QString& file) {
-    return {"--vo=x11",
-            "--hwdec=no",
-            "--ao=pulse",
-            "--geometry=960x540",
-            "--no-config",
-            "--really-quiet",
-            QString("--length=%1").arg(kPlaySeconds),
-            file};
+// mpv's GPU output refuses a software renderer unless told: Xvfb has no other.
+QStringList MpvVo(const QString& vo) {
+    return vo == "gpu" ? QStringList{"--vo=gpu", "--gpu-sw"} : QStringList{"--vo=" + vo};
+}
+
+QStringList MpvArgs(const QString& file, const QString& vo = "x11") {
+    return MpvVo(vo) + QStringList{"--hwdec=no",  "--ao=pulse",     "--geometry=960x540",
+                                   "--no-config", "--really-quiet", QString("--length=%1").arg(kPlaySeconds),
+                                   file};
 }
 
 // --- child: play a file into a 960x540 CPU surface for some seconds ----------------------
 int PlayChild(const QString& clip, int seconds) {
+    // As the program starts with the CPU surface: without OpenGL.
+    QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QTemporaryDir dir;
     QDir folder(dir.path());
     auto item = Install(clip, folder, "0000000000000000000000aa");
@@ -148,6 +157,107 @@ int PlayChild(const QString& clip, int seconds) {
     d.Play(item->Item());
     Wait([&] { return position >= seconds; }, (seconds + 60) * 1000);
     d.Stop(true);
+    return position >= seconds ? 0 : 1;
+}
+
+// --- child: the window's own path into a 960x540 player area -----------------------------
+// Counts the pictures that reached the screen: a paint of the surface with a frame it had not
+// painted yet.
+class PaintCounter : public QObject {
+public:
+    PaintCounter(QWidget* widget, MVideo* surface) : widget_(widget), surface_(surface) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != widget_ || e->type() != QEvent::Paint)
+            return false;
+        const AVFrame* f = surface_->Frame();
+        if (!f || f == last_)
+            return false;
+        last_ = f;
+        ++painted;
+        if (f->pts != AV_NOPTS_VALUE) {
+            first = std::min(first, f->pts);
+            newest = std::max(newest, f->pts);
+        }
+        // Stamped once the paint has been done and flushed.
+        if (shownMs < 0)
+            QTimer::singleShot(0, this, [this] {
+                if (shownMs < 0)
+                    shownMs = clock.nsecsElapsed() / 1e6;
+            });
+        return false;
+    }
+    QElapsedTimer clock;
+    double shownMs = -1;
+    int painted = 0;
+    int64_t first = INT64_MAX, newest = INT64_MIN;
+
+private:
+    QWidget* widget_;
+    MVideo* surface_;
+    const AVFrame* last_ = nullptr;
+};
+
+// The video stream's time base and frame rate, to count the pictures a stretch should have.
+bool VideoTiming(const QString& clip, double* timeBase, double* fps) {
+    AVFormatContext* raw = nullptr;
+    if (avformat_open_input(&raw, QFile::encodeName(clip).constData(), nullptr, nullptr) < 0)
+        return false;
+    ff::FormatPtr format(raw);
+    if (avformat_find_stream_info(raw, nullptr) < 0)
+        return false;
+    const int i = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (i < 0)
+        return false;
+    const AVStream* s = raw->streams[i];
+    *timeBase = av_q2d(s->time_base);
+    *fps = av_q2d(s->avg_frame_rate.num > 0 ? s->avg_frame_rate : s->r_frame_rate);
+    return *fps > 0;
+}
+
+// Plays a file as the window does (decoder, picture slot, player area, surface) and writes
+// "first-picture-ms dropped" to a file: the first picture from the Play a row's click asks for
+// to its paint, and the pictures of the stretch played that never reached the screen.
+int SurfaceChild(Settings& settings, const QString& clip, bool gpu, int seconds, const QString& out) {
+    QTemporaryDir dir;
+    QDir folder(dir.path());
+    auto item = Install(clip, folder, "0000000000000000000000dd");
+    double timeBase = 0, fps = 0;
+    if (!item || !VideoTiming(clip, &timeBase, &fps))
+        return 2;
+    settings.vgpu = gpu;
+    // As the program starts: plain widgets unless the GPU surface is chosen.
+    QApplication::setAttribute(Qt::AA_ForceRasterWidgets, !gpu);
+    WMain area;
+    area.resize(960, 540);
+    area.PrepareSurface(gpu, false, settings.vquality);
+    area.show();
+    Decoder d;
+    FrameSlot* slot = area.Pictures();
+    QObject::connect(
+        &d, &Decoder::Paint, slot, [slot](AVFrame* frame) { slot->Put(frame); }, Qt::DirectConnection);
+    QObject::connect(&d, &Decoder::Started, &area,
+                     [&area](const QByteArray&, int width, int height) { area.Started(width, height); });
+    int position = -1;
+    QObject::connect(&d, &Decoder::Playing, [&](int s) { position = std::max(position, s); });
+    PaintCounter counter(area.SurfaceWidget(), area.Surface());
+    Wait([&] { return area.isVisible() && area.SurfaceWidget(); }, 2000);
+    QCoreApplication::processEvents();
+    d.SetCourse(folder, {});
+    d.SetSize(960, 540);
+    counter.clock.start();
+    area.Loading(0, QString());
+    d.Play(item->Item());
+    Wait([&] { return position >= seconds; }, (seconds + 60) * 1000);
+    d.Stop(true);
+    QCoreApplication::processEvents();
+    const int expected =
+        counter.painted ? int(std::lround((counter.newest - counter.first) * timeBase * fps)) + 1 : 0;
+    QFile f(out);
+    if (!f.open(QIODevice::WriteOnly))
+        return 2;
+    f.write(QString("%1 %2\n").arg(counter.shownMs).arg(expected - counter.painted).toLatin1());
     return position >= seconds ? 0 : 1;
 }
 
@@ -170,14 +280,14 @@ void CpuAndMemory(const QString& name, const QString& clip, bool memory) {
 }
 
 // mpv's time to its first frame, from its own log.
-double MpvFirstFrame(const QString& clip) {
+double MpvFirstFrame(const QString& clip, const QString& vo = "x11") {
     QTemporaryDir dir;
     const QString log = dir.filePath("mpv.log");
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
-    p.start("mpv", {"--vo=x11", "--hwdec=no", "--ao=pulse", "--geometry=960x540", "--no-config", "--length=1",
-                    "--log-file=" + log, clip});
+    p.start("mpv", MpvVo(vo) + QStringList{"--hwdec=no", "--ao=pulse", "--geometry=960x540", "--no-config",
+                                           "--length=1", "--log-file=" + log, clip});
     p.waitForFinished(-1);
     QFile f(log);
     if (!f.open(QIODevice::ReadOnly))
@@ -196,6 +306,63 @@ double MpvFirstFrame(const QString& clip) {
             shown = m.captured(1).toDouble();
     }
     return open >= 0 && shown >= 0 ? (shown - open) * 1000 : -1;
+}
+
+// Pictures mpv dropped (at the output and before decoding), read by a script as the file ends.
+const char* const kMpvDrops =
+    "mp.add_hook('on_unload', 50, function()\n"
+    "  local f = io.open(os.getenv('QX_MPV_DROPS'), 'w')\n"
+    "  f:write(string.format('%d\\n', mp.get_property_number('frame-drop-count', 0) +\n"
+    "    mp.get_property_number('decoder-frame-drop-count', 0)))\n"
+    "  f:close()\n"
+    "end)\n";
+
+QStringList ReadNumbers(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).split(' ') : QStringList();
+}
+
+// The window's path on one surface beside mpv's matching output, paired runs.
+void SurfaceFigures(const QString& name, const QString& clip, bool gpu) {
+    QTemporaryDir dir;
+    const QString stats = dir.filePath("stats.txt"), drops = dir.filePath("drops.txt");
+    const QString script = dir.filePath("drops.lua");
+    {
+        QFile f(script);
+        f.open(QIODevice::WriteOnly);
+        f.write(kMpvDrops);
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QX_MPV_DROPS", drops);
+    const QString vo = gpu ? "gpu" : "x11";
+    QList<double> ours, theirs, ratios, oursMem, theirsMem, memRatios, oursDrop, theirsDrop, first, mpvFirst;
+    for (int i = 0; i < kRuns; ++i) {
+        QFile::remove(stats);
+        QFile::remove(drops);
+        const Usage a =
+            Measure(self, {"--surface", gpu ? "g" : "c", clip, QString::number(kPlaySeconds), stats});
+        const Usage b = Measure("mpv", MpvArgs(clip, vo) << "--script=" + script, env);
+        const QStringList mine = ReadNumbers(stats), theirDrop = ReadNumbers(drops);
+        ours << a.cpu;
+        theirs << b.cpu;
+        ratios << a.cpu / b.cpu;
+        oursMem << a.rssKb / 1024;
+        theirsMem << b.rssKb / 1024;
+        memRatios << a.rssKb / b.rssKb;
+        first << (mine.size() == 2 ? mine[0].toDouble() : -1);
+        oursDrop << (mine.size() == 2 ? mine[1].toDouble() : -1);
+        theirsDrop << (theirDrop.isEmpty() ? -1 : theirDrop[0].toDouble());
+        mpvFirst << MpvFirstFrame(clip, vo);
+    }
+    const QString base = name + (gpu ? "_gpu" : "_cpu");
+    Line(qPrintable("surf_cpu_30s_" + base), Median(ours), "s", Median(theirs));
+    std::printf("%-28s %10.3f\n", qPrintable("surf_cpu_30s_" + base + "_pair_ratio"), Median(ratios));
+    Line(qPrintable("surf_peak_rss_" + base), Median(oursMem), "MiB", Median(theirsMem));
+    std::printf("%-28s %10.3f\n", qPrintable("surf_peak_rss_" + base + "_pair_ratio"), Median(memRatios));
+    // A count beside a count: the ratio column means nothing when mpv dropped none.
+    std::printf("%-28s %10.0f %-4s %10.0f\n", qPrintable("surf_dropped_" + base), Median(oursDrop), "pic",
+                Median(theirsDrop));
+    Line(qPrintable("surf_first_shown_" + base), Median(first), "ms", Median(mpvFirst));
 }
 
 void FirstPaint(const QString& clip) {
@@ -572,6 +739,8 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() >= 4 && args[1] == "--play")
         return PlayChild(args[2], args[3].toInt());
+    if (args.size() >= 6 && args[1] == "--surface")
+        return SurfaceChild(settings, args[3], args[2] == "g", args[4].toInt(), args[5]);
 
     if (args.value(1) == "library") {
         RowLook::MakeMeasureFont();
@@ -639,6 +808,12 @@ int main(int argc, char** argv) {
         CpuAndMemory("1080p", high, true);
     if (want("cpu") || only == "cpu720")
         CpuAndMemory("720p", low, false);
+    if (want("surface")) {
+        for (const bool gpu : {false, true}) {
+            SurfaceFigures("1080p", high, gpu);
+            SurfaceFigures("720p", low, gpu);
+        }
+    }
     Store::Close();
     return 0;
 }

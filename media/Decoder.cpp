@@ -25,6 +25,9 @@ constexpr int kEndMargin = 30;    // a saved position this close to the end star
 
 Decoder::Decoder() {
     setObjectName("decoder");
+    // The scaler's AVX2 path gathers bytes one lane at a time: measured slower than the SSSE3
+    // one it then takes (1.7 against 1.3 ms per 720p picture to 960x540, bicubic).
+    av_force_cpu_flags(av_get_cpu_flags() | AV_CPU_FLAG_SLOW_GATHER);
     qRegisterMetaType<AVFrame*>("AVFrame*");
     player_ = std::make_unique<Player>(this);
     downloader_ = std::make_unique<Downloader>(this, &file_);

@@ -87,7 +87,8 @@ void Player::run() {
     wasPlaying_ = true;
     pictureTime_ = NAN;
     published_ = NAN;
-    stallPolls_ = 0;
+    stallWaited_ = 0;
+    roomWait_ = kStallPoll;
     dropped_ = 0;
     stepPlaying_ = -1;
     stepMost_ = 0;
@@ -141,8 +142,13 @@ void Player::run() {
         int wait = ShowDue();
         Publish();
         queue_.SetHeld(int(held_.size()) + (taken_ > written_ ? 1 : 0));
-        if (playing && taken_ > written_ && (wait < 0 || wait > kStallPoll))
-            wait = kStallPoll;  // the device frees room in periods
+        if (playing && taken_ > written_) {
+            // Asleep until the device has room for the next write, rather than asking it.
+            const int room = RoomWait();
+            if (wait < 0 || wait > room)
+                wait = room;
+            roomWait_ = wait;
+        }
         if (audio_)
             QCoreApplication::processEvents();
         if (Room()) {
@@ -197,7 +203,7 @@ bool Player::WriteAudio() {
     const int waiting = int(taken_ - written_);
     if (waiting == 0 || !queue_.Playing()) {
         stalled_.restart();
-        stallPolls_ = 0;
+        stallWaited_ = 0;
         return true;
     }
     // Whole periods while more is coming; the rest once the device has room for all of it.
@@ -213,19 +219,28 @@ bool Player::WriteAudio() {
             fifoStart_ = 0;
         }
         stalled_.restart();
-        stallPolls_ = 0;
+        stallWaited_ = 0;
         return true;
     }
     // A device that fails meanwhile never frees space: its error, or a long stall, ends
     // playback. Counting the looks too keeps a pause of the whole machine (sleep) from
     // looking like a stall.
-    if (++stallPolls_ * kStallPoll >= kStall && stalled_.hasExpired(kStall)) {
+    stallWaited_ += roomWait_;
+    if (stallWaited_ >= kStall && stalled_.hasExpired(kStall)) {
         // The sound server may drop a stream whose device went away without telling the
         // output: it then stays active and takes nothing, for ever.
         Fail(QAudio::FatalError);
         return false;
     }
     return true;
+}
+
+int Player::RoomWait() {
+    const int free = audioOutput_->bytesFree();
+    const int need = std::min(int(taken_ - written_), period_) - free;
+    if (need <= 0)
+        return kStallPoll;
+    return std::max(kStallPoll, int(std::ceil(need * 1000.0 / bytesPerSecond_)));
 }
 
 qint64 Player::Played() {

@@ -39,7 +39,7 @@ public:
     // ms that a device may take no audio at all while it plays (its buffer holds 100 ms)
     // before it counts as lost: far beyond any hiccup of a loaded sound server.
     static constexpr int kStall = 5000;
-    // ms between looks at the device's free space: a fraction of its 100 ms buffer.
+    // ms: shortest wait for room in the device, whose 100 ms buffer frees a period at a time.
     static constexpr int kStallPoll = 3;
     // s: a picture this close to its time is shown now; under a screen's refresh period.
     static constexpr double kDue = 0.005;
@@ -107,6 +107,8 @@ private:
     void DropStale();
     // Writes what the device takes; false when it failed (reported).
     bool WriteAudio();
+    // ms until the device has room for the next write.
+    int RoomWait();
     // Shows the held pictures whose time has come; the ms until the next one is due.
     int ShowDue();
     void Show(ff::FramePtr frame, double time, int serial);
@@ -160,10 +162,11 @@ private:
     qint64 stepWall_ = 0;      // and when it was seen (ns of wall_)
     qint64 stepMost_ = 0;      // the largest step seen: the wall clock fills no more than that
     QElapsedTimer wall_;
-    QElapsedTimer stalled_;  // since the device last took bytes while some were waiting
-    int stallPolls_ = 0;
-    int painted_ = 0;  // the serial of the last picture shown
-    int dropped_ = 0;  // pictures dropped as late in this run
+    QElapsedTimer stalled_;      // since the device last took bytes while some were waiting
+    int stallWaited_ = 0;        // ms waited for room since the device last took sound
+    int roomWait_ = kStallPoll;  // ms of the last sleep while sound waited for room
+    int painted_ = 0;            // the serial of the last picture shown
+    int dropped_ = 0;            // pictures dropped as late in this run
     bool wasPlaying_ = true;
     double pictureTime_ = NAN;
 };

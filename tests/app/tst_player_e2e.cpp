@@ -1,6 +1,8 @@
 #include <QLabel>
 #include <QNetworkReply>
+#include <QScopeGuard>
 #include <QSqlQuery>
+#include <QWindow>
 
 #include "app/Win.h"
 #include "app/core/BuildSettings.h"
@@ -179,8 +181,13 @@ private slots:
     // The course opened again with the other surface while a lecture plays, then the window
     // goes while the next one plays: every picture on the way is freed once (the sanitizer
     // build counts them).
+    // The window starts without OpenGL, as it does when the CPU surface is chosen; choosing the
+    // GPU surface makes the window anew so that its pictures reach the screen.
     void surfaceRebuiltAndWindowGoneDuringPlayback() {
         const bool gl = QGuiApplication::platformName() == "xcb";
+        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, true);
+        const auto restore =
+            qScopeGuard([] { QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, false); });
         win_ = std::make_unique<Win>();
         OpenCourse();
         QVERIFY(Watch());
@@ -190,6 +197,8 @@ private slots:
         settings_->vquality = 2;
         OpenCourse();
         QVERIFY(win_->Main()->SurfaceWidget() != before);
+        if (gl)
+            QCOMPARE(win_->windowHandle()->surfaceType(), QSurface::RasterGLSurface);
         QVERIFY(Watch());
         win_.reset();
     }
