@@ -98,15 +98,9 @@ private slots:
     void initTestCase() {
         pub_ = std::make_unique<StandInPublisher>();
         QVERIFY2(pub_->Ok(), qPrintable(pub_->Error()));
-        BuildSettings b = BuildSettings::Compiled();
-        b.app = QString("app.localhost:%1").arg(pub_->AppPort());
-        b.content = pub_->ContentDomain();
-        BuildSettings::Set(b);
-        QVERIFY(Server::TrustCa(pub_->CaPath()));
-        const QJsonObject single = pub_->Codes().value("packages").toArray().first().toObject();
-        lid_ = QByteArray::fromHex(single.value("lid").toString().toLatin1());
-        cid_ = QByteArray::fromHex(
-            single.value("courses").toArray().first().toObject().value("cid").toString().toLatin1());
+        QVERIFY(pub_->Use());
+        lid_ = pub_->SinglePackageId();
+        cid_ = pub_->SingleCourseId();
     }
     void init() {
         TestEnv::FreshDataFolder();

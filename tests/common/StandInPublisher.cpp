@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "app/core/BuildSettings.h"
+#include "app/core/Server.h"
 
 namespace {
 constexpr int kReadyWait = 30000;    // ms for the servers to listen
@@ -185,4 +186,23 @@ bool StandInPublisher::Reset() {
 
 QByteArray StandInPublisher::VersionAnswer(int minimum, int latest) {
     return QByteArray::number(minimum) + '-' + QByteArray::number(latest);
+}
+
+bool StandInPublisher::Use() const {
+    BuildSettings b = BuildSettings::Compiled();
+    b.app = QString("app.localhost:%1").arg(app_);
+    b.content = ContentDomain();
+    BuildSettings::Set(b);
+    return Server::TrustCa(ca_);
+}
+
+QByteArray StandInPublisher::SinglePackageId() const {
+    const QJsonObject single = codes_.value("packages").toArray().first().toObject();
+    return QByteArray::fromHex(single.value("lid").toString().toLatin1());
+}
+
+QByteArray StandInPublisher::SingleCourseId() const {
+    const QJsonObject single = codes_.value("packages").toArray().first().toObject();
+    return QByteArray::fromHex(
+        single.value("courses").toArray().first().toObject().value("cid").toString().toLatin1());
 }

@@ -34,9 +34,15 @@ public:
     QString CaPath() const { return ca_; }
     // The content domain of these servers: "localhost:<content port>".
     QString ContentDomain() const;
+    // Points the program's build settings at these servers (application and content) and
+    // trusts their certificate authority.
+    bool Use() const;
 
     // The demo's codes.json: packages (lid, seg, code, courses), items by label, media.
     QJsonObject Codes() const { return codes_; }
+    // The one-course package of the demo: its id and its course's id.
+    QByteArray SinglePackageId() const;
+    QByteArray SingleCourseId() const;
     // The content-document entry of an item by its label, e.g. "colour/lecture".
     QJsonObject Entry(const QString& label) const;
     // The course's content address prefix: ".<domain>/<lid>/<seg>/<cid>/".
