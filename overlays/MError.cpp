@@ -29,26 +29,14 @@ MError::MError(QWidget* parent) : QFrame(parent) {
     message_->setAlignment(Qt::AlignCenter);
     layout->addWidget(message_);
 
-    foot_ = new QWidget(box);
-    foot_->setObjectName("Foot");
-    foot_->setAttribute(Qt::WA_StyledBackground);
-    auto* footLayout = new QHBoxLayout(foot_);
-    footLayout->setContentsMargins(5, 0, 5, 0);
-    auto* btns = new QWidget(foot_);
-    btns->setObjectName("Btns");
-    btns->setAttribute(Qt::WA_StyledBackground);
-    btns->setCursor(Qt::PointingHandCursor);
-    auto* btnLayout = new QHBoxLayout(btns);
-    btnLayout->setContentsMargins(0, 0, 0, 0);
-    btnLayout->setSpacing(1);
+    QHBoxLayout* btnLayout = OverlayBox::AddButtons(layout, &foot_);
+    QWidget* btns = btnLayout->parentWidget();
     redownload_ = new QPushButton(tr("Redownload"), btns);
     retry_ = new QPushButton(tr("Retry"), btns);
     exam_ = new QPushButton(tr("Go to Exam"), btns);
     addCourse_ = new QPushButton(tr("Add Course"), btns);
     help_ = new QPushButton(btns);
     for (QPushButton* b : {redownload_, retry_, exam_, addCourse_, help_}) btnLayout->addWidget(b);
-    footLayout->addWidget(btns);
-    layout->addWidget(foot_);
     layout->addStretch();
 
     connect(help_, &QPushButton::clicked, this,

@@ -37,26 +37,14 @@ MNext::MNext(QWidget* parent) : QFrame(parent) {
     count_->setAlignment(Qt::AlignCenter);
     layout->addWidget(count_);
 
-    auto* foot = new QWidget(box);
-    foot->setObjectName("Foot");
-    foot->setAttribute(Qt::WA_StyledBackground);
-    auto* footLayout = new QHBoxLayout(foot);
-    footLayout->setContentsMargins(5, 0, 5, 0);
-    auto* btns = new QWidget(foot);
-    btns->setObjectName("Btns");
-    btns->setAttribute(Qt::WA_StyledBackground);
-    btns->setCursor(Qt::PointingHandCursor);
-    auto* btnLayout = new QHBoxLayout(btns);
-    btnLayout->setContentsMargins(0, 0, 0, 0);
-    btnLayout->setSpacing(1);
+    QHBoxLayout* btnLayout = OverlayBox::AddButtons(layout);
+    QWidget* btns = btnLayout->parentWidget();
     play_ = new QPushButton(btns);
     cancel_ = new QPushButton(btns);
     for (QPushButton* b : {play_, cancel_}) {
         b->setFocusPolicy(Qt::NoFocus);  // Enter and Escape belong to the card
         btnLayout->addWidget(b);
     }
-    footLayout->addWidget(btns);
-    layout->addWidget(foot);
     layout->addStretch();
 
     timer_ = new QTimer(this);
