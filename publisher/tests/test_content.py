@@ -214,13 +214,16 @@ class ContentTest(support.ServerTestCase):
                 while self.srv.control("GET", "/state")[1]["held"] != 1:
                     self.assertLess(time.monotonic(), deadline)
                     time.sleep(0.02)
+                # Read until the hold point has arrived, then make sure nothing passes it.
+                sock.settimeout(10)
+                while len(data.partition(b"\r\n\r\n")[2]) < hold:
+                    chunk = sock.recv(65536)
+                    if not chunk:
+                        break
+                    data += chunk
                 sock.settimeout(0.3)
                 try:
-                    while True:
-                        chunk = sock.recv(65536)
-                        if not chunk:
-                            break
-                        data += chunk
+                    data += sock.recv(65536)
                 except (socket.timeout, TimeoutError):
                     pass
                 self.assertEqual(len(data.partition(b"\r\n\r\n")[2]), hold)
