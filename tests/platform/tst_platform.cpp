@@ -192,6 +192,7 @@ public:
     QString DocumentsFolder() override { return {}; }
     void SetClipboardText(const QString&) override {}
     QString ChooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    QString ChooseSaveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QAudioDeviceInfo AudioDevice(const QString&) override { return {}; }
     QList<QAudioDeviceInfo> AudioDevices() override { return {}; }
 };
