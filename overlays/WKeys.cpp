@@ -1,0 +1,62 @@
+#include "WKeys.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+#include "app/core/Settings.h"
+#include "app/core/WDialog.h"
+
+namespace {
+QLabel* Cell(const QString& text, QWidget* parent, const char* style = nullptr) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    if (style)
+        label->setStyleSheet(style);
+    return label;
+}
+}  // namespace
+
+WKeys::WKeys(QWidget* parent) : QWidget(parent) {
+    setLayoutDirection(Settings::Get().rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(20, 14, 20, 14);
+    grid->setHorizontalSpacing(18);
+    grid->setVerticalSpacing(5);
+    grid->setColumnStretch(1, 1);
+    const QList<QPair<QString, QString>> keys{
+        {tr("Key Space"), tr("Play or pause")},
+        {QStringLiteral("\u2190  \u2192"), tr("Back or ahead 10 seconds")},
+        {QStringLiteral("\u2191  \u2193"), tr("Volume up or down")},
+        {QStringLiteral("[  ]"), tr("Slower or faster")},
+        {tr("Key Enter") + QStringLiteral(", F11"), tr("Full screen on or off")},
+        {tr("Key Esc"), tr("Leave full screen, close or go back")},
+        {QStringLiteral("N"), tr("Note at this second")},
+        {QStringLiteral("?, F1"), tr("This sheet")},
+    };
+    const QList<QPair<QString, QString>> mouse{
+        {tr("Double-click"), tr("Full screen on or off")},
+        {tr("Middle click"), tr("Full screen on or off")},
+        {tr("Drag"), tr("Move the window")},
+        {tr("Wheel"), tr("Volume up or down")},
+        {tr("Back and forward buttons"), tr("Back or ahead 10 seconds")},
+    };
+    int row = 0;
+    for (const auto& [heading, list] :
+         {qMakePair(tr("Keyboard"), keys), qMakePair(tr("Mouse on the picture"), mouse)}) {
+        QLabel* head = Cell(heading, this, "font-weight: bold; font-size: 15px; padding-top: 6px");
+        grid->addWidget(head, row++, 0, 1, 2);
+        for (const auto& [key, action] : list) {
+            QLabel* name = Cell(key, this, "font-weight: bold");
+            grid->addWidget(name, row, 0);
+            grid->addWidget(Cell(action, this), row++, 1);
+        }
+    }
+}
+
+WDialog* WKeys::Open(QWidget* parent) {
+    auto* dialog = new WDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->SetTitle(tr("Keys and Gestures"))->SetContent(new WKeys(dialog))->AddButton(tr("Close"));
+    dialog->open();
+    return dialog;
+}
