@@ -38,8 +38,8 @@ bool NativePlatform::ClaimPlayPauseKey(QWidget* window) {
     new MprisRoot(mpris_, window);
     mprisPlayer_ = new MprisPlayer(mpris_, [this] { emit PlayPausePressed(); });
     SetPlaybackStatus(status_);
-    SetNowPlaying(now_);
-    SetPlaybackPosition(positionUs_, false);
+    mprisPlayer_->SetTrack(now_.id, now_.title, now_.album, now_.lengthUs);
+    mprisPlayer_->SetPositionUs(positionUs_, false);
     if (!bus.registerObject(kMprisPath, mpris_, QDBusConnection::ExportAdaptors)) {
         qCWarning(lcPlatform) << "MPRIS object path is taken";
         ReleasePlayPauseKey();
