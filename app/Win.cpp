@@ -72,8 +72,7 @@ public:
 };
 
 // A field the learner types in keeps every key: none of them is the window's then.
-bool Typing() {
-    QWidget* focus = QApplication::focusWidget();
+bool Typing(QWidget* focus) {
     if (auto* edit = qobject_cast<QTextEdit*>(focus))
         return !edit->isReadOnly();
     if (auto* edit = qobject_cast<QPlainTextEdit*>(focus))
@@ -735,7 +734,7 @@ void Win::ShowSidebar() {
 // ---- Events ----
 
 void Win::keyPressEvent(QKeyEvent* event) {
-    if (Typing()) {
+    if (Typing(focusWidget())) {
         event->ignore();
         return;
     }

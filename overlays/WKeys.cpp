@@ -24,12 +24,12 @@ WKeys::WKeys(QWidget* parent) : QWidget(parent) {
     grid->setVerticalSpacing(5);
     grid->setColumnStretch(1, 1);
     const QList<QPair<QString, QString>> keys{
-        {tr("Key Space"), tr("Play or pause")},
+        {tr("Space"), tr("Play or pause")},
         {QStringLiteral("\u2190  \u2192"), tr("Back or ahead 10 seconds")},
         {QStringLiteral("\u2191  \u2193"), tr("Volume up or down")},
         {QStringLiteral("[  ]"), tr("Slower or faster")},
-        {tr("Key Enter") + QStringLiteral(", F11"), tr("Full screen on or off")},
-        {tr("Key Esc"), tr("Leave full screen, close or go back")},
+        {tr("Enter") + QStringLiteral(", F11"), tr("Full screen on or off")},
+        {tr("Esc"), tr("Leave full screen, close or go back")},
         {QStringLiteral("N"), tr("Note at this second")},
         {QStringLiteral("?, F1"), tr("This sheet")},
     };
