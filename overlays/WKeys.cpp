@@ -53,10 +53,16 @@ WKeys::WKeys(QWidget* parent) : QWidget(parent) {
     }
 }
 
-WDialog* WKeys::Open(QWidget* parent) {
+WDialog* WKeys::Make(QWidget* parent) {
     auto* dialog = new WDialog(parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setLayoutDirection(Settings::Get().rtl ? Qt::RightToLeft : Qt::LeftToRight);
     dialog->SetTitle(tr("Keys and Gestures"))->SetContent(new WKeys(dialog))->AddButton(tr("Close"));
+    return dialog;
+}
+
+WDialog* WKeys::Open(QWidget* parent) {
+    WDialog* dialog = Make(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;
 }

@@ -10,6 +10,8 @@ class WKeys : public QWidget {
 public:
     explicit WKeys(QWidget* parent = nullptr);
 
-    // The sheet in a dialog over the window; Escape or its button closes it.
+    // The sheet in a dialog, not yet shown.
+    static WDialog* Make(QWidget* parent);
+    // The same over the window; Escape or its button closes it.
     static WDialog* Open(QWidget* parent);
 };

@@ -359,8 +359,8 @@ private slots:
         QVERIFY(sheet);
         QStringList texts;
         for (QLabel* label : sheet->findChildren<QLabel*>()) texts << label->text();
-        for (const QString& expected : {"N", "?, F1", "Enter, F11", "Note at this second", "Move the window"})
-            QVERIFY2(texts.contains(expected), qPrintable(expected));
+        for (const char* expected : {"N", "?, F1", "Enter, F11", "Note at this second", "Move the window"})
+            QVERIFY2(texts.contains(expected), expected);
         QTest::keyClick(sheet, Qt::Key_Escape);
         QTRY_VERIFY(!sheet || !sheet->isVisible());
         QVERIFY(!Sheet());
