@@ -7,11 +7,11 @@
 #include "app/core/WDialog.h"
 
 namespace {
-QLabel* Cell(const QString& text, QWidget* parent, const char* style = nullptr) {
+QLabel* Cell(const QString& text, QWidget* parent, bool bold) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    if (style)
-        label->setStyleSheet(style);
+    if (bold)
+        label->setStyleSheet("font-weight: bold");
     return label;
 }
 }  // namespace
@@ -43,12 +43,15 @@ WKeys::WKeys(QWidget* parent) : QWidget(parent) {
     int row = 0;
     for (const auto& [heading, list] :
          {qMakePair(tr("Keyboard"), keys), qMakePair(tr("Mouse on the picture"), mouse)}) {
-        QLabel* head = Cell(heading, this, "font-weight: bold; font-size: 15px; padding-top: 6px");
+        QLabel* head = Cell(heading, this, false);
+        head->setObjectName("sect");  // the settings screen's section heading
+        if (row)
+            grid->addItem(new QSpacerItem(0, 8), row++, 0);
         grid->addWidget(head, row++, 0, 1, 2);
         for (const auto& [key, action] : list) {
-            QLabel* name = Cell(key, this, "font-weight: bold");
-            grid->addWidget(name, row, 0);
-            grid->addWidget(Cell(action, this), row++, 1);
+            grid->addWidget(Cell(key, this, true), row, 0, Qt::AlignTop);
+            QLabel* what = Cell(action, this, false);
+            grid->addWidget(what, row++, 1);
         }
     }
 }
@@ -57,6 +60,9 @@ WDialog* WKeys::Make(QWidget* parent) {
     auto* dialog = new WDialog(parent);
     dialog->setLayoutDirection(Settings::Get().rtl ? Qt::RightToLeft : Qt::LeftToRight);
     dialog->SetTitle(tr("Keys and Gestures"))->SetContent(new WKeys(dialog))->AddButton(tr("Close"));
+    // A dialog is made no taller than two thirds of the screen, which would squeeze the rows.
+    dialog->ensurePolished();
+    dialog->setMinimumHeight(dialog->sizeHint().height());
     return dialog;
 }
 
