@@ -1,14 +1,18 @@
 #include "Win.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGridLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSizeGrip>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
@@ -17,12 +21,14 @@
 #include "app/core/Bidi.h"
 #include "app/core/ErrorCode.h"
 #include "app/core/Log.h"
+#include "app/core/NoteStore.h"
 #include "app/core/Server.h"
 #include "app/core/Settings.h"
 #include "app/core/Store.h"
 #include "app/core/WDialog.h"
 #include "library/RowLook.h"
 #include "library/SCourse.h"
+#include "library/SNotes.h"
 #include "library/WAddCourse.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
@@ -39,6 +45,8 @@
 #include "overlays/MExam.h"
 #include "overlays/MNext.h"
 #include "overlays/SDownloads.h"
+#include "overlays/WKeys.h"
+#include "overlays/WNoteEdit.h"
 
 namespace {
 constexpr int kWide = 650;  // wider than this, the sidebar stands beside the player
@@ -62,6 +70,15 @@ public:
     void SetCourse(const QDir&, const QString&) override {}
     int Pending() const override { return 0; }
 };
+
+// A field the learner types in keeps every key: none of them is the window's then.
+bool Typing(QWidget* focus) {
+    if (auto* edit = qobject_cast<QTextEdit*>(focus))
+        return !edit->isReadOnly();
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(focus))
+        return !edit->isReadOnly();
+    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus);
+}
 
 qint16 Unit(int seconds) {
     return qint16(qBound<long>(-32768, std::lround(seconds / 5.0), 32767));
@@ -91,6 +108,9 @@ Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<DecoderEng
     WFoot* foot = main_->Foot();
     connect(foot->PlayButton(), &QPushButton::clicked, this, [this] { Play(-1); });
     connect(foot->SideButton(), &QPushButton::clicked, this, &Win::ToggleSidebar);
+    connect(foot->NoteButton(), &QPushButton::clicked, this, &Win::AddNote);
+    connect(foot->NoteEdit(), &WNoteEdit::Saved, this, &Win::SaveNote);
+    connect(foot->NoteEdit(), &WNoteEdit::Cancelled, this, &Win::CloseNote);
     connect(main_->SideButton(), &QPushButton::clicked, this, &Win::ToggleSidebar);
     WHead* head = main_->Head();
     connect(head->PinButton(), &QPushButton::clicked, this, &Win::Pin);
@@ -292,8 +312,10 @@ void Win::Opened(const CourseSync::Result& r) {
     QApplication::processEvents();
     courseName_ = r.info.value("name").toString();
     side_->ShowCourse(folder_, r.info, r.data, user_);
-    if (side_->Course())
+    if (side_->Course()) {
         side_->Course()->Expand(restoreSegments_);
+        side_->Notes()->Load(lid_, cid_, courseName_, side_->Course()->Items());
+    }
     restoreSegments_.clear();
     Finish(0, 0, QString());
     if (code)
@@ -431,9 +453,16 @@ bool Win::Play(int request) {
 
 void Win::OnStarted(const QByteArray&, int width, int height) {
     WMedia* media = media_;
-    if (media)
+    if (media) {
         main_->Foot()->ShowItem(media->Item());
+        Platform::Get().SetNowPlaying({QString::fromLatin1(media->id.toHex()), media->name, courseName_,
+                                       qint64(media->duration) * 1000000});
+    }
     main_->Started(width, height, media && media->audio ? media->img : QString());
+    if (startAt_ >= 0) {
+        engine_->Seek(startAt_, 0);
+        startAt_ = -1;
+    }
 }
 
 void Win::OnPlaying(int seconds, bool jumped) {
@@ -450,6 +479,7 @@ void Win::OnPlaying(int seconds, bool jumped) {
     }
     position_ = seconds;
     main_->Foot()->SetPosition(seconds);
+    Platform::Get().SetPlaybackPosition(qint64(seconds) * 1000000, jumped);
 }
 
 void Win::OfferNext() {
@@ -550,8 +580,22 @@ void Win::OpenItem(WContent* item) {
     }
 }
 
+void Win::OpenAt(WContent* item, int second) {
+    if (!item)
+        return;
+    if (item == active_ && item == media_) {
+        engine_->Seek(second, 0);
+        return;
+    }
+    OpenItem(item);
+    if (item == active_ && item->kind == WContent::Media)
+        startAt_ = second;
+}
+
 void Win::CloseItem(bool keepView, bool deferReport) {
     Play(0);
+    startAt_ = -1;
+    CloseNote();
     if (active_) {
         active_->SetActive(false);
         if (active_->kind == WContent::Media) {
@@ -570,6 +614,7 @@ void Win::CloseItem(bool keepView, bool deferReport) {
             }
             engine_->Stop(deferReport);
             emit DownloadsPaused(false, QByteArray());
+            Platform::Get().SetNowPlaying({});
         }
     }
     main_->HidePages();
@@ -640,6 +685,35 @@ void Win::ToggleSidebar() {
     main_->SidebarShown(sideOpen_);
 }
 
+void Win::AddNote() {
+    WMedia* media = media_;
+    if (!media || active_ != media)
+        return;
+    main_->Chrome(true);
+    main_->Foot()->OpenNote(position_);
+}
+
+void Win::SaveNote(const QString& text) {
+    WMedia* media = media_;
+    if (media && active_ == media)
+        NoteStore::Add(lid_, cid_, media->id, main_->Foot()->NoteSecond(), text);
+    CloseNote();
+    if (SNotes* notes = side_->Notes())
+        notes->Reload();
+}
+
+void Win::CloseNote() {
+    WFoot* foot = main_->Foot();
+    if (!foot->NoteEdit()->isVisible())
+        return;
+    foot->CloseNote();
+    setFocus();  // the keys are the window's again
+}
+
+void Win::ShowKeys() {
+    WKeys::Open(this);
+}
+
 void Win::Seek(int delta) {
     engine_->Seek(position_ + delta, delta < 0 ? 1 : 16);
 }
@@ -660,6 +734,10 @@ void Win::ShowSidebar() {
 // ---- Events ----
 
 void Win::keyPressEvent(QKeyEvent* event) {
+    if (Typing(focusWidget())) {
+        event->ignore();
+        return;
+    }
     main_->Chrome(true);
     // While the next-lesson card shows, Enter and Escape are its own.
     if (main_->NextCard()->isVisible() && main_->NextCard()->Key(event->key())) {
@@ -679,8 +757,24 @@ void Win::keyPressEvent(QKeyEvent* event) {
             StepRate(1);
             break;
         case Qt::Key_Escape:
-            if (isFullScreen())
+            if (isFullScreen()) {
                 showNormal();
+            } else if (main_->ErrorOverlay()->isVisible()) {
+                ClearError();
+            } else if (!side_->Back()) {
+                event->ignore();
+                return;
+            }
+            break;
+        case Qt::Key_F11:
+            ToggleFullScreen();
+            break;
+        case Qt::Key_N:
+            AddNote();
+            break;
+        case Qt::Key_Question:
+        case Qt::Key_F1:
+            ShowKeys();
             break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -733,7 +827,7 @@ bool Win::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::MouseButtonDblClick:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-                Play(-1);
+                ToggleFullScreen();
             return true;
         case QEvent::MouseMove:
             if (dragging_) {
@@ -763,7 +857,8 @@ void Win::timerEvent(QTimerEvent* event) {
     if (event->timerId() != timer_)
         return QWidget::timerEvent(event);
     setAttribute(Qt::WA_Mapped);
-    if (playing_)
+    // The bars stay while a note is being written.
+    if (playing_ && !main_->Foot()->NoteEdit()->isVisible())
         main_->Chrome(false);
 }
 

@@ -69,6 +69,8 @@ public:
     // 1 play, 0 pause, -1 toggle; returns the new playing state.
     bool Play(int request);
     void OpenItem(WContent* item) override;
+    // Opens a media item at a second (a note's); the open one only seeks there.
+    void OpenAt(WContent* item, int second) override;
     void CloseItem(bool keepView, bool deferReport);
     void CloseCourse(int code, int systemCode, const QString& text) override;
     void AddDownload(WMedia* media, bool low) override;
@@ -84,6 +86,10 @@ public:
     void ClearError() override;
     void Pin();
     void ToggleSidebar();
+    // The note field at the playing second of the open media item; nothing without one.
+    void AddNote();
+    // The sheet of keys and gestures.
+    void ShowKeys();
 
     // The decoder's reports.
     void OnStarted(const QByteArray& id, int width, int height);
@@ -155,6 +161,8 @@ private:
     void RestoreState();
     // The Add Course dialog from the error overlay; the course opens again once it is added.
     void AddCourse();
+    void SaveNote(const QString& text);
+    void CloseNote();
 
     bool pinned_ = false;
     bool dragging_ = false;
@@ -162,6 +170,7 @@ private:
     bool playing_ = false;
     int position_ = 0;
     int rangeStart_ = 0;
+    int startAt_ = -1;  // the second an item opened from a note starts at once it runs
     int layoutState_ = -1;
     QString courseName_;
     QPoint dragOrigin_;

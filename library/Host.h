@@ -23,6 +23,11 @@ public:
     // Closes the open course and shows the library again (with an error unless code is 0).
     virtual void CloseCourse(int code, int systemCode, const QString& text) = 0;
     virtual void OpenItem(WContent* item) = 0;
+    // Opens an item (a note's) and plays it from that second.
+    virtual void OpenAt(WContent* item, int second) {
+        Q_UNUSED(second)
+        OpenItem(item);
+    }
     virtual void AddDownload(WMedia* media, bool low) = 0;
     virtual void DeleteFiles(WMedia* media) = 0;
     // Opens the database error dialog unless the error is "no error"; true when it did.

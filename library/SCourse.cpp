@@ -13,8 +13,12 @@
 #include "library/WMedia.h"
 #include "library/WSegment.h"
 #include "library/WText.h"
+#include "overlays/BButton.h"
 
-SCourse::SCourse(QWidget* parent) : WSPane(parent) {}
+SCourse::SCourse(QWidget* parent) : WSPane(parent) {
+    notes_ = new BButton("notes", tr("Notes"), 18, 30, 0, 0, headRow_);
+    headRowLayout_->addWidget(notes_);
+}
 
 void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArray& content,
                     const QJsonObject& user) {

@@ -7,6 +7,7 @@
 
 #include "overlays/WSPane.h"
 
+class BButton;
 class QVBoxLayout;
 class WContent;
 class WSearch;
@@ -29,6 +30,8 @@ public:
     // Every item built, in number order.
     QList<WContent*> Items() const { return items_; }
     QVBoxLayout* Layout() const { return layout_; }
+    // Opens the course's notes.
+    BButton* NotesButton() const { return notes_; }
     // The item that follows this one in course order, across segments; items that can never
     // open are passed over. None after the last.
     WContent* After(const WContent* item) const;
@@ -40,6 +43,7 @@ private:
     static constexpr int kFlushRows = 50;  // pending requests stay few, flushes stay rare
 
     QVBoxLayout* layout_ = nullptr;
+    BButton* notes_;
     QList<WSearch*> rows_;
     QList<WContent*> items_;
 };

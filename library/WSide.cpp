@@ -9,6 +9,7 @@
 #include "library/Host.h"
 #include "library/SCourse.h"
 #include "library/SCourses.h"
+#include "library/SNotes.h"
 #include "library/SSettings.h"
 #include "overlays/BButton.h"
 
@@ -38,8 +39,10 @@ void WSide::Build() {
     layout_->addWidget(settings_);
     course_ = new SCourse(this);
     layout_->addWidget(course_);
+    notes_ = new SNotes(this);
+    layout_->addWidget(notes_);
     for (QWidget* screen : {static_cast<QWidget*>(downloads_), static_cast<QWidget*>(settings_),
-                            static_cast<QWidget*>(course_)})
+                            static_cast<QWidget*>(course_), static_cast<QWidget*>(notes_)})
         screen->hide();
 
     connect(courses_->DownloadsButton(), &QPushButton::clicked, this, &WSide::ShowDownloads);
@@ -47,6 +50,11 @@ void WSide::Build() {
     connect(courses_, &SCourses::Changed, this, &WSide::ShowCourses);
     connect(downloads_->Back(), &QPushButton::clicked, this, &WSide::ShowCourses);
     connect(settings_->Back(), &QPushButton::clicked, this, &WSide::ShowCourses);
+    connect(course_->NotesButton(), &QPushButton::clicked, this, &WSide::ShowNotes);
+    connect(notes_->Back(), &QPushButton::clicked, this, [this] {
+        notes_->hide();
+        course_->show();
+    });
     connect(course_->Back(), &QPushButton::clicked, this, [this] {
         if (Host* host = Host::Of(this))
             host->CloseCourse(0, 0, QString());
@@ -57,7 +65,7 @@ void WSide::Build() {
 
 void WSide::ShowCourses() {
     for (QWidget* screen : {static_cast<QWidget*>(course_), static_cast<QWidget*>(settings_),
-                            static_cast<QWidget*>(downloads_)})
+                            static_cast<QWidget*>(downloads_), static_cast<QWidget*>(notes_)})
         if (screen)
             screen->hide();
     courses_->hide();
@@ -87,6 +95,25 @@ void WSide::ShowCourse(const QDir& folder, const QJsonObject& info, const QJsonA
     courses_->Leave();
     if (settings_)
         settings_->hide();
+    if (notes_)
+        notes_->hide();
     if (course_)
         course_->Build(folder, info, content, user);
+}
+
+void WSide::ShowNotes() {
+    if (!notes_ || !course_)
+        return;
+    notes_->Reload();
+    course_->hide();
+    notes_->show();
+}
+
+bool WSide::Back() {
+    for (WPane* screen : {static_cast<WPane*>(notes_), downloads_, static_cast<WPane*>(settings_)})
+        if (screen && screen->isVisible()) {
+            screen->Back()->click();
+            return true;
+        }
+    return false;
 }

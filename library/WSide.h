@@ -8,6 +8,7 @@
 class QVBoxLayout;
 class SCourse;
 class SCourses;
+class SNotes;
 class SSettings;
 class WPane;
 
@@ -21,6 +22,11 @@ public:
     void Build();
 
     void ShowCourses();
+    // The open course's notes over its tree; their back button returns to the tree.
+    void ShowNotes();
+    // Back from the screen shown to the one it was opened from; false on the course list and on
+    // the course tree, which have none to go back to.
+    bool Back();
     void ShowDownloads();
     void ShowSettings();
     void ShowCourse(const QDir& folder, const QJsonObject& info, const QJsonArray& content,
@@ -28,6 +34,7 @@ public:
 
     SCourses* Courses() const { return courses_; }
     SCourse* Course() const { return course_; }
+    SNotes* Notes() const { return notes_; }
     WPane* Downloads() const { return downloads_; }
     SSettings* SettingsPane() const { return settings_; }
 
@@ -38,4 +45,5 @@ private:
     WPane* downloads_ = nullptr;
     SSettings* settings_ = nullptr;
     SCourse* course_ = nullptr;
+    SNotes* notes_ = nullptr;
 };

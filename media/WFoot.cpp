@@ -12,6 +12,7 @@
 #include "media/WRate.h"
 #include "media/WSlider.h"
 #include "overlays/BButton.h"
+#include "overlays/WNoteEdit.h"
 
 namespace {
 constexpr int kTitleWidth = 300;
@@ -49,6 +50,10 @@ WFoot::WFoot(QWidget* parent) : QFrame(parent), playIcon_(":/img/play.svg"), pau
     names->addWidget(title_);
     names->addWidget(chapter_);
     head->addLayout(names);
+    noteEdit_ = new WNoteEdit(this);
+    noteEdit_->setPlaceholderText(tr("Note Placeholder."));
+    noteEdit_->hide();
+    head->addWidget(noteEdit_, 1, Qt::AlignBottom);
     layout->addLayout(head);
 
     slider_ = new WSlider(0, 0, 0, this);
@@ -65,9 +70,11 @@ WFoot::WFoot(QWidget* parent) : QFrame(parent), playIcon_(":/img/play.svg"), pau
     gain_ = new WGain(this);
     rate_ = new WRate(this);
     side_ = new BButton("side_on", tr("Open Sidebar"), 22, 42, 42, 14, this);
+    note_ = new BButton("note", tr("Add Note"), 20, 42, 42, 14, this);
     row->addWidget(play_);
     row->addWidget(gain_);
     row->addStretch();
+    row->addWidget(note_);
     row->addWidget(rate_);
     row->addSpacing(5);
     row->addWidget(side_);
@@ -113,4 +120,16 @@ void WFoot::SetPosition(int second) {
 
 void WFoot::SetPlaying(bool playing) {
     play_->setIcon(playing ? pauseIcon_ : playIcon_);
+}
+
+void WFoot::OpenNote(int second) {
+    noteSecond_ = second;
+    noteEdit_->clear();
+    noteEdit_->show();
+    noteEdit_->setFocus();
+}
+
+void WFoot::CloseNote() {
+    noteEdit_->clear();
+    noteEdit_->hide();
 }

@@ -10,11 +10,13 @@ class BButton;
 class LTime;
 class QLabel;
 class WGain;
+class WNoteEdit;
 class WRate;
 class WSlider;
 
 // The controls along the bottom of the player area: time, title and chapter, the position bar,
-// play/pause, volume, rate and the sidebar button. They only show and emit; the window
+// play/pause, volume, rate, the note button and
+// the sidebar button. They only show and emit; the window
 // connects them to the player and the settings.
 class WFoot : public QFrame {
     Q_OBJECT
@@ -26,9 +28,15 @@ public:
     // The playing second; the bar follows unless the learner is dragging it.
     void SetPosition(int second);
     void SetPlaying(bool playing);
+    // The note field over the title, for a note at that second; CloseNote empties and hides it.
+    void OpenNote(int second);
+    void CloseNote();
+    int NoteSecond() const { return noteSecond_; }
 
     BButton* PlayButton() const { return play_; }
     BButton* SideButton() const { return side_; }
+    BButton* NoteButton() const { return note_; }
+    WNoteEdit* NoteEdit() const { return noteEdit_; }
     WRate* Rate() const { return rate_; }
     WGain* Gain() const { return gain_; }
     WSlider* Slider() const { return slider_; }
@@ -41,8 +49,11 @@ private:
     bool dragging_ = false;
     QList<MediaChapter> chapters_;
     int chapterShown_ = -1;  // index into chapters_, -1 for none
+    int noteSecond_ = 0;
     BButton* play_;
     BButton* side_;
+    BButton* note_;
+    WNoteEdit* noteEdit_;
     WRate* rate_;
     WGain* gain_;
     WSlider* slider_;

@@ -6,7 +6,8 @@
 #include <functional>
 
 // The org.mpris.MediaPlayer2.Player interface. The program has one action for it, the
-// Play/Pause toggle; Play, Pause and Stop use it only when it moves the player their way.
+// Play/Pause toggle; Play, Pause and Stop use it only when it moves the player their way. It
+// tells what plays (title, course, length) and where, so the desktop's media widgets show it.
 class MprisPlayer : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
@@ -29,12 +30,16 @@ public:
 
     // "Playing", "Paused" or "Stopped"; tells listeners on the bus when it changes.
     void SetPlaybackStatus(const QString& status);
+    // The playing item; an empty id for none. Listeners hear of every change.
+    void SetTrack(const QString& id, const QString& title, const QString& album, qint64 lengthUs);
+    // Listeners poll the position; only a jump is announced (Seeked), as MPRIS asks.
+    void SetPositionUs(qint64 us, bool jumped);
 
     QString PlaybackStatus() const { return status_; }
     double Rate() const { return 1.0; }
     QVariantMap Metadata() const;
     double Volume() const { return 1.0; }
-    qlonglong Position() const { return 0; }
+    qlonglong Position() const { return position_; }
     bool Yes() const { return true; }
     bool No() const { return false; }
 
@@ -49,7 +54,14 @@ public slots:
     void SetPosition(const QDBusObjectPath&, qlonglong) {}
     void OpenUri(const QString&) {}
 
+signals:
+    void Seeked(qlonglong Position);
+
 private:
+    void Changed(const QVariantMap& properties);
+
     std::function<void()> toggle_;
     QString status_ = QStringLiteral("Stopped");
+    QVariantMap metadata_;
+    qlonglong position_ = 0;
 };

@@ -97,6 +97,11 @@ QString NativePlatform::ChooseFolder(QWidget* parent, const QString& title, cons
     return QFileDialog::getExistingDirectory(parent, title, start);
 }
 
+QString NativePlatform::ChooseSaveFile(QWidget* parent, const QString& title, const QString& start,
+                                       const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, title, start, filter);
+}
+
 QAudioDeviceInfo NativePlatform::AudioDevice(const QString& name) {
     QAudioDeviceInfo found;
     // The last device of that name wins, as the device list of the settings screen shows them.

@@ -24,6 +24,8 @@ public:
     bool ClaimPlayPauseKey(QWidget* window) override;
     void ReleasePlayPauseKey() override;
     void SetPlaybackStatus(PlaybackStatus status) override;
+    void SetNowPlaying(const NowPlaying& now) override;
+    void SetPlaybackPosition(qint64 us, bool jumped) override;
     // The bus name the media controls found us under; empty while the key is not claimed.
     QString MprisServiceName() const { return mprisService_; }
 
@@ -38,6 +40,8 @@ public:
     QString DocumentsFolder() override;
     void SetClipboardText(const QString& text) override;
     QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) override;
+    QString ChooseSaveFile(QWidget* parent, const QString& title, const QString& start,
+                           const QString& filter) override;
 
     QAudioDeviceInfo AudioDevice(const QString& name) override;
     QList<QAudioDeviceInfo> AudioDevices() override;
@@ -48,6 +52,8 @@ public:
 private:
     Awake awake_ = Awake::Nothing;
     PlaybackStatus status_ = PlaybackStatus::Stopped;
+    NowPlaying now_;
+    qint64 positionUs_ = 0;
 
     // Windows: the window the hot key is registered for (0 when none).
     quintptr hotKeyWindow_ = 0;

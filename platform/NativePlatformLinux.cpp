@@ -38,6 +38,8 @@ bool NativePlatform::ClaimPlayPauseKey(QWidget* window) {
     new MprisRoot(mpris_, window);
     mprisPlayer_ = new MprisPlayer(mpris_, [this] { emit PlayPausePressed(); });
     SetPlaybackStatus(status_);
+    mprisPlayer_->SetTrack(now_.id, now_.title, now_.album, now_.lengthUs);
+    mprisPlayer_->SetPositionUs(positionUs_, false);
     if (!bus.registerObject(kMprisPath, mpris_, QDBusConnection::ExportAdaptors)) {
         qCWarning(lcPlatform) << "MPRIS object path is taken";
         ReleasePlayPauseKey();
@@ -87,6 +89,19 @@ void NativePlatform::SetPlaybackStatus(PlaybackStatus status) {
             mprisPlayer_->SetPlaybackStatus(QStringLiteral("Playing"));
             break;
     }
+}
+
+void NativePlatform::SetNowPlaying(const NowPlaying& now) {
+    now_ = now;
+    positionUs_ = 0;
+    if (mprisPlayer_)
+        mprisPlayer_->SetTrack(now.id, now.title, now.album, now.lengthUs);
+}
+
+void NativePlatform::SetPlaybackPosition(qint64 us, bool jumped) {
+    positionUs_ = us;
+    if (mprisPlayer_)
+        mprisPlayer_->SetPositionUs(us, jumped);
 }
 
 // The media key comes over D-Bus here, never as a native message.

@@ -56,6 +56,14 @@ void NativePlatform::SetPlaybackStatus(PlaybackStatus status) {
     status_ = status;
 }
 
+void NativePlatform::SetNowPlaying(const NowPlaying& now) {
+    now_ = now;
+}
+
+void NativePlatform::SetPlaybackPosition(qint64 us, bool) {
+    positionUs_ = us;
+}
+
 bool NativePlatform::nativeEventFilter(const QByteArray& eventType, void* message, long* result) {
     if (hotKeyWindow_ && eventType == "windows_generic_MSG") {
         const MSG* msg = static_cast<const MSG*>(message);

@@ -33,6 +33,20 @@ public:
     // a plain hot key there is nothing to show.
     enum class PlaybackStatus { Stopped, Paused, Playing };
     virtual void SetPlaybackStatus(PlaybackStatus) {}
+    // What plays, for the same controls; an empty id when nothing does. Where there are no such
+    // controls there is nothing to tell.
+    struct NowPlaying {
+        QString id;           // the item's id in hex
+        QString title;        // the item's
+        QString album;        // the course's title
+        qint64 lengthUs = 0;  // 0 when unknown
+    };
+    virtual void SetNowPlaying(const NowPlaying&) {}
+    // The playing position; jumped when it got there by a seek rather than by playing on.
+    virtual void SetPlaybackPosition(qint64 us, bool jumped) {
+        Q_UNUSED(us)
+        Q_UNUSED(jumped)
+    }
 
     // Keeps a top-level window above all others, or lets it go back to the normal band.
     virtual void SetTopmost(QWidget* window, bool on) = 0;
@@ -49,6 +63,9 @@ public:
     virtual void SetClipboardText(const QString& text) = 0;
     // Empty when the user cancels.
     virtual QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) = 0;
+    // A file to write, starting at a suggested path; empty when the user cancels.
+    virtual QString ChooseSaveFile(QWidget* parent, const QString& title, const QString& start,
+                                   const QString& filter) = 0;
 
     // The output device for a stored device name; "Default Output Device" means the
     // platform's default device unless a device really carries that name.

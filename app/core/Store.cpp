@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include "app/core/Log.h"
+#include "app/core/NoteStore.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -81,12 +82,14 @@ bool Store::Open() {
         }
     } else if (version != 1) {
         // A later program's store is used as it is, but for the package table the library's
-        // queries join, which such a store may not have.
+        // queries join and the learner's notes table, which such a store may not have.
         qCInfo(lcStore) << "store version" << version << "used as it is";
         QSqlQuery().exec(kPackages);
+        NoteStore::CreateTable();
         return true;
     }
     QSqlQuery().exec(kPackages);
+    NoteStore::CreateTable();
     Migrate(folder);
     return true;
 }

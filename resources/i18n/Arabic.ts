@@ -107,6 +107,14 @@
         <source>Open Sidebar</source>
         <translation>فتح الشريط الجانبي</translation>
     </message>
+    <message>
+        <source>Add Note</source>
+        <translation>إضافة ملاحظة</translation>
+    </message>
+    <message>
+        <source>Note Placeholder.</source>
+        <translation>ملاحظة عند هذه الثانية: Enter يحفظها، Esc يلغيها</translation>
+    </message>
 </context>
 <context>
     <name>WGain</name>
@@ -633,6 +641,142 @@
     <message>
         <source>Next In %1.</source>
         <translation>يبدأ التشغيل بعد %1 ثانية</translation>
+    </message>
+</context>
+<context>
+    <name>SCourse</name>
+    <message>
+        <source>Notes</source>
+        <translation>الملاحظات</translation>
+    </message>
+</context>
+<context>
+    <name>WNote</name>
+    <message>
+        <source>Edit Note</source>
+        <translation>تعديل الملاحظة</translation>
+    </message>
+    <message>
+        <source>Delete Note</source>
+        <translation>حذف الملاحظة</translation>
+    </message>
+    <message>
+        <source>Bookmark</source>
+        <translation>إشارة مرجعية</translation>
+    </message>
+</context>
+<context>
+    <name>SNotes</name>
+    <message>
+        <source>Notes</source>
+        <translation>الملاحظات</translation>
+    </message>
+    <message>
+        <source>Export Notes</source>
+        <translation>تصدير الملاحظات</translation>
+    </message>
+    <message>
+        <source>No Notes.</source>
+        <translation>لا ملاحظات بعد. اضغط N أو زر الإشارة المرجعية أثناء تشغيل الدرس لحفظ ملاحظة.</translation>
+    </message>
+    <message>
+        <source>Markdown Files (*.md)</source>
+        <translation>ملفات ماركداون (*.md)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
+    </message>
+    <message>
+        <source>Notes Not Written %1.</source>
+        <translation>تعذّرت كتابة الملاحظات في %1.</translation>
+    </message>
+</context>
+<context>
+    <name>WKeys</name>
+    <message>
+        <source>Space</source>
+        <translation>المسافة</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>تشغيل أو إيقاف مؤقت</translation>
+    </message>
+    <message>
+        <source>Back or ahead 10 seconds</source>
+        <translation>رجوع أو تقدّم ١٠ ثوانٍ</translation>
+    </message>
+    <message>
+        <source>Volume up or down</source>
+        <translation>رفع الصوت أو خفضه</translation>
+    </message>
+    <message>
+        <source>Slower or faster</source>
+        <translation>أبطأ أو أسرع</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>مفتاح Enter</translation>
+    </message>
+    <message>
+        <source>Full screen on or off</source>
+        <translation>ملء الشاشة أو الخروج منه</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>مفتاح Esc</translation>
+    </message>
+    <message>
+        <source>Leave full screen, close or go back</source>
+        <translation>الخروج من ملء الشاشة أو الإغلاق أو الرجوع</translation>
+    </message>
+    <message>
+        <source>Note at this second</source>
+        <translation>ملاحظة عند هذه الثانية</translation>
+    </message>
+    <message>
+        <source>This sheet</source>
+        <translation>هذه القائمة</translation>
+    </message>
+    <message>
+        <source>Double-click</source>
+        <translation>نقر مزدوج</translation>
+    </message>
+    <message>
+        <source>Middle click</source>
+        <translation>نقر بالزر الأوسط</translation>
+    </message>
+    <message>
+        <source>Drag</source>
+        <translation>سحب</translation>
+    </message>
+    <message>
+        <source>Move the window</source>
+        <translation>تحريك النافذة</translation>
+    </message>
+    <message>
+        <source>Wheel</source>
+        <translation>عجلة الفأرة</translation>
+    </message>
+    <message>
+        <source>Back and forward buttons</source>
+        <translation>زرّا الرجوع والتقدّم</translation>
+    </message>
+    <message>
+        <source>Keyboard</source>
+        <translation>لوحة المفاتيح</translation>
+    </message>
+    <message>
+        <source>Mouse on the picture</source>
+        <translation>الفأرة على الصورة</translation>
+    </message>
+    <message>
+        <source>Keys and Gestures</source>
+        <translation>المفاتيح والإيماءات</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
     </message>
 </context>
 </TS>

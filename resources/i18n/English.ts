@@ -111,6 +111,14 @@
         <source>Open Sidebar</source>
         <translation>Open Sidebar</translation>
     </message>
+    <message>
+        <source>Add Note</source>
+        <translation>Add Note</translation>
+    </message>
+    <message>
+        <source>Note Placeholder.</source>
+        <translation>Note at this second: Enter keeps it, Esc drops it</translation>
+    </message>
 </context>
 <context>
     <name>WGain</name>
@@ -633,6 +641,142 @@
     <message>
         <source>Next In %1.</source>
         <translation>Playing in %1 s</translation>
+    </message>
+</context>
+<context>
+    <name>SCourse</name>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+</context>
+<context>
+    <name>WNote</name>
+    <message>
+        <source>Edit Note</source>
+        <translation>Edit Note</translation>
+    </message>
+    <message>
+        <source>Delete Note</source>
+        <translation>Delete Note</translation>
+    </message>
+    <message>
+        <source>Bookmark</source>
+        <translation>Bookmark</translation>
+    </message>
+</context>
+<context>
+    <name>SNotes</name>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Export Notes</source>
+        <translation>Export Notes</translation>
+    </message>
+    <message>
+        <source>No Notes.</source>
+        <translation>No notes yet. Press N or the bookmark button while a lesson plays to keep one.</translation>
+    </message>
+    <message>
+        <source>Markdown Files (*.md)</source>
+        <translation>Markdown Files (*.md)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Notes Not Written %1.</source>
+        <translation>The notes could not be written to %1.</translation>
+    </message>
+</context>
+<context>
+    <name>WKeys</name>
+    <message>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>Play or pause</translation>
+    </message>
+    <message>
+        <source>Back or ahead 10 seconds</source>
+        <translation>Back or ahead 10 seconds</translation>
+    </message>
+    <message>
+        <source>Volume up or down</source>
+        <translation>Volume up or down</translation>
+    </message>
+    <message>
+        <source>Slower or faster</source>
+        <translation>Slower or faster</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>Full screen on or off</source>
+        <translation>Full screen on or off</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Leave full screen, close or go back</source>
+        <translation>Leave full screen, close or go back</translation>
+    </message>
+    <message>
+        <source>Note at this second</source>
+        <translation>Note at this second</translation>
+    </message>
+    <message>
+        <source>This sheet</source>
+        <translation>This sheet</translation>
+    </message>
+    <message>
+        <source>Double-click</source>
+        <translation>Double-click</translation>
+    </message>
+    <message>
+        <source>Middle click</source>
+        <translation>Middle click</translation>
+    </message>
+    <message>
+        <source>Drag</source>
+        <translation>Drag</translation>
+    </message>
+    <message>
+        <source>Move the window</source>
+        <translation>Move the window</translation>
+    </message>
+    <message>
+        <source>Wheel</source>
+        <translation>Wheel</translation>
+    </message>
+    <message>
+        <source>Back and forward buttons</source>
+        <translation>Back and forward buttons</translation>
+    </message>
+    <message>
+        <source>Keyboard</source>
+        <translation>Keyboard</translation>
+    </message>
+    <message>
+        <source>Mouse on the picture</source>
+        <translation>Mouse on the picture</translation>
+    </message>
+    <message>
+        <source>Keys and Gestures</source>
+        <translation>Keys and Gestures</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
     </message>
 </context>
 </TS>

@@ -111,6 +111,14 @@
         <source>Open Sidebar</source>
         <translation>باز کردن نوار کناری</translation>
     </message>
+    <message>
+        <source>Add Note</source>
+        <translation>افزودن یادداشت</translation>
+    </message>
+    <message>
+        <source>Note Placeholder.</source>
+        <translation>یادداشت در این ثانیه: Enter نگه می‌دارد، Esc رها می‌کند</translation>
+    </message>
 </context>
 <context>
     <name>WGain</name>
@@ -637,6 +645,142 @@
     <message>
         <source>Next In %1.</source>
         <translation>پخش تا %1 ثانیه دیگر</translation>
+    </message>
+</context>
+<context>
+    <name>SCourse</name>
+    <message>
+        <source>Notes</source>
+        <translation>یادداشت‌ها</translation>
+    </message>
+</context>
+<context>
+    <name>WNote</name>
+    <message>
+        <source>Edit Note</source>
+        <translation>ویرایش یادداشت</translation>
+    </message>
+    <message>
+        <source>Delete Note</source>
+        <translation>حذف یادداشت</translation>
+    </message>
+    <message>
+        <source>Bookmark</source>
+        <translation>نشانک</translation>
+    </message>
+</context>
+<context>
+    <name>SNotes</name>
+    <message>
+        <source>Notes</source>
+        <translation>یادداشت‌ها</translation>
+    </message>
+    <message>
+        <source>Export Notes</source>
+        <translation>خروجی گرفتن از یادداشت‌ها</translation>
+    </message>
+    <message>
+        <source>No Notes.</source>
+        <translation>هنوز یادداشتی نیست. هنگام پخش درس، N یا دکمهٔ نشانک را بزنید تا یادداشتی نگه دارید.</translation>
+    </message>
+    <message>
+        <source>Markdown Files (*.md)</source>
+        <translation>پرونده‌های مارک‌داون (*.md)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>بستن</translation>
+    </message>
+    <message>
+        <source>Notes Not Written %1.</source>
+        <translation>یادداشت‌ها در %1 نوشته نشد.</translation>
+    </message>
+</context>
+<context>
+    <name>WKeys</name>
+    <message>
+        <source>Space</source>
+        <translation>فاصله</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>پخش یا توقف</translation>
+    </message>
+    <message>
+        <source>Back or ahead 10 seconds</source>
+        <translation>۱۰ ثانیه عقب یا جلو</translation>
+    </message>
+    <message>
+        <source>Volume up or down</source>
+        <translation>بلندتر یا آهسته‌تر کردن صدا</translation>
+    </message>
+    <message>
+        <source>Slower or faster</source>
+        <translation>آهسته‌تر یا تندتر</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>کلید Enter</translation>
+    </message>
+    <message>
+        <source>Full screen on or off</source>
+        <translation>تمام‌صفحه یا خروج از آن</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>کلید Esc</translation>
+    </message>
+    <message>
+        <source>Leave full screen, close or go back</source>
+        <translation>خروج از تمام‌صفحه، بستن یا بازگشت</translation>
+    </message>
+    <message>
+        <source>Note at this second</source>
+        <translation>یادداشت در این ثانیه</translation>
+    </message>
+    <message>
+        <source>This sheet</source>
+        <translation>همین فهرست</translation>
+    </message>
+    <message>
+        <source>Double-click</source>
+        <translation>دوبار کلیک</translation>
+    </message>
+    <message>
+        <source>Middle click</source>
+        <translation>کلیک میانی</translation>
+    </message>
+    <message>
+        <source>Drag</source>
+        <translation>کشیدن</translation>
+    </message>
+    <message>
+        <source>Move the window</source>
+        <translation>جابه‌جا کردن پنجره</translation>
+    </message>
+    <message>
+        <source>Wheel</source>
+        <translation>چرخ ماوس</translation>
+    </message>
+    <message>
+        <source>Back and forward buttons</source>
+        <translation>دکمه‌های عقب و جلو</translation>
+    </message>
+    <message>
+        <source>Keyboard</source>
+        <translation>صفحه‌کلید</translation>
+    </message>
+    <message>
+        <source>Mouse on the picture</source>
+        <translation>ماوس روی تصویر</translation>
+    </message>
+    <message>
+        <source>Keys and Gestures</source>
+        <translation>کلیدها و حرکت‌ها</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>بستن</translation>
     </message>
 </context>
 </TS>

@@ -111,6 +111,14 @@
         <source>Open Sidebar</source>
         <translation>کردنەوەی شریتی لاتەنیشت</translation>
     </message>
+    <message>
+        <source>Add Note</source>
+        <translation>زیادکردنی تێبینی</translation>
+    </message>
+    <message>
+        <source>Note Placeholder.</source>
+        <translation>تێبینی لەم چرکەیەدا: Enter هەڵیدەگرێت، Esc وازی لێدەهێنێت</translation>
+    </message>
 </context>
 <context>
     <name>WGain</name>
@@ -637,6 +645,142 @@
     <message>
         <source>Next In %1.</source>
         <translation>لێدان دوای %1 چرکە</translation>
+    </message>
+</context>
+<context>
+    <name>SCourse</name>
+    <message>
+        <source>Notes</source>
+        <translation>تێبینییەکان</translation>
+    </message>
+</context>
+<context>
+    <name>WNote</name>
+    <message>
+        <source>Edit Note</source>
+        <translation>دەستکاریکردنی تێبینی</translation>
+    </message>
+    <message>
+        <source>Delete Note</source>
+        <translation>سڕینەوەی تێبینی</translation>
+    </message>
+    <message>
+        <source>Bookmark</source>
+        <translation>نیشانە</translation>
+    </message>
+</context>
+<context>
+    <name>SNotes</name>
+    <message>
+        <source>Notes</source>
+        <translation>تێبینییەکان</translation>
+    </message>
+    <message>
+        <source>Export Notes</source>
+        <translation>هەناردەکردنی تێبینییەکان</translation>
+    </message>
+    <message>
+        <source>No Notes.</source>
+        <translation>هێشتا هیچ تێبینییەک نییە. کاتێک وانەیەک لێدەدرێت N یان دوگمەی نیشانە دابگرە بۆ هەڵگرتنی تێبینییەک.</translation>
+    </message>
+    <message>
+        <source>Markdown Files (*.md)</source>
+        <translation>پەڕگەکانی مارکداون (*.md)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>داخستن</translation>
+    </message>
+    <message>
+        <source>Notes Not Written %1.</source>
+        <translation>تێبینییەکان لە %1 نەنووسران.</translation>
+    </message>
+</context>
+<context>
+    <name>WKeys</name>
+    <message>
+        <source>Space</source>
+        <translation>بۆشایی</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>لێدان یان وەستان</translation>
+    </message>
+    <message>
+        <source>Back or ahead 10 seconds</source>
+        <translation>١٠ چرکە بۆ دواوە یان بۆ پێشەوە</translation>
+    </message>
+    <message>
+        <source>Volume up or down</source>
+        <translation>بەرزکردنەوە یان نزمکردنەوەی دەنگ</translation>
+    </message>
+    <message>
+        <source>Slower or faster</source>
+        <translation>هێواشتر یان خێراتر</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>دوگمەی Enter</translation>
+    </message>
+    <message>
+        <source>Full screen on or off</source>
+        <translation>پڕشاشە یان دەرچوون لێی</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>دوگمەی Esc</translation>
+    </message>
+    <message>
+        <source>Leave full screen, close or go back</source>
+        <translation>دەرچوون لە پڕشاشە، داخستن یان گەڕانەوە</translation>
+    </message>
+    <message>
+        <source>Note at this second</source>
+        <translation>تێبینی لەم چرکەیەدا</translation>
+    </message>
+    <message>
+        <source>This sheet</source>
+        <translation>ئەم لیستە</translation>
+    </message>
+    <message>
+        <source>Double-click</source>
+        <translation>دوو کرتە</translation>
+    </message>
+    <message>
+        <source>Middle click</source>
+        <translation>کرتەی ناوەڕاست</translation>
+    </message>
+    <message>
+        <source>Drag</source>
+        <translation>ڕاکێشان</translation>
+    </message>
+    <message>
+        <source>Move the window</source>
+        <translation>جوڵاندنی پەنجەرە</translation>
+    </message>
+    <message>
+        <source>Wheel</source>
+        <translation>خولی ماوس</translation>
+    </message>
+    <message>
+        <source>Back and forward buttons</source>
+        <translation>دوگمەکانی دواوە و پێشەوە</translation>
+    </message>
+    <message>
+        <source>Keyboard</source>
+        <translation>تەختەکلیل</translation>
+    </message>
+    <message>
+        <source>Mouse on the picture</source>
+        <translation>ماوس لەسەر وێنە</translation>
+    </message>
+    <message>
+        <source>Keys and Gestures</source>
+        <translation>دوگمەکان و جووڵەکان</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>داخستن</translation>
     </message>
 </context>
 </TS>

@@ -14,6 +14,8 @@ public:
     bool ClaimPlayPauseKey(QWidget*) override { return keyClaimed = true; }
     void ReleasePlayPauseKey() override { keyClaimed = false; }
     void SetTopmost(QWidget*, bool on) override { topmost = on; }
+    void SetNowPlaying(const NowPlaying& now) override { playing.append(now); }
+    void SetPlaybackPosition(qint64 us, bool jumped) override { positions.append({us, jumped}); }
     bool OpenUrl(const QUrl& url) override {
         urls.append(url.toString());
         return true;
@@ -32,6 +34,10 @@ public:
     QString DocumentsFolder() override;
     void SetClipboardText(const QString& text) override { clipboard = text; }
     QString ChooseFolder(QWidget*, const QString&, const QString&) override { return chosenFolder; }
+    QString ChooseSaveFile(QWidget*, const QString&, const QString& start, const QString&) override {
+        suggestedFile = start;
+        return chosenFile;
+    }
     // Sound still goes to the machine's default output (the null sink in tests).
     QAudioDeviceInfo AudioDevice(const QString&) override { return QAudioDeviceInfo::defaultOutputDevice(); }
     QList<QAudioDeviceInfo> AudioDevices() override {
@@ -48,4 +54,8 @@ public:
     int restarts = 0;
     QString clipboard;
     QString chosenFolder;
+    QString suggestedFile;
+    QString chosenFile;  // empty: the learner cancels
+    QList<NowPlaying> playing;
+    QList<QPair<qint64, bool>> positions;
 };

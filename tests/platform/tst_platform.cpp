@@ -9,9 +9,12 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusUnixFileDescriptor>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -192,6 +195,7 @@ public:
     QString DocumentsFolder() override { return {}; }
     void SetClipboardText(const QString&) override {}
     QString ChooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    QString ChooseSaveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QAudioDeviceInfo AudioDevice(const QString&) override { return {}; }
     QList<QAudioDeviceInfo> AudioDevices() override { return {}; }
 };
@@ -345,6 +349,63 @@ private slots:
         Other().disconnect(QString(), kMprisPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                            QStringLiteral("PropertiesChanged"), this,
                            SIGNAL(PropertiesChanged(QString, QVariantMap, QStringList)));
+    }
+
+    // What plays reaches the desktop's widgets: read at once, announced at every change of item,
+    // the position polled and a jump announced.
+    void mprisTellsWhatPlays() {
+        RequireBus();
+        NativePlatform platform;
+        const QString id = QStringLiteral("00112233445566778899aabb");
+        platform.SetNowPlaying({id, QStringLiteral("Lesson one"), QStringLiteral("The course"), 185000000});
+        platform.SetPlaybackPosition(42000000, false);  // told before the claim: must still show
+        QVERIFY(platform.ClaimPlayPauseKey(nullptr));
+        QVariantMap player = Properties(kMprisService, kPlayerInterface);
+        QVariantMap metadata = qdbus_cast<QVariantMap>(player.value("Metadata"));
+        QCOMPARE(metadata.value("xesam:title").toString(), QStringLiteral("Lesson one"));
+        QCOMPARE(metadata.value("xesam:album").toString(), QStringLiteral("The course"));
+        QCOMPARE(metadata.value("mpris:length").toLongLong(), 185000000LL);
+        QCOMPARE(qvariant_cast<QDBusObjectPath>(metadata.value("mpris:trackid")).path(),
+                 "/org/quorvex/track/" + id);
+        QCOMPARE(player.value("Position").toLongLong(), 42000000LL);
+
+        const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
+        QSignalSpy changed(this, &TestPlatform::PropertiesChanged);
+        QSignalSpy seeked(this, &TestPlatform::Seeked);
+        QVERIFY(Other().connect(QString(), kMprisPath, properties, QStringLiteral("PropertiesChanged"), this,
+                                SIGNAL(PropertiesChanged(QString, QVariantMap, QStringList))));
+        QVERIFY(Other().connect(QString(), kMprisPath, kPlayerInterface, QStringLiteral("Seeked"), this,
+                                SIGNAL(Seeked(qlonglong))));
+        const auto cleanup = qScopeGuard([&] {
+            Other().disconnect(QString(), kMprisPath, properties, QStringLiteral("PropertiesChanged"), this,
+                               SIGNAL(PropertiesChanged(QString, QVariantMap, QStringList)));
+            Other().disconnect(QString(), kMprisPath, kPlayerInterface, QStringLiteral("Seeked"), this,
+                               SIGNAL(Seeked(qlonglong)));
+        });
+
+        platform.SetPlaybackPosition(43000000, false);  // playing on is polled, not announced
+        platform.SetPlaybackPosition(90000000, true);
+        QVERIFY(seeked.wait(5000));
+        QCOMPARE(seeked.count(), 1);
+        QCOMPARE(seeked.constFirst().at(0).toLongLong(), 90000000LL);
+        QCOMPARE(Properties(kMprisService, kPlayerInterface).value("Position").toLongLong(), 90000000LL);
+
+        // Another item, of unknown length: no length rather than a length of 0.
+        platform.SetNowPlaying({QStringLiteral("aabbccddeeff001122334455"), QStringLiteral("Lesson two"),
+                                QStringLiteral("The course"), 0});
+        QVERIFY(changed.wait(5000));
+        metadata = qdbus_cast<QVariantMap>(changed.constFirst().at(1).toMap().value("Metadata"));
+        QCOMPARE(metadata.value("xesam:title").toString(), QStringLiteral("Lesson two"));
+        QVERIFY(!metadata.contains("mpris:length"));
+        QCOMPARE(Properties(kMprisService, kPlayerInterface).value("Position").toLongLong(), 0LL);
+
+        // Nothing plays: the track that is no track, and nothing else.
+        platform.SetNowPlaying({});
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 5000);
+        metadata = qdbus_cast<QVariantMap>(changed.constLast().at(1).toMap().value("Metadata"));
+        QCOMPARE(metadata.keys(), QStringList{"mpris:trackid"});
+        QCOMPARE(qvariant_cast<QDBusObjectPath>(metadata.value("mpris:trackid")).path(),
+                 QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
     }
 
     void releaseRemovesNameAndClaimWorksAgain() {
@@ -650,6 +711,7 @@ private slots:
 signals:
     void PropertiesChanged(const QString& interface, const QVariantMap& changed,
                            const QStringList& invalidated);
+    void Seeked(qlonglong position);
 
 private:
     QStringList registered_;

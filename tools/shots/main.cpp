@@ -33,6 +33,7 @@
 #include "app/core/Bidi.h"
 #include "app/core/BuildSettings.h"
 #include "app/core/DownloadStore.h"
+#include "app/core/NoteStore.h"
 #include "app/core/Resources.h"
 #include "app/core/Server.h"
 #include "app/core/Settings.h"
@@ -41,6 +42,7 @@
 #include "app/core/StyleSheet.h"
 #include "app/core/WDialog.h"
 #include "library/SCourse.h"
+#include "library/SNotes.h"
 #include "library/SSettings.h"
 #include "library/WAddCourse.h"
 #include "library/WContent.h"
@@ -61,6 +63,7 @@
 #include "overlays/MLoad.h"
 #include "overlays/SDownloads.h"
 #include "overlays/WDownload.h"
+#include "overlays/WKeys.h"
 #include "overlays/WQuestion.h"
 #include "overlays/WSPane.h"
 
@@ -379,6 +382,27 @@ QWidget* OpenCourse() {
     return win;
 }
 
+// The made-up course's notes beside its player: two lessons with notes, a bookmark, a note in
+// Farsi under a Farsi title.
+QWidget* NotesPane() {
+    const QByteArray lid = QByteArray::fromHex(kLid), cid = QByteArray::fromHex(Id(100).toLatin1());
+    for (const NoteStore::Note& note : NoteStore::List(lid, cid)) NoteStore::Remove(note.id);
+    const auto item = [](int n) { return QByteArray::fromHex(Id(n).toLatin1()); };
+    NoteStore::Add(lid, cid, item(1), 42, "The map: three parts, one project at the end");
+    NoteStore::Add(lid, cid, item(2), 95, QString());
+    NoteStore::Add(lid, cid, item(2), 312, "Check the compiler version before the first build");
+    NoteStore::Add(lid, cid, item(8), 61,
+                   QString::fromUtf8("خطای 640-2 را "
+                                     "دوباره ببینم"));
+    auto* win = static_cast<Win*>(OpenCourse());
+    win->Side()->ShowNotes();
+    return win;
+}
+
+QWidget* KeySheet() {
+    return WKeys::Make(nullptr);
+}
+
 QWidget* LanguageChooser() {
     auto* d = new WDialog;
     d->SetTitle("Quorvex Language");
@@ -532,6 +556,8 @@ int main(int argc, char** argv) {
         {"add-course-error", AddCourseError, QSize(350, 200), QSize(330, 200)},
         {"course-list", CourseList, QSize(900, 600), QSize(600, 760)},
         {"course-open", OpenCourse, QSize(900, 600), QSize(600, 760)},
+        {"notes-pane", NotesPane, QSize(900, 600), QSize(600, 760)},
+        {"key-sheet", KeySheet, QSize(520, 420), QSize(340, 420)},
         {"downloads-notices", Downloads(false), QSize(350, 420), QSize(350, 300)},
         {"downloads-list", Downloads(true), QSize(350, 420), QSize(350, 300)},
     };
