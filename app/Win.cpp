@@ -772,6 +772,9 @@ void Win::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_N:
             AddNote();
             break;
+        case Qt::Key_T:
+            Pin();
+            break;
         case Qt::Key_Question:
         case Qt::Key_F1:
             ShowKeys();
@@ -827,7 +830,7 @@ bool Win::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::MouseButtonDblClick:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-                ToggleFullScreen();
+                Play(-1);
             return true;
         case QEvent::MouseMove:
             if (dragging_) {

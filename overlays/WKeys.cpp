@@ -31,10 +31,11 @@ WKeys::WKeys(QWidget* parent) : QWidget(parent) {
         {tr("Enter") + QStringLiteral(", F11"), tr("Full screen on or off")},
         {tr("Esc"), tr("Leave full screen, close or go back")},
         {QStringLiteral("N"), tr("Note at this second")},
+        {QStringLiteral("T"), tr("Always on Top")},
         {QStringLiteral("?, F1"), tr("This sheet")},
     };
     const QList<QPair<QString, QString>> mouse{
-        {tr("Double-click"), tr("Full screen on or off")},
+        {tr("Double-click"), tr("Play or pause")},
         {tr("Middle click"), tr("Full screen on or off")},
         {tr("Drag"), tr("Move the window")},
         {tr("Wheel"), tr("Volume up or down")},

@@ -695,6 +695,10 @@
 <context>
     <name>WKeys</name>
     <message>
+        <source>Always on Top</source>
+        <translation>دائمًا في المقدمة</translation>
+    </message>
+    <message>
         <source>Space</source>
         <translation>المسافة</translation>
     </message>

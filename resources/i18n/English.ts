@@ -695,6 +695,10 @@
 <context>
     <name>WKeys</name>
     <message>
+        <source>Always on Top</source>
+        <translation>Always on Top</translation>
+    </message>
+    <message>
         <source>Space</source>
         <translation>Space</translation>
     </message>

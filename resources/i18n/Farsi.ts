@@ -699,6 +699,10 @@
 <context>
     <name>WKeys</name>
     <message>
+        <source>Always on Top</source>
+        <translation>همیشه در بالا</translation>
+    </message>
+    <message>
         <source>Space</source>
         <translation>فاصله</translation>
     </message>

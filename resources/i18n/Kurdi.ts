@@ -699,6 +699,10 @@
 <context>
     <name>WKeys</name>
     <message>
+        <source>Always on Top</source>
+        <translation>هەمیشە لە سەرەوە</translation>
+    </message>
+    <message>
         <source>Space</source>
         <translation>بۆشایی</translation>
     </message>

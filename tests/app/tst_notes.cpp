@@ -366,17 +366,17 @@ private slots:
         QVERIFY(!Sheet());
     }
 
-    // F11 and a double-click on the picture toggle full screen; Escape leaves it, then closes
+    // F11 toggles full screen and T the pin; Escape leaves full screen, then closes
     // the error overlay, then goes back from the notes to the course, and no further.
     void fullScreenAndEscape() {
         Press(win_.get(), Qt::Key_F11);
         QVERIFY(win_->isFullScreen());
         Press(win_.get(), Qt::Key_F11);
         QVERIFY(!win_->isFullScreen());
-        QTest::mouseDClick(win_->Main(), Qt::LeftButton);
-        QVERIFY(win_->isFullScreen());
-        QTest::mouseDClick(win_->Main(), Qt::LeftButton);
-        QVERIFY(!win_->isFullScreen());
+        Press(win_.get(), Qt::Key_T);
+        QVERIFY(win_->Pinned() && platform_->topmost);
+        Press(win_.get(), Qt::Key_T);
+        QVERIFY(!win_->Pinned() && !platform_->topmost);
 
         win_->Side()->ShowNotes();
         win_->Main()->ShowError(3, 99, QString());

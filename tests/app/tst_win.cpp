@@ -369,11 +369,8 @@ private slots:
         OpenCourse();
         win_->OpenItem(Item(0));
         QWidget* area = win_->Main();
-        win_->Play(1);
-        QTest::mouseDClick(area, Qt::LeftButton);  // full screen, and no pause
-        QVERIFY(win_->Playing() && win_->isFullScreen());
         QTest::mouseDClick(area, Qt::LeftButton);
-        QVERIFY(!win_->isFullScreen());
+        QVERIFY(win_->Playing());
         QWheelEvent up(QPointF(5, 5), QPointF(area->mapToGlobal(QPoint(5, 5))), {}, QPoint(0, 120),
                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(area, &up);
