@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/core/CourseStore.h"
+#include "app/core/Progress.h"
 #include "library/Host.h"
 #include "library/WAddCourse.h"
 #include "library/WCourse.h"
@@ -35,13 +37,33 @@ bool SCourses::Load() {
     layout->setSpacing(15);
 
     QSqlError error;
+    const QHash<QByteArray, Progress::Summary> progress = Progress::Summaries();
     for (const CourseStore::Course& course : CourseStore::List(&error)) {
-        auto* row = new WCourse(this, course);
+        auto* row = new WCourse(this, course, progress.value(course.lid + course.cid));
         layout->addWidget(row);
         rows_.append(row);
     }
     if (Host* host = Host::Of(this))
         host->DbError(error);
+    welcome_ = nullptr;
+    if (rows_.isEmpty()) {
+        welcome_ = new QWidget(root);
+        welcome_->setObjectName("welcome");
+        auto* column = new QVBoxLayout(welcome_);
+        column->setContentsMargins(10, 30, 10, 10);
+        column->setSpacing(15);
+        auto* text = new QLabel(tr("Library Welcome."), welcome_);
+        text->setObjectName("text");
+        text->setWordWrap(true);
+        text->setAlignment(Qt::AlignCenter);
+        column->addWidget(text);
+        auto* add = new QPushButton(tr("Add Course"), welcome_);
+        add->setObjectName("add");
+        add->setCursor(Qt::PointingHandCursor);
+        connect(add, &QPushButton::clicked, add_, &QPushButton::click);
+        column->addWidget(add, 0, Qt::AlignHCenter);
+        layout->addWidget(welcome_);
+    }
     layout->addStretch();
     SetContent(root);
     show();

@@ -21,6 +21,8 @@ public:
     void search(const QString& text) override;
 
     QList<WCourse*> Rows() const { return rows_; }
+    // The welcome an empty library shows instead of rows, with its own Add Course button.
+    QWidget* Welcome() const { return welcome_; }
     BButton* DownloadsButton() const { return downloads_; }
     BButton* SettingsButton() const { return settings_; }
     BButton* AddButton() const { return add_; }
@@ -34,4 +36,5 @@ private:
     BButton* settings_;
     BButton* add_;
     QList<WCourse*> rows_;
+    QWidget* welcome_ = nullptr;
 };

@@ -35,6 +35,17 @@ void WSegHead::SetExpanded(bool expanded) {
     arrow_->setPixmap(RowLook::Icon((expanded ? "d" : "u") + BuildSettings::Get().iconVariant));
 }
 
+void WSegHead::SetCount(int done, int total) {
+    if (!count_) {
+        count_ = new QLabel(this);
+        count_->setObjectName("count");
+        count_->setContentsMargins(8, 0, 8, 0);
+        static_cast<QHBoxLayout*>(layout())->insertWidget(layout()->indexOf(arrow_), count_);
+    }
+    count_->setText(tr("%1 of %2 done").arg(done).arg(total));
+    count_->setVisible(total > 0);
+}
+
 void WSegHead::SetCollapsible(bool collapsible) {
     collapsible_ = collapsible;
     // 0.999 rather than 1.0 keeps the effect from switching itself off and re-rendering.

@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include "app/core/Log.h"
+#include "app/core/Progress.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -84,9 +85,11 @@ bool Store::Open() {
         // queries join, which such a store may not have.
         qCInfo(lcStore) << "store version" << version << "used as it is";
         QSqlQuery().exec(kPackages);
+        Progress::CreateTables();
         return true;
     }
     QSqlQuery().exec(kPackages);
+    Progress::CreateTables();
     Migrate(folder);
     return true;
 }

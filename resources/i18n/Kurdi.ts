@@ -336,6 +336,10 @@
         <source>Add Course</source>
         <translation>زیادکردنی خول</translation>
     </message>
+    <message>
+        <source>Library Welcome.</source>
+        <translation>بەخێربێیت! کتێبخانەکەت بەتاڵە. خولێک زیاد بکە بەو کلیلەی لە بڵاوکەرەوە وەرتگرتووە.</translation>
+    </message>
 </context>
 <context>
     <name>WCourse</name>
@@ -382,6 +386,26 @@
     <message>
         <source>Delete %1 Course?</source>
         <translation>سڕینەوەی خولەکە فایلەکانی ناسڕێتەوە. دڵنیایت لە سڕینەوەی «%1‏»؟</translation>
+    </message>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation>%1 لە %2 تەواوبووە</translation>
+    </message>
+    <message>
+        <source>Last watched: %1</source>
+        <translation>دوایین بینراو: %1</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>بەردەوامبوون</translation>
+    </message>
+    <message>
+        <source>Reset Progress</source>
+        <translation>سڕینەوەی پێشکەوتن</translation>
+    </message>
+    <message>
+        <source>Reset %1 Progress?</source>
+        <translation>دڵنیایت دەتەوێت پێشکەوتنەکەت لە %1 بسڕیتەوە؟</translation>
     </message>
 </context>
 <context>
@@ -599,6 +623,22 @@
         <source>Close</source>
         <translation>داخستن</translation>
     </message>
+    <message>
+        <source>Locked Item.</source>
+        <translation>بۆ کردنەوەی ئەم بەشە، تاقیکردنەوەی پێش ئەو تێپەڕێنە.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>تەواوبوو</translation>
+    </message>
+    <message>
+        <source>Mark as Done</source>
+        <translation>نیشانکردن وەک تەواوبوو</translation>
+    </message>
+    <message>
+        <source>Mark as Not Done</source>
+        <translation>نیشانکردن وەک تەواونەبوو</translation>
+    </message>
 </context>
 <context>
     <name>MNext</name>
@@ -637,6 +677,13 @@
     <message>
         <source>Next In %1.</source>
         <translation>لێدان دوای %1 چرکە</translation>
+    </message>
+</context>
+<context>
+    <name>WSegHead</name>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation>%1 لە %2 تەواوبووە</translation>
     </message>
 </context>
 </TS>
