@@ -48,6 +48,7 @@ WContent::WContent(Kind kind, int number, const QJsonObject& entry, WSegment* se
     nameLabel_->setTextFormat(Qt::PlainText);
     Bidi::SetText(nameLabel_, RowLook::Elide(QString::number(number) + ". " + name));
     nameLabel_->setToolTip(SafeHtml::Tip(name));
+    nameLabel_->setMinimumWidth(1);  // the marks may leave less room than the elided name
     // The name takes the free width so that it starts at its own side of the row.
     row->addWidget(nameLabel_, 1);
     if (duration > 0) {

@@ -67,6 +67,9 @@ WCourse::WCourse(SCourses* screen, const CourseStore::Course& course, const Prog
     nameLabel_->setCursor(Qt::PointingHandCursor);
     nameLabel_->setTextFormat(Qt::PlainText);
     nameLabel_->setToolTip(SafeHtml::Tip(name));
+    // Beside the picture the column is narrower than an elided name: it is clipped, never
+    // widening the row past the sidebar.
+    nameLabel_->setMinimumWidth(1);
     layout->addWidget(nameLabel_);
     descLabel_ = new QLabel(this);
     descLabel_->setObjectName("desc");
@@ -98,6 +101,7 @@ WCourse::WCourse(SCourses* screen, const CourseStore::Course& course, const Prog
         last_ = new QLabel(this);
         last_->setObjectName("last");
         last_->setTextFormat(Qt::PlainText);
+        last_->setWordWrap(true);  // a long lesson name takes a second line rather than being cut
         Bidi::SetText(last_, tr("Last watched: %1").arg(Bidi::Name(RowLook::Elide(progress.lastName))));
         row->addWidget(last_, 1);
         continue_ = new QPushButton(tr("Continue"), this);
@@ -107,7 +111,7 @@ WCourse::WCourse(SCourses* screen, const CourseStore::Course& course, const Prog
             if (Host* host = Host::Of(this))
                 host->Continue(lid, cid, this->progress.last);
         });
-        row->addWidget(continue_);
+        row->addWidget(continue_, 0, Qt::AlignTop);
         layout->addLayout(row);
     }
 }

@@ -22,6 +22,9 @@ WSegHead::WSegHead(WSegment* segment) : QWidget(segment), segment_(segment) {
     name_->setTextFormat(Qt::PlainText);
     Bidi::SetText(name_, RowLook::Elide(segment->name));
     name_->setToolTip(SafeHtml::Tip(segment->name));
+    // The done count beside it may leave less room than the elided name needs: clipped then,
+    // never widening the list past the sidebar.
+    name_->setMinimumWidth(1);
     layout->addWidget(name_, 1);
     arrow_ = new QLabel(this);
     opacity_ = new QGraphicsOpacityEffect(arrow_);
