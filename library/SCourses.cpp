@@ -22,6 +22,8 @@ SCourses::SCourses(QWidget* parent) : WSPane(parent) {
     HeadRow()->addWidget(downloads_);
     HeadRow()->addWidget(settings_);
     HeadRow()->addWidget(add_);
+    pictures_.setInterval(0);
+    connect(&pictures_, &QTimer::timeout, this, &SCourses::ShowPictures);
     connect(add_, &QPushButton::clicked, this, [this] {
         if (Host* host = Host::Of(this))
             WAddCourse::Open(window(), host->Client(), [this] { Load(); });
@@ -31,6 +33,7 @@ SCourses::SCourses(QWidget* parent) : WSPane(parent) {
 bool SCourses::Load() {
     ClearSearch();
     rows_.clear();
+    nextPicture_ = 0;
     auto* root = new QWidget;
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(15, 15, 15, 15);
@@ -67,9 +70,18 @@ bool SCourses::Load() {
     layout->addStretch();
     SetContent(root);
     show();
+    if (!rows_.isEmpty())
+        pictures_.start();
     QApplication::processEvents();
     setEnabled(true);
     return !rows_.isEmpty();
+}
+
+void SCourses::ShowPictures() {
+    const int end = qMin(nextPicture_ + kPictureBatch, rows_.size());
+    for (; nextPicture_ < end; ++nextPicture_) rows_[nextPicture_]->ShowPicture();
+    if (nextPicture_ >= rows_.size())
+        pictures_.stop();
 }
 
 void SCourses::Leave() {

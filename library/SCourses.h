@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QTimer>
 
 #include "overlays/WSPane.h"
 
@@ -35,6 +36,13 @@ private:
     BButton* downloads_;
     BButton* settings_;
     BButton* add_;
+    // Pictures are read a few at a time once the list shows: reading them all first would keep
+    // a long library from appearing.
+    static constexpr int kPictureBatch = 8;
+    void ShowPictures();
+
     QList<WCourse*> rows_;
     QWidget* welcome_ = nullptr;
+    QTimer pictures_;
+    int nextPicture_ = 0;
 };

@@ -53,9 +53,7 @@ WCourse::WCourse(SCourses* screen, const CourseStore::Course& course, const Prog
     cover_->setObjectName("cover");
     cover_->setFixedSize(kCover);
     cover_->setAlignment(Qt::AlignCenter);
-    const QPixmap picture = Picture();
-    cover_->setPixmap(picture);
-    cover_->setVisible(!picture.isNull());
+    cover_->hide();  // until the list has been painted and the picture read
     outer->addWidget(cover_, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout;
     outer->addLayout(layout, 1);
@@ -114,6 +112,12 @@ WCourse::WCourse(SCourses* screen, const CourseStore::Course& course, const Prog
         row->addWidget(continue_, 0, Qt::AlignTop);
         layout->addLayout(row);
     }
+}
+
+void WCourse::ShowPicture() {
+    const QPixmap picture = Picture();
+    cover_->setPixmap(picture);
+    cover_->setVisible(!picture.isNull());
 }
 
 QPixmap WCourse::Picture() const {

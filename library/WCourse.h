@@ -21,6 +21,9 @@ class WCourse : public QWidget {
 public:
     WCourse(SCourses* screen, const CourseStore::Course& course, const Progress::Summary& progress = {});
 
+    // Reads the course's own picture and shows it beside the texts (nothing without one).
+    void ShowPicture();
+
     // The context menu at a global position.
     void Menu(const QPoint& pos);
     // The entries Menu() shows, parented to menu.

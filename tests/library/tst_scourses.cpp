@@ -125,7 +125,7 @@ private slots:
         SCourses screen(nullptr);
         screen.Load();
         WCourse* row = screen.Rows()[0];
-        QVERIFY(!row->Cover()->isHidden());
+        QTRY_VERIFY(!row->Cover()->isHidden());  // read once the list shows
         QCOMPARE(row->Cover()->pixmap(Qt::ReturnByValue).size(), QSize(96, 54));
         QCOMPARE(row->Bar()->maximum(), 4);
         QCOMPARE(row->Bar()->value(), 1);
