@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QSizeGrip>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
@@ -22,6 +21,7 @@
 #include "app/core/ErrorCode.h"
 #include "app/core/Log.h"
 #include "app/core/NoteStore.h"
+#include "app/core/Progress.h"
 #include "app/core/Server.h"
 #include "app/core/Settings.h"
 #include "app/core/Store.h"
@@ -44,6 +44,7 @@
 #include "overlays/MError.h"
 #include "overlays/MExam.h"
 #include "overlays/MNext.h"
+#include "overlays/MText.h"
 #include "overlays/SDownloads.h"
 #include "overlays/WKeys.h"
 #include "overlays/WNoteEdit.h"
@@ -136,6 +137,7 @@ Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<DecoderEng
         }
     });
     connect(main_->NextCard(), &MNext::Accepted, this, &Win::NextAccepted);
+    connect(main_->TextPage(), &MText::ReadToEnd, this, &Win::ArticleRead);
     connect(main_->NextCard(), &MNext::Cancelled, main_, &WMain::ShowPicture);
     connect(main_->ErrorOverlay()->AddCourseButton(), &QPushButton::clicked, this, &Win::AddCourse);
     connect(main_, &WMain::ExamClicked, this, [this] {
@@ -271,6 +273,7 @@ void Win::Course(const QByteArray& lid, const QByteArray& cid, bool) {
         ClearError();  // takes the loading ring away
         Finish(0, 0, QString());
         busy_ = false;
+        continue_.clear();
         return;
     }
     // The player lets go of the old tree's items before the new tree replaces them.
@@ -295,6 +298,8 @@ void Win::Opened(const CourseSync::Result& r) {
         code = ErrorCode::Network;
         detail = int(r.network);
     }
+    const QByteArray resume = continue_;
+    continue_.clear();
     if (!r.open) {
         Finish(code, detail, QString());
         return;
@@ -312,15 +317,56 @@ void Win::Opened(const CourseSync::Result& r) {
     QApplication::processEvents();
     courseName_ = r.info.value("name").toString();
     side_->ShowCourse(folder_, r.info, r.data, user_);
-    if (side_->Course()) {
-        side_->Course()->Expand(restoreSegments_);
-        side_->Notes()->Load(lid_, cid_, courseName_, side_->Course()->Items());
+    if (SCourse* course = side_->Course()) {
+        course->Expand(restoreSegments_);
+        side_->Notes()->Load(lid_, cid_, courseName_, course->Items());
+        // New content keeps the records of the items it still has; passes count as done.
+        QList<QByteArray> ids, passed;
+        for (WContent* item : course->Items()) {
+            if (!item->Playable())
+                continue;
+            ids.append(item->id);
+            if (item->kind == WContent::Exam && static_cast<WExam*>(item)->passed)
+                passed.append(item->id);
+        }
+        Progress::Keep(lid_, cid_, ids, passed);
     }
     restoreSegments_.clear();
     Finish(0, 0, QString());
+    ShowProgress();
     if (code)
         main_->ShowError(code, detail, QString());
+    // Continue carries on even from the stored documents: the lesson may well be on disk.
+    if (side_->Course())
+        OpenItem(side_->Course()->Find(resume));
     sync_->FetchPictures(r, [this](const QString& picture, const QDir&) { main_->PictureArrived(picture); });
+}
+
+void Win::Continue(const QByteArray& lid, const QByteArray& cid, const QByteArray& item) {
+    if (busy_ || ExamRunning())
+        return;
+    continue_ = item;
+    Course(lid, cid, false);
+}
+
+void Win::MarkDone(WContent* item, bool done) {
+    if (!item || !busy_ || !item->Playable() || item->kind == WContent::Exam)
+        return;
+    Progress::SetDone(lid_, cid_, item->id, done);
+    ShowProgress();
+}
+
+void Win::ShowProgress() {
+    if (busy_ && side_->Course())
+        side_->Course()->ShowProgress(Progress::Course(lid_, cid_));
+}
+
+void Win::ArticleRead() {
+    WContent* item = active_;
+    if (!item || item->kind != WContent::Text || item->Done())
+        return;
+    Progress::SetDone(lid_, cid_, item->id, true);
+    ShowProgress();
 }
 
 void Win::AddCourse() {
@@ -562,6 +608,7 @@ void Win::OpenItem(WContent* item) {
     exam_ = item->gate;
     active_ = item;
     item->SetActive(true);
+    Progress::Touch(lid_, cid_, item->id, item->name);
     switch (item->kind) {
         case WContent::Media: {
             auto* media = static_cast<WMedia*>(item);
@@ -600,17 +647,18 @@ void Win::CloseItem(bool keepView, bool deferReport) {
         active_->SetActive(false);
         if (active_->kind == WContent::Media) {
             auto* media = static_cast<WMedia*>(active_.data());
-            QSqlQuery q;
-            q.prepare("REPLACE INTO metas (id, key, num) VALUES (?, 0, ?)");
-            q.addBindValue(media->id);
-            q.addBindValue(position_);
-            q.exec();
+            Progress::SavePosition(media->id, position_);
             AddRange();
             rangeStart_ = 0;
             position_ = 0;
             if (!ranges_.isEmpty()) {
                 emit ViewingReported(Server::ViewingReport(media->id, ranges_), deferReport);
+                // The learner's own record counts what the publisher is told, each second once.
+                QList<Progress::Span> spans;
+                for (const auto& [from, to] : ranges_) spans.append({from * 5, to * 5});
+                Progress::AddViewing(lid_, cid_, media->id, spans, media->duration);
                 ranges_.clear();
+                ShowProgress();
             }
             engine_->Stop(deferReport);
             emit DownloadsPaused(false, QByteArray());
@@ -654,8 +702,11 @@ void Win::DeleteFiles(WMedia* media) {
 
 void Win::ExamDone(WExam* exam, const QByteArray& record) {
     server_->Upload(-2, lid_, cid_, record, false);
-    if (exam->passed)
+    if (exam->passed) {
         user_ = CourseStore::AddPassedExam(lid_, user_, exam->id);
+        Progress::SetDone(lid_, cid_, exam->id, true);
+        ShowProgress();  // the items behind it lose their lock
+    }
 }
 
 bool Win::ExamRunning() {

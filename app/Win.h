@@ -78,6 +78,8 @@ public:
     // An exam attempt ended with a result for the publisher: it goes out through the report
     // queue, and a pass is kept in the package user document.
     void ExamDone(WExam* exam, const QByteArray& record);
+    void MarkDone(WContent* item, bool done) override;
+    void Continue(const QByteArray& lid, const QByteArray& cid, const QByteArray& item) override;
     WPane* DownloadList(QWidget* parent) override;
     void Schedule(int from, int till) override;
     // Shows the "exam is not over" notice and returns true while an exam is under way.
@@ -156,6 +158,10 @@ private:
     // A lesson ended: the card for what follows it in the course, unless the learner turned it off.
     void OfferNext();
     void NextAccepted();
+    // The open course's rows marked with what the learner has done, as the store has it.
+    void ShowProgress();
+    // An article shown to its end is done.
+    void ArticleRead();
     // Where the learner left the window and the course, stored at close and brought back at start.
     void StoreState();
     void RestoreState();
@@ -187,6 +193,7 @@ private:
     QPointer<WExam> exam_;
     QPointer<WContent> next_;     // what the next-lesson card offers
     QList<int> restoreSegments_;  // unfolded again once the course restored at start has opened
+    QByteArray continue_;         // the item Continue opens once its course has opened
     WMain* main_ = nullptr;
     WSide* side_ = nullptr;
     QSizeGrip* grip_ = nullptr;

@@ -3,7 +3,8 @@
 // Run through scripts/bench (Xvfb, a null sink, the full demo course, mpv and curl).
 // "qxbench surface" runs only the figures of the window's own path to the screen (the player
 // area with its CPU and GPU surfaces beside mpv's x11 and gpu outputs).
-// "qxbench library" runs only the course screen figures, which need no demo; "qxbench queue"
+// "qxbench library" runs only the library and course screen figures, which need no demo (the
+// goal for 200 courses and for 2,000 items with progress is under 300 ms each); "qxbench queue"
 // only the download queue's, on the quick demo with a big lecture.
 
 #include <sys/resource.h>
@@ -12,10 +13,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -27,6 +31,7 @@
 #include "BenchSurface.h"
 #include "app/core/BuildSettings.h"
 #include "app/core/DownloadStore.h"
+#include "app/core/Progress.h"
 #include "app/core/Resources.h"
 #include "app/core/Settings.h"
 #include "app/core/Store.h"
@@ -35,6 +40,8 @@
 #include "common/TestMain.h"
 #include "library/RowLook.h"
 #include "library/SCourse.h"
+#include "library/SCourses.h"
+#include "library/WCourse.h"
 #include "library/WMedia.h"
 #include "media/Decoder.h"
 #include "media/Downloader.h"
@@ -706,10 +713,16 @@ QJsonArray LongCourse(int entries) {
     return content;
 }
 
-// Time from asking for the course screen to its first painted frame, and the peak memory.
-void OpenCourse(int entries) {
+// Time from asking for the course screen to its first painted frame, and the peak memory; with
+// progress, every other item partly watched and every fifth done, marks and counts included.
+void OpenCourse(int entries, bool progress = false) {
     QTemporaryDir dir;
     const QJsonArray content = LongCourse(entries);
+    QHash<QByteArray, Progress::Item> records;
+    if (progress)
+        for (int i = 0; i < entries; i += 2)
+            records.insert(QByteArray::fromHex(QString("%1").arg(i, 24, 16, QChar('0')).toLatin1()),
+                           {30, i % 5 == 0, 0});
     QList<double> times;
     for (int i = 0; i < kRuns; ++i) {
         SCourse screen;
@@ -717,14 +730,67 @@ void OpenCourse(int entries) {
         QElapsedTimer t;
         t.start();
         screen.Build(QDir(dir.path()), {{"name", "long"}}, content, {});
+        if (progress)
+            screen.ShowProgress(records);
         screen.repaint();
         QCoreApplication::processEvents();
         times << t.nsecsElapsed() / 1e6;
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    Line(qPrintable(QString("course_open_%1").arg(entries)), Median(times), "ms", 0);
-    Line(qPrintable(QString("course_open_%1_peak_rss").arg(entries)), usage.ru_maxrss / 1024.0, "MiB", 0);
+    const QString name = QString("course_open_%1%2").arg(entries).arg(progress ? "_progress" : "");
+    Line(qPrintable(name), Median(times), "ms", 0);
+    Line(qPrintable(name + "_peak_rss"), usage.ru_maxrss / 1024.0, "MiB", 0);
+}
+
+// Time from asking for the library to its first painted frame: courses each with a picture of
+// their own, a progress bar and a last item.
+void OpenLibrary(int courses) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("data");
+    QImage cover(640, 360, QImage::Format_RGB32);
+    cover.fill(QColor(40, 90, 160));
+    const QByteArray lid = QByteArray::fromHex("5a17c0de00d1ce0000c0ffee");
+    QSqlDatabase::database().transaction();
+    for (int c = 0; c < courses; ++c) {
+        const QString picture = QString("cover%1.jpg").arg(c);
+        cover.save(dir.filePath("data/" + picture));
+        const QByteArray cid = QByteArray::fromHex(QString("%1").arg(c + 1, 24, 16, QChar('0')).toLatin1());
+        QSqlQuery q;
+        q.prepare("REPLACE INTO courses (lid, cid, info, data, path, last) VALUES (?, ?, ?, '[]', ?, ?)");
+        q.addBindValue(lid);
+        q.addBindValue(cid);
+        q.addBindValue(QString::fromUtf8(QJsonDocument(QJsonObject{{"name", QString("Course %1").arg(c)},
+                                                                   {"desc", "<p>What it teaches.</p>"},
+                                                                   {"img", picture}})
+                                             .toJson(QJsonDocument::Compact)));
+        q.addBindValue(dir.path());
+        q.addBindValue(c);
+        q.exec();
+        QList<QByteArray> ids;
+        for (int i = 0; i < 40; ++i)
+            ids << QByteArray::fromHex(QString("%1").arg(c * 100 + i, 24, 16, QChar('0')).toLatin1());
+        Progress::Keep(lid, cid, ids, {});
+        for (int i = 0; i < c % 40; ++i) Progress::SetDone(lid, cid, ids[i], true);
+        Progress::Touch(lid, cid, ids[c % 40], QString("Lesson %1").arg(c));
+    }
+    QSqlDatabase::database().commit();
+    QList<double> times, pictures;
+    for (int i = 0; i < kRuns; ++i) {
+        SCourses screen;
+        screen.resize(350, 700);
+        QElapsedTimer t;
+        t.start();
+        screen.Load();
+        screen.repaint();
+        QCoreApplication::processEvents();
+        times << t.nsecsElapsed() / 1e6;
+        // The pictures follow the first painting, a few per turn of the event loop.
+        Wait([&screen] { return screen.Rows().last()->Cover()->isVisible(); }, 20000);
+        pictures << t.nsecsElapsed() / 1e6;
+    }
+    Line(qPrintable(QString("library_open_%1").arg(courses)), Median(times), "ms", 0);
+    Line(qPrintable(QString("library_open_%1_pictures").arg(courses)), Median(pictures), "ms", 0);
 }
 }  // namespace
 
@@ -746,7 +812,9 @@ int main(int argc, char** argv) {
         RowLook::MakeMeasureFont();
         RowLook::FillIcons();
         std::printf("%-28s %10s %-4s %10s %6s\n", "figure", "value", "unit", "anchor", "ratio");
+        OpenLibrary(200);
         OpenCourse(2000);
+        OpenCourse(2000, true);
         OpenCourse(20000);
         Store::Close();
         return 0;

@@ -41,6 +41,18 @@ public:
         return nullptr;
     }
 
+    // Marks an item of the open course done or not done by hand.
+    virtual void MarkDone(WContent* item, bool done) {
+        Q_UNUSED(item)
+        Q_UNUSED(done)
+    }
+    // Opens a course of the library at the item opened last, where it was left.
+    virtual void Continue(const QByteArray& lid, const QByteArray& cid, const QByteArray& item) {
+        Q_UNUSED(lid)
+        Q_UNUSED(cid)
+        Q_UNUSED(item)
+    }
+
     // The night download window chosen on the settings screen, (-1, 0) when off.
     virtual void Schedule(int from, int till) {
         Q_UNUSED(from)

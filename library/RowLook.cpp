@@ -35,7 +35,7 @@ void RowLook::FillIcons() {
     QHash<QString, QPixmap>& icons = Icons();
     if (!icons.isEmpty())
         return;
-    for (const char* kind : {"vid", "aud", "exm", "txt", "dls"})
+    for (const char* kind : {"vid", "aud", "exm", "txt", "dls", "lock", "done"})
         icons.insert(kind, Render(QString(":/img/%1.svg").arg(kind), 13));
     icons.insert("uw", Render(":/img/arrow.svg", 15));
     icons.insert("ub", Render(":/img/arrow_b.svg", 15));

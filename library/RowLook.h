@@ -10,8 +10,9 @@ class QLabel;
 // names are measured with. The main window fills both once at start.
 class RowLook {
 public:
-    // The row pictures: item kinds ("vid", "aud", "exm", "txt", "dls") and the segment arrows
-    // ("uw", "ub", "dw", "db"); an unknown key gives an empty picture.
+    // The row pictures: item kinds ("vid", "aud", "exm", "txt", "dls"), the item marks ("lock",
+    // "done") and the segment arrows ("uw", "ub", "dw", "db"); an unknown key gives an empty
+    // picture.
     static void FillIcons();
     static QPixmap Icon(const QString& key);
     // The font whose average character is about 78 pixels wide; names are elided with it.

@@ -11,6 +11,7 @@
 #include "library/SafeHtml.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
+#include "library/WSegHead.h"
 #include "library/WSegment.h"
 #include "library/WText.h"
 #include "overlays/BButton.h"
@@ -109,6 +110,42 @@ QList<int> SCourse::Expanded() const {
             ++index;
         }
     return out;
+}
+
+void SCourse::ShowProgress(const QHash<QByteArray, Progress::Item>& records) {
+    for (WContent* item : items_) {
+        const Progress::Item record = records.value(item->id);
+        if (item->kind == WContent::Exam) {
+            item->ShowProgress(static_cast<WExam*>(item)->passed, 0);
+        } else {
+            // Short of done, the line never reads full.
+            const int percent =
+                item->duration > 0 ? qMin(99, int(qint64(record.seen) * 100 / item->duration)) : 0;
+            item->ShowProgress(record.done, percent);
+        }
+        item->ShowLock();
+    }
+    for (WSearch* row : rows_)
+        if (auto* segment = qobject_cast<WSegment*>(row)) {
+            int done = 0;
+            for (WContent* item : segment->Items()) done += item->Done() ? 1 : 0;
+            segment->Head()->SetCount(done, segment->Items().size());
+        }
+}
+
+int SCourse::DoneCount() const {
+    int done = 0;
+    for (WContent* item : items_) done += item->Done() ? 1 : 0;
+    return done;
+}
+
+WContent* SCourse::Find(const QByteArray& id) const {
+    if (id.isEmpty())
+        return nullptr;
+    for (WContent* item : items_)
+        if (item->id == id)
+            return item;
+    return nullptr;
 }
 
 void SCourse::Expand(const QList<int>& segments) {

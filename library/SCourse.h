@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDir>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 
+#include "app/core/Progress.h"
 #include "overlays/WSPane.h"
 
 class BButton;
@@ -38,6 +40,14 @@ public:
     // The segments shown unfolded, by their place among the segments, and the same unfolded again.
     QList<int> Expanded() const;
     void Expand(const QList<int>& segments);
+
+    // Marks every row with what the learner has done (exams by their pass, the others by the
+    // records given) and counts the done items of each segment; the lock marks follow the passes.
+    void ShowProgress(const QHash<QByteArray, Progress::Item>& records);
+    // Items done, of all items, as last shown.
+    int DoneCount() const;
+    // The item with this id, if the course has it.
+    WContent* Find(const QByteArray& id) const;
 
 private:
     static constexpr int kFlushRows = 50;  // pending requests stay few, flushes stay rare

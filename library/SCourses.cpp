@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/core/CourseStore.h"
+#include "app/core/Progress.h"
 #include "library/Host.h"
 #include "library/WAddCourse.h"
 #include "library/WCourse.h"
@@ -20,6 +22,8 @@ SCourses::SCourses(QWidget* parent) : WSPane(parent) {
     HeadRow()->addWidget(downloads_);
     HeadRow()->addWidget(settings_);
     HeadRow()->addWidget(add_);
+    pictures_.setInterval(0);
+    connect(&pictures_, &QTimer::timeout, this, &SCourses::ShowPictures);
     connect(add_, &QPushButton::clicked, this, [this] {
         if (Host* host = Host::Of(this))
             WAddCourse::Open(window(), host->Client(), [this] { Load(); });
@@ -29,25 +33,55 @@ SCourses::SCourses(QWidget* parent) : WSPane(parent) {
 bool SCourses::Load() {
     ClearSearch();
     rows_.clear();
+    nextPicture_ = 0;
     auto* root = new QWidget;
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(15, 15, 15, 15);
     layout->setSpacing(15);
 
     QSqlError error;
+    const QHash<QByteArray, Progress::Summary> progress = Progress::Summaries();
     for (const CourseStore::Course& course : CourseStore::List(&error)) {
-        auto* row = new WCourse(this, course);
+        auto* row = new WCourse(this, course, progress.value(course.lid + course.cid));
         layout->addWidget(row);
         rows_.append(row);
     }
     if (Host* host = Host::Of(this))
         host->DbError(error);
+    welcome_ = nullptr;
+    if (rows_.isEmpty()) {
+        welcome_ = new QWidget(root);
+        welcome_->setObjectName("welcome");
+        auto* column = new QVBoxLayout(welcome_);
+        column->setContentsMargins(10, 30, 10, 10);
+        column->setSpacing(15);
+        auto* text = new QLabel(tr("Library Welcome."), welcome_);
+        text->setObjectName("text");
+        text->setWordWrap(true);
+        text->setAlignment(Qt::AlignCenter);
+        column->addWidget(text);
+        auto* add = new QPushButton(tr("Add Course"), welcome_);
+        add->setObjectName("add");
+        add->setCursor(Qt::PointingHandCursor);
+        connect(add, &QPushButton::clicked, add_, &QPushButton::click);
+        column->addWidget(add, 0, Qt::AlignHCenter);
+        layout->addWidget(welcome_);
+    }
     layout->addStretch();
     SetContent(root);
     show();
+    if (!rows_.isEmpty())
+        pictures_.start();
     QApplication::processEvents();
     setEnabled(true);
     return !rows_.isEmpty();
+}
+
+void SCourses::ShowPictures() {
+    const int end = qMin(nextPicture_ + kPictureBatch, rows_.size());
+    for (; nextPicture_ < end; ++nextPicture_) rows_[nextPicture_]->ShowPicture();
+    if (nextPicture_ >= rows_.size())
+        pictures_.stop();
 }
 
 void SCourses::Leave() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QTimer>
 
 #include "overlays/WSPane.h"
 
@@ -21,6 +22,8 @@ public:
     void search(const QString& text) override;
 
     QList<WCourse*> Rows() const { return rows_; }
+    // The welcome an empty library shows instead of rows, with its own Add Course button.
+    QWidget* Welcome() const { return welcome_; }
     BButton* DownloadsButton() const { return downloads_; }
     BButton* SettingsButton() const { return settings_; }
     BButton* AddButton() const { return add_; }
@@ -33,5 +36,13 @@ private:
     BButton* downloads_;
     BButton* settings_;
     BButton* add_;
+    // Pictures are read a few at a time once the list shows: reading them all first would keep
+    // a long library from appearing.
+    static constexpr int kPictureBatch = 8;
+    void ShowPictures();
+
     QList<WCourse*> rows_;
+    QWidget* welcome_ = nullptr;
+    QTimer pictures_;
+    int nextPicture_ = 0;
 };

@@ -2,7 +2,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
@@ -15,6 +17,7 @@
 #include "library/Host.h"
 #include "library/RowLook.h"
 #include "library/SafeHtml.h"
+#include "library/WAction.h"
 #include "library/WExam.h"
 #include "library/WSegHead.h"
 #include "library/WSegment.h"
@@ -37,6 +40,7 @@ WContent::WContent(Kind kind, int number, const QJsonObject& entry, WSegment* se
     auto* header = new QWidget(this);
     header->setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(header);
+    headRow_ = row;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     nameLabel_ = new QLabel(header);
@@ -44,6 +48,7 @@ WContent::WContent(Kind kind, int number, const QJsonObject& entry, WSegment* se
     nameLabel_->setTextFormat(Qt::PlainText);
     Bidi::SetText(nameLabel_, RowLook::Elide(QString::number(number) + ". " + name));
     nameLabel_->setToolTip(SafeHtml::Tip(name));
+    nameLabel_->setMinimumWidth(1);  // the marks may leave less room than the elided name
     // The name takes the free width so that it starts at its own side of the row.
     row->addWidget(nameLabel_, 1);
     if (duration > 0) {
@@ -56,6 +61,69 @@ WContent::WContent(Kind kind, int number, const QJsonObject& entry, WSegment* se
     iconLabel_->setPixmap(RowLook::Icon(type));
     row->addWidget(iconLabel_);
     layout->addWidget(header);
+    ShowLock();
+}
+
+void WContent::ShowLock() {
+    const bool locked = !Unlocked();
+    if (locked && !lockMark_) {
+        lockMark_ = new QLabel(nameLabel_->parentWidget());
+        lockMark_->setObjectName("lock");
+        lockMark_->setPixmap(RowLook::Icon("lock"));
+        lockMark_->setContentsMargins(0, 0, 5, 0);
+        lockMark_->setToolTip(tr("Locked Item."));
+        headRow_->insertWidget(0, lockMark_);
+    }
+    if (lockMark_)
+        lockMark_->setVisible(locked);
+}
+
+void WContent::ShowProgress(bool done, int percent) {
+    done_ = done;
+    percent_ = qBound(0, percent, 100);
+    if (done && !doneMark_) {
+        doneMark_ = new QLabel(nameLabel_->parentWidget());
+        doneMark_->setObjectName("done");
+        doneMark_->setPixmap(RowLook::Icon("done"));
+        doneMark_->setContentsMargins(0, 0, 4, 0);
+        doneMark_->setToolTip(tr("Done"));
+        headRow_->insertWidget(headRow_->indexOf(iconLabel_), doneMark_);
+    }
+    if (doneMark_)
+        doneMark_->setVisible(done);
+    const bool line = !done && percent_ > 0;
+    if (line && !seenBar_) {
+        seenBar_ = new QProgressBar(this);
+        seenBar_->setObjectName("seen");
+        seenBar_->setRange(0, 100);
+        seenBar_->setTextVisible(false);
+        seenBar_->setFixedHeight(2);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(1, seenBar_);
+    }
+    if (seenBar_) {
+        seenBar_->setValue(percent_);
+        seenBar_->setVisible(line);
+    }
+}
+
+QList<QAction*> WContent::MenuActions(QWidget* menu) {
+    // An exam is done by passing it, never by hand.
+    if (!Playable() || kind == Exam)
+        return {};
+    auto* mark = new WAction(done_ ? tr("Mark as Not Done") : tr("Mark as Done"), menu);
+    const bool done = !done_;
+    connect(mark, &QAction::triggered, this, [this, done] {
+        if (Host* host = Host::Of(this))
+            host->MarkDone(this, done);
+    });
+    return {mark};
+}
+
+void WContent::Menu(const QPoint& pos) {
+    QMenu menu(this);
+    menu.addActions(MenuActions(&menu));
+    if (!menu.isEmpty())
+        menu.exec(pos);
 }
 
 void WContent::MakeDesc() {
@@ -138,6 +206,8 @@ QString WContent::DirectionMark(const QString& html) {
 void WContent::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         Open();
+    else if (event->button() == Qt::RightButton)
+        Menu(event->globalPos());
     event->accept();
 }
 

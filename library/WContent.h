@@ -6,7 +6,10 @@
 
 #include "library/WSearch.h"
 
+class QAction;
+class QHBoxLayout;
 class QLabel;
+class QProgressBar;
 class WExam;
 class WSegment;
 
@@ -31,7 +34,24 @@ public:
 
     bool search(const QString& text) override;
 
+    // What the learner has done of the item: a mark once done, else a thin line for the share
+    // watched (none at 0). The marks are made on first need: a long course has few of them.
+    void ShowProgress(bool done, int percent);
+    // The lock mark up front while the gating exam is not passed.
+    void ShowLock();
+    bool Done() const { return done_; }
+    int Percent() const { return percent_; }
+
+    // The row's context menu at a global position; nothing when it has no entries.
+    void Menu(const QPoint& pos);
+    // The entries Menu() would show, without running it: marking a lesson or an article done
+    // or not done by hand.
+    virtual QList<QAction*> MenuActions(QWidget* menu);
+
     QLabel* NameLabel() const { return nameLabel_; }
+    QLabel* LockMark() const { return lockMark_; }
+    QLabel* DoneMark() const { return doneMark_; }
+    QProgressBar* SeenBar() const { return seenBar_; }
     QLabel* TimeLabel() const { return timeLabel_; }
     QLabel* IconLabel() const { return iconLabel_; }
 
@@ -64,7 +84,13 @@ private:
     void MakeDesc();
 
     bool descMade_ = false;
+    QHBoxLayout* headRow_;
     QLabel* nameLabel_;
+    QLabel* lockMark_ = nullptr;
+    QLabel* doneMark_ = nullptr;
+    QProgressBar* seenBar_ = nullptr;
+    bool done_ = false;
+    int percent_ = 0;
     QLabel* timeLabel_ = nullptr;
     QLabel* iconLabel_;
     bool active_ = false;

@@ -1,12 +1,16 @@
 #include "WCourse.h"
 
 #include <QDir>
+#include <QHBoxLayout>
+#include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -23,11 +27,17 @@
 #include "library/WContent.h"
 #include "platform/Platform.h"
 
-WCourse::WCourse(SCourses* screen, const CourseStore::Course& course)
+namespace {
+constexpr QSize kCover(96, 54);     // a 16:9 picture at the height of two text lines
+constexpr int kPictureSide = 8192;  // larger pictures are not decoded, as in descriptions
+}  // namespace
+
+WCourse::WCourse(SCourses* screen, const CourseStore::Course& course, const Progress::Summary& progress)
     : lid(course.lid),
       cid(course.cid),
       seg(course.seg),
       path(course.path),
+      progress(progress),
       screen_(screen),
       info_(course.info) {
     setObjectName("course");
@@ -36,7 +46,17 @@ WCourse::WCourse(SCourses* screen, const CourseStore::Course& course)
     name = doc.value("name").toString();
     desc = doc.value("desc").toString();
 
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(10);
+    cover_ = new QLabel(this);
+    cover_->setObjectName("cover");
+    cover_->setFixedSize(kCover);
+    cover_->setAlignment(Qt::AlignCenter);
+    cover_->hide();  // until the list has been painted and the picture read
+    outer->addWidget(cover_, 0, Qt::AlignTop);
+    auto* layout = new QVBoxLayout;
+    outer->addLayout(layout, 1);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
     nameLabel_ = new QLabel(this);
@@ -45,6 +65,9 @@ WCourse::WCourse(SCourses* screen, const CourseStore::Course& course)
     nameLabel_->setCursor(Qt::PointingHandCursor);
     nameLabel_->setTextFormat(Qt::PlainText);
     nameLabel_->setToolTip(SafeHtml::Tip(name));
+    // Beside the picture the column is narrower than an elided name: it is clipped, never
+    // widening the row past the sidebar.
+    nameLabel_->setMinimumWidth(1);
     layout->addWidget(nameLabel_);
     descLabel_ = new QLabel(this);
     descLabel_->setObjectName("desc");
@@ -58,6 +81,58 @@ WCourse::WCourse(SCourses* screen, const CourseStore::Course& course)
                         QDir(path).filePath("data")));
     Bidi::Follow(descLabel_, WContent::DirectionMark(desc));
     layout->addWidget(descLabel_);
+
+    // A course never opened has no count of its items yet, and nothing to show.
+    if (progress.items > 0) {
+        bar_ = new QProgressBar(this);
+        bar_->setObjectName("progress");
+        bar_->setRange(0, progress.items);
+        bar_->setValue(qMin(progress.done, progress.items));
+        bar_->setTextVisible(false);
+        bar_->setFixedHeight(4);
+        bar_->setToolTip(tr("%1 of %2 done").arg(progress.done).arg(progress.items));
+        layout->addWidget(bar_);
+    }
+    if (!progress.last.isEmpty()) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(5);
+        last_ = new QLabel(this);
+        last_->setObjectName("last");
+        last_->setTextFormat(Qt::PlainText);
+        last_->setWordWrap(true);  // a long lesson name takes a second line rather than being cut
+        Bidi::SetText(last_, tr("Last watched: %1").arg(Bidi::Name(RowLook::Elide(progress.lastName))));
+        row->addWidget(last_, 1);
+        continue_ = new QPushButton(tr("Continue"), this);
+        continue_->setObjectName("continue");
+        continue_->setCursor(Qt::PointingHandCursor);
+        connect(continue_, &QPushButton::clicked, this, [this] {
+            if (Host* host = Host::Of(this))
+                host->Continue(lid, cid, this->progress.last);
+        });
+        row->addWidget(continue_, 0, Qt::AlignTop);
+        layout->addLayout(row);
+    }
+}
+
+void WCourse::ShowPicture() {
+    const QPixmap picture = Picture();
+    cover_->setPixmap(picture);
+    cover_->setVisible(!picture.isNull());
+}
+
+QPixmap WCourse::Picture() const {
+    const QString img = QJsonDocument::fromJson(info_).object().value("img").toString();
+    if (!Server::SafePictureName(img) || path.isEmpty())
+        return QPixmap();
+    QImageReader reader(QDir(path).filePath("data/" + img));
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kPictureSide || size.height() > kPictureSide)
+        return QPixmap();
+    // Decoded small: a long library holds many pictures.
+    reader.setScaledSize(size.scaled(kCover * devicePixelRatioF(), Qt::KeepAspectRatio));
+    QPixmap pixmap = QPixmap::fromImage(reader.read());
+    pixmap.setDevicePixelRatio(devicePixelRatioF());
+    return pixmap;
 }
 
 QString WCourse::SupportUrl() const {
@@ -87,6 +162,9 @@ QList<QAction*> WCourse::MenuActions(QObject* menu) {
     add(tr("Change Storage Location"), [this] { ChangeLocation(); });
     if (HasFiles())
         add(tr("Delete Files"), [this] { DeleteFiles(); });
+    add(tr("Reset Progress"), [this] {
+        ResetProgress();
+    })->setEnabled(progress.done > 0 || !progress.last.isEmpty());
     add(tr("Delete Course"), [this] { DeleteCourse(); });
     return actions;
 }
@@ -177,6 +255,23 @@ void WCourse::DeleteCourse() {
                         });
                     })
         ->SetMessage(tr("Delete %1 Course?").arg(Bidi::Name(name.toHtmlEscaped())), true);
+}
+
+void WCourse::ResetProgress() {
+    const QByteArray l = lid, c = cid;
+    QPointer<SCourses> screen = screen_;
+    (new WDialog(window()))
+        ->AddButton(tr("Cancel"))
+        ->AddButton(tr("Reset Progress"),
+                    [l, c, screen] {
+                        Progress::Reset(l, c);
+                        // After the dialog's handler has returned, since the list replaces this row.
+                        QTimer::singleShot(1, screen, [screen] {
+                            if (screen)
+                                emit screen->Changed();
+                        });
+                    })
+        ->SetMessage(tr("Reset %1 Progress?").arg(Bidi::Name(name.toHtmlEscaped())), true);
 }
 
 void WCourse::mouseReleaseEvent(QMouseEvent* event) {

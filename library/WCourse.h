@@ -5,21 +5,28 @@
 #include <QWidget>
 
 #include "app/core/CourseStore.h"
+#include "app/core/Progress.h"
 
 class QAction;
 class QLabel;
+class QProgressBar;
+class QPushButton;
 class SCourses;
 
-// One course of the library: its name and description; a click opens it, the menu
-// reaches its web pages and its files.
+// One course of the library: its picture, name and description, how far the learner has come
+// and what they opened last; a click opens it, Continue opens it at that item, the menu reaches
+// its web pages, its files and its progress.
 class WCourse : public QWidget {
     Q_OBJECT
 public:
-    WCourse(SCourses* screen, const CourseStore::Course& course);
+    WCourse(SCourses* screen, const CourseStore::Course& course, const Progress::Summary& progress = {});
+
+    // Reads the course's own picture and shows it beside the texts (nothing without one).
+    void ShowPicture();
 
     // The context menu at a global position.
     void Menu(const QPoint& pos);
-    // The six entries Menu() shows, parented to menu.
+    // The entries Menu() shows, parented to menu.
     QList<QAction*> MenuActions(QObject* menu);
 
     // Removes what the course put into its storage folder: the media files named by its
@@ -34,6 +41,12 @@ public:
     const QString seg;
     QString path;
     QString name, desc;
+    const Progress::Summary progress;
+
+    QLabel* Cover() const { return cover_; }
+    QProgressBar* Bar() const { return bar_; }
+    QLabel* LastLabel() const { return last_; }
+    QPushButton* ContinueButton() const { return continue_; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -46,9 +59,16 @@ private:
     bool HasFiles() const;
     void DeleteFiles();
     void DeleteCourse();
+    void ResetProgress();
+    // The course's own picture, made small as it is read; empty without one.
+    QPixmap Picture() const;
 
     SCourses* const screen_;
     const QByteArray info_;
     QLabel* nameLabel_;
     QLabel* descLabel_;
+    QLabel* cover_;
+    QProgressBar* bar_ = nullptr;
+    QLabel* last_ = nullptr;
+    QPushButton* continue_ = nullptr;
 };

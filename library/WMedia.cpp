@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -75,14 +74,7 @@ QList<QAction*> WMedia::MenuActions(QWidget* menu) {
         connect(del, &QAction::triggered, this, &WMedia::ConfirmDelete);
         actions.append(del);
     }
-    return actions;
-}
-
-void WMedia::Menu(const QPoint& pos) {
-    QMenu menu(this);
-    menu.addActions(MenuActions(&menu));
-    if (!menu.isEmpty())
-        menu.exec(pos);
+    return actions + WContent::MenuActions(menu);
 }
 
 void WMedia::ConfirmDelete() {

@@ -27,11 +27,9 @@ public:
     // The variant the menu offers: the low-complexity one when it is preferred and exists.
     bool MenuVariant() const;
 
-    // The row's context menu at a global position: add the variant to the download list
-    // while its file is short, delete the files while it exists.
-    void Menu(const QPoint& pos);
-    // The entries Menu() would show, without running it.
-    QList<QAction*> MenuActions(QWidget* menu);
+    // The row's context menu adds the variant to the download list while its file is short and
+    // deletes the files while it exists, before the entries every item has.
+    QList<QAction*> MenuActions(QWidget* menu) override;
 
     const bool audio;
     const QString img;     // picture file name in the data folder

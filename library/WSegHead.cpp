@@ -22,6 +22,9 @@ WSegHead::WSegHead(WSegment* segment) : QWidget(segment), segment_(segment) {
     name_->setTextFormat(Qt::PlainText);
     Bidi::SetText(name_, RowLook::Elide(segment->name));
     name_->setToolTip(SafeHtml::Tip(segment->name));
+    // The done count beside it may leave less room than the elided name needs: clipped then,
+    // never widening the list past the sidebar.
+    name_->setMinimumWidth(1);
     layout->addWidget(name_, 1);
     arrow_ = new QLabel(this);
     opacity_ = new QGraphicsOpacityEffect(arrow_);
@@ -33,6 +36,17 @@ WSegHead::WSegHead(WSegment* segment) : QWidget(segment), segment_(segment) {
 
 void WSegHead::SetExpanded(bool expanded) {
     arrow_->setPixmap(RowLook::Icon((expanded ? "d" : "u") + BuildSettings::Get().iconVariant));
+}
+
+void WSegHead::SetCount(int done, int total) {
+    if (!count_) {
+        count_ = new QLabel(this);
+        count_->setObjectName("count");
+        count_->setContentsMargins(8, 0, 8, 0);
+        static_cast<QHBoxLayout*>(layout())->insertWidget(layout()->indexOf(arrow_), count_);
+    }
+    count_->setText(tr("%1 of %2 done").arg(done).arg(total));
+    count_->setVisible(total > 0);
 }
 
 void WSegHead::SetCollapsible(bool collapsible) {

@@ -16,10 +16,13 @@ public:
     void SetExpanded(bool expanded);
     // While its segment holds the active item the heading ignores clicks and dims its arrow.
     void SetCollapsible(bool collapsible);
+    // "n of m done" beside the arrow; nothing for a segment without items.
+    void SetCount(int done, int total);
 
     bool Collapsible() const { return collapsible_; }
     QLabel* Name() const { return name_; }
     QLabel* Arrow() const { return arrow_; }
+    QLabel* Count() const { return count_; }
     double ArrowOpacity() const;
 
 protected:
@@ -29,6 +32,7 @@ private:
     WSegment* const segment_;
     QLabel* name_;
     QLabel* arrow_;
+    QLabel* count_ = nullptr;
     QGraphicsOpacityEffect* opacity_;
     bool collapsible_ = true;
 };

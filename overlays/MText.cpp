@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include "library/SafeHtml.h"
 #include "library/WText.h"
@@ -32,6 +33,8 @@ MText::MText(QWidget* parent) : QTextBrowser(parent) {
     // The browser never follows a link itself: that would load a local file into the view.
     setOpenLinks(false);
     setOpenExternalLinks(false);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &MText::CheckEnd);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &MText::CheckEnd);
     connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
         if (SafeHtml::WebLink(url))
             Platform::Get().OpenUrl(url);
@@ -54,12 +57,23 @@ QString MText::Tidy(QString html) {
     return html.replace(breakBefore, "<\\1");
 }
 
+void MText::CheckEnd() {
+    const QScrollBar* bar = verticalScrollBar();
+    if (ended_ || !isVisible() || bar->value() < bar->maximum())
+        return;
+    ended_ = true;
+    emit ReadToEnd();
+}
+
 void MText::Show(WText* item) {
     if (item)
         Show(item->name, item->html, item->folder.filePath("data"));
 }
 
 void MText::Show(const QString& name, const QString& html, const QString& dataFolder) {
+    ended_ = false;
+    // The view lays the article out once shown; one that fits has its end in sight from the start.
+    QTimer::singleShot(0, this, &MText::CheckEnd);
     pictures_.clear();
     data_ = dataFolder;
     setHtml(SafeHtml::Clean("<h2 style='text-align: center;'>" + name.toHtmlEscaped() + "</h2>" + Tidy(html),

@@ -29,13 +29,19 @@ public:
 
     QVariant loadResource(int type, const QUrl& name) override;
 
+signals:
+    // The learner has seen the article's end (at once for one that fits the view); once per Show.
+    void ReadToEnd();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FitPictures();
     void FindPictures();
+    void CheckEnd();
 
     QList<int> pictures_;
     QString data_;
+    bool ended_ = true;
 };

@@ -14,6 +14,7 @@
 
 #include "app/core/Log.h"
 #include "app/core/NoteStore.h"
+#include "app/core/Progress.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -82,14 +83,16 @@ bool Store::Open() {
         }
     } else if (version != 1) {
         // A later program's store is used as it is, but for the package table the library's
-        // queries join and the learner's notes table, which such a store may not have.
+        // queries join and the learner's notes and progress tables, which such a store may not have.
         qCInfo(lcStore) << "store version" << version << "used as it is";
         QSqlQuery().exec(kPackages);
         NoteStore::CreateTable();
+        Progress::CreateTables();
         return true;
     }
     QSqlQuery().exec(kPackages);
     NoteStore::CreateTable();
+    Progress::CreateTables();
     Migrate(folder);
     return true;
 }

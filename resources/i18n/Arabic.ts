@@ -340,6 +340,10 @@
         <source>Add Course</source>
         <translation>إضافة دورة</translation>
     </message>
+    <message>
+        <source>Library Welcome.</source>
+        <translation>مرحبًا! مكتبتك فارغة. أضف دورة بالمفتاح الذي تلقيته من الناشر.</translation>
+    </message>
 </context>
 <context>
     <name>WCourse</name>
@@ -386,6 +390,26 @@
     <message>
         <source>Delete %1 Course?</source>
         <translation>لن يؤدي حذف الدورة إلى حذف ملفاتها. هل أنت متأكد من أنك تريد حذف «%1‏»؟</translation>
+    </message>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation>%1 من %2 مكتمل</translation>
+    </message>
+    <message>
+        <source>Last watched: %1</source>
+        <translation>آخر ما شوهد: %1</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>متابعة</translation>
+    </message>
+    <message>
+        <source>Reset Progress</source>
+        <translation>إعادة ضبط التقدم</translation>
+    </message>
+    <message>
+        <source>Reset %1 Progress?</source>
+        <translation>هل أنت متأكد من أنك تريد إعادة ضبط تقدمك في %1؟</translation>
     </message>
 </context>
 <context>
@@ -603,6 +627,22 @@
         <source>Close</source>
         <translation>إغلاق</translation>
     </message>
+    <message>
+        <source>Locked Item.</source>
+        <translation>اجتز الاختبار الذي يسبق هذا الجزء لفتحه.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>مكتمل</translation>
+    </message>
+    <message>
+        <source>Mark as Done</source>
+        <translation>وضع علامة كمكتمل</translation>
+    </message>
+    <message>
+        <source>Mark as Not Done</source>
+        <translation>وضع علامة كغير مكتمل</translation>
+    </message>
 </context>
 <context>
     <name>MNext</name>
@@ -781,6 +821,13 @@
     <message>
         <source>Close</source>
         <translation>إغلاق</translation>
+    </message>
+</context>
+<context>
+    <name>WSegHead</name>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation>%1 من %2 مكتمل</translation>
     </message>
 </context>
 </TS>

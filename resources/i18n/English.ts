@@ -344,6 +344,10 @@
         <source>Add Course</source>
         <translation>Add Course</translation>
     </message>
+    <message>
+        <source>Library Welcome.</source>
+        <translation>Welcome! Your library is empty. Add a course with the key you received from the publisher.</translation>
+    </message>
 </context>
 <context>
     <name>WCourse</name>
@@ -390,6 +394,26 @@
     <message>
         <source>Delete %1 Course?</source>
         <translation>Deleting the course will not delete its files. Are you sure you want to delete %1?</translation>
+    </message>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation>%1 of %2 done</translation>
+    </message>
+    <message>
+        <source>Last watched: %1</source>
+        <translation>Last watched: %1</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>Reset Progress</source>
+        <translation>Reset Progress</translation>
+    </message>
+    <message>
+        <source>Reset %1 Progress?</source>
+        <translation>Are you sure you want to reset your progress in %1?</translation>
     </message>
 </context>
 <context>
@@ -603,6 +627,22 @@
         <source>Close</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>Locked Item.</source>
+        <translation>Pass the exam before this item to open it.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Mark as Done</source>
+        <translation>Mark as Done</translation>
+    </message>
+    <message>
+        <source>Mark as Not Done</source>
+        <translation>Mark as Not Done</translation>
+    </message>
 </context>
 <context>
     <name>MNext</name>
@@ -781,6 +821,13 @@
     <message>
         <source>Close</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>WSegHead</name>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation>%1 of %2 done</translation>
     </message>
 </context>
 </TS>

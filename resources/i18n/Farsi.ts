@@ -344,6 +344,10 @@
         <source>Add Course</source>
         <translation>افزودن دوره</translation>
     </message>
+    <message>
+        <source>Library Welcome.</source>
+        <translation>خوش آمدید! کتابخانه شما خالی است. با کلیدی که از ناشر دریافت کرده‌اید یک دوره اضافه کنید.</translation>
+    </message>
 </context>
 <context>
     <name>WCourse</name>
@@ -390,6 +394,26 @@
     <message>
         <source>Delete %1 Course?</source>
         <translation>با حذف دوره، فایل‌های آن حذف نمی‌شوند. آیا از حذف «%1‏» اطمینان دارید؟</translation>
+    </message>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation>%1 از %2 انجام شده</translation>
+    </message>
+    <message>
+        <source>Last watched: %1</source>
+        <translation>آخرین بازدید: %1</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>ادامه</translation>
+    </message>
+    <message>
+        <source>Reset Progress</source>
+        <translation>پاک کردن پیشرفت</translation>
+    </message>
+    <message>
+        <source>Reset %1 Progress?</source>
+        <translation>آیا مطمئنید که می‌خواهید پیشرفت خود در %1 را پاک کنید؟</translation>
     </message>
 </context>
 <context>
@@ -607,6 +631,22 @@
         <source>Close</source>
         <translation>بستن</translation>
     </message>
+    <message>
+        <source>Locked Item.</source>
+        <translation>برای باز کردن این بخش، آزمون پیش از آن را بگذرانید.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>انجام شده</translation>
+    </message>
+    <message>
+        <source>Mark as Done</source>
+        <translation>علامت‌گذاری به عنوان انجام‌شده</translation>
+    </message>
+    <message>
+        <source>Mark as Not Done</source>
+        <translation>علامت‌گذاری به عنوان انجام‌نشده</translation>
+    </message>
 </context>
 <context>
     <name>MNext</name>
@@ -785,6 +825,13 @@
     <message>
         <source>Close</source>
         <translation>بستن</translation>
+    </message>
+</context>
+<context>
+    <name>WSegHead</name>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation>%1 از %2 انجام شده</translation>
     </message>
 </context>
 </TS>

@@ -344,6 +344,10 @@
         <source>Add Course</source>
         <translation>زیادکردنی خول</translation>
     </message>
+    <message>
+        <source>Library Welcome.</source>
+        <translation>بەخێربێیت! کتێبخانەکەت بەتاڵە. خولێک زیاد بکە بەو کلیلەی لە بڵاوکەرەوە وەرتگرتووە.</translation>
+    </message>
 </context>
 <context>
     <name>WCourse</name>
@@ -390,6 +394,26 @@
     <message>
         <source>Delete %1 Course?</source>
         <translation>سڕینەوەی خولەکە فایلەکانی ناسڕێتەوە. دڵنیایت لە سڕینەوەی «%1‏»؟</translation>
+    </message>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation>%1 لە %2 تەواوبووە</translation>
+    </message>
+    <message>
+        <source>Last watched: %1</source>
+        <translation>دوایین بینراو: %1</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>بەردەوامبوون</translation>
+    </message>
+    <message>
+        <source>Reset Progress</source>
+        <translation>سڕینەوەی پێشکەوتن</translation>
+    </message>
+    <message>
+        <source>Reset %1 Progress?</source>
+        <translation>دڵنیایت دەتەوێت پێشکەوتنەکەت لە %1 بسڕیتەوە؟</translation>
     </message>
 </context>
 <context>
@@ -607,6 +631,22 @@
         <source>Close</source>
         <translation>داخستن</translation>
     </message>
+    <message>
+        <source>Locked Item.</source>
+        <translation>بۆ کردنەوەی ئەم بەشە، تاقیکردنەوەی پێش ئەو تێپەڕێنە.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>تەواوبوو</translation>
+    </message>
+    <message>
+        <source>Mark as Done</source>
+        <translation>نیشانکردن وەک تەواوبوو</translation>
+    </message>
+    <message>
+        <source>Mark as Not Done</source>
+        <translation>نیشانکردن وەک تەواونەبوو</translation>
+    </message>
 </context>
 <context>
     <name>MNext</name>
@@ -785,6 +825,13 @@
     <message>
         <source>Close</source>
         <translation>داخستن</translation>
+    </message>
+</context>
+<context>
+    <name>WSegHead</name>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation>%1 لە %2 تەواوبووە</translation>
     </message>
 </context>
 </TS>

@@ -5,12 +5,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QNetworkAccessManager>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QSizeGrip>
 #include <QSqlError>
 
 #include "app/core/Bidi.h"
 #include "app/core/BuildSettings.h"
+#include "app/core/Progress.h"
 #include "common/RecordingPlatform.h"
 #include "library/LibraryFixture.h"
 #include "library/RowLook.h"
@@ -125,10 +127,46 @@ class TestWin : public QObject {
                    QJsonObject{{"type", "seg"}, {"name", "B"}, {"stat", 1}}, Entry("vid", 3), Prereq(4),
                    Entry("vid", 5), Entry("vid", 6)},
                   docs_.path() + "/course/", 5, kSeg, user);
+        QPointer<WContent> before = win_->Side()->Course() ? Item(0) : nullptr;
         win_->Course(QByteArray::fromHex(kLid.toLatin1()), QByteArray::fromHex(kCid.toLatin1()), false);
-        QTRY_COMPARE_WITH_TIMEOUT(win_->Side()->Course()->Items().size(), 6, 10000);
+        // A course opened before leaves its tree until the new one replaces it.
+        QTRY_VERIFY_WITH_TIMEOUT(!before && win_->Side()->Course()->Items().size() == 6, 10000);
     }
     MNext* Card() { return win_->Main()->NextCard(); }
+
+    // seg A [vid1 100 s, txt2, exm3], seg B [vid4 100 s, aud5 200 s]
+    QJsonArray Timed() {
+        return {QJsonObject{{"type", "seg"}, {"name", "A"}, {"stat", 1}},
+                Entry("vid", 1, {{"time", 100000}}),
+                Entry("txt", 2, {{"text", "<p>short</p>"}}),
+                Entry("exm", 3),
+                QJsonObject{{"type", "seg"}, {"name", "B"}, {"stat", 1}},
+                Entry("vid", 4, {{"time", 100000}}),
+                Entry("aud", 5, {{"time", 200000}})};
+    }
+    void OpenTimed(const QJsonArray& data, int items) {
+        AddCourse(kLid, kCid, {{"name", "Timed"}}, data, docs_.path() + "/course/", 5, kSeg);
+        QPointer<WContent> before = win_->Side()->Course() ? Item(0) : nullptr;
+        win_->Course(QByteArray::fromHex(kLid.toLatin1()), QByteArray::fromHex(kCid.toLatin1()), false);
+        QTRY_VERIFY_WITH_TIMEOUT(!before && win_->Side()->Course()->Items().size() == items, 10000);
+        QVERIFY(win_->CourseBusy());
+    }
+    WSegHead* Head(int segment) {
+        QList<WSegHead*> heads;
+        for (WSearch* row : win_->Side()->Course()->Rows())
+            if (auto* s = qobject_cast<WSegment*>(row))
+                heads << s->Head();
+        return heads.value(segment);
+    }
+    void Restart() {
+        win_->close();
+        win_.reset();
+        store_->settings->Load();
+        win_ = std::make_unique<Win>();
+        auto engine = std::make_unique<FakeEngine>();
+        engine_ = engine.get();
+        win_->SetEngine(std::move(engine));
+    }
 
 private slots:
     void initTestCase() {
@@ -700,7 +738,7 @@ private slots:
         QVERIFY(list->Rows().last()->entry.low);
 
         const QList<QAction*> actions = media->MenuActions(nullptr);
-        QCOMPARE(actions.size(), 1);
+        QCOMPARE(actions.size(), 2);  // and Mark as Done
         actions[0]->trigger();
         Button(OpenDialog(win_.get()), "Delete File")->click();
         QVERIFY(!win_->ActiveItem());
@@ -866,6 +904,151 @@ private slots:
         QApplication::processEvents();
         QVERIFY(!win_->CourseBusy());
         QVERIFY(win_->Side()->isVisible() && win_->Side()->Courses()->isVisible());
+    }
+
+    // What is watched of a lesson counts once however often it is seen; at 90 % it is done,
+    // short of that the row shows how far; the segment head counts its done items.
+    void watchedMarks_data() {
+        QTest::addColumn<QList<int>>("reports");  // seconds; negative = jumped to -s
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("half") << QList<int>{0, 50} << false << 50;
+        QTest::newRow("half, seen three times") << QList<int>{0, 50, -1, 50, -10, 40} << false << 50;
+        QTest::newRow("overlapping to 85") << QList<int>{0, 60, -30, 85} << false << 85;
+        QTest::newRow("skipping the middle") << QList<int>{0, 40, -55, 100} << false << 85;
+        QTest::newRow("ninety") << QList<int>{0, 90} << true << 0;
+        QTest::newRow("jumped to the end") << QList<int>{0, 10, -95, 100} << false << 10;
+    }
+    void watchedMarks() {
+        QFETCH(QList<int>, reports);
+        QFETCH(bool, done);
+        QFETCH(int, percent);
+        OpenTimed(Timed(), 5);
+        QVERIFY(Head(0)->Count()->isVisible());
+        QCOMPARE(Head(0)->Count()->text(), QString("0 of 3 done"));
+        WContent* vid = Item(0);
+        win_->OpenItem(vid);
+        for (int r : reports) win_->OnPlaying(qAbs(r), r < 0);
+        win_->CloseItem(false, false);
+        QCOMPARE(vid->Done(), done);
+        QCOMPARE(vid->DoneMark() && vid->DoneMark()->isVisibleTo(vid), done);
+        if (!done) {
+            QCOMPARE(vid->Percent(), percent);
+            QVERIFY(vid->SeenBar() && vid->SeenBar()->isVisibleTo(vid));
+            QCOMPARE(vid->SeenBar()->value(), percent);
+        }
+        QCOMPARE(Head(0)->Count()->text(), QString("%1 of 3 done").arg(done ? 1 : 0));
+    }
+
+    // An article is done once shown to its end; an exam once passed, which also takes the lock
+    // marks off the items behind it.
+    void articlesExamsAndLocks() {
+        OpenLessons();
+        for (int i : {4, 5}) QVERIFY(Item(i)->LockMark() && Item(i)->LockMark()->isVisibleTo(Item(i)));
+        for (int i : {0, 1, 2, 3}) QVERIFY(!Item(i)->LockMark() || Item(i)->LockMark()->isHidden());
+        win_->CloseCourse(0, 0, QString());
+        OpenLessons({{"exams", QJsonArray{Hex(4)}}});
+        for (int i : {4, 5}) QVERIFY(!Item(i)->LockMark() || Item(i)->LockMark()->isHidden());
+        QVERIFY(Item(3)->Done());
+        QCOMPARE(Head(1)->Count()->text(), QString("1 of 4 done"));
+        win_->CloseCourse(0, 0, QString());
+
+        OpenTimed(Timed(), 5);
+        WContent* article = Item(1);
+        QVERIFY(!article->Done());
+        win_->OpenItem(article);
+        QTRY_VERIFY_WITH_TIMEOUT(article->Done(), 5000);
+        QCOMPARE(Head(0)->Count()->text(), QString("1 of 3 done"));
+    }
+
+    // Progress survives a restart and new content: the items still there keep theirs by id.
+    void progressSurvivesRestartAndResync() {
+        OpenTimed(Timed(), 5);
+        win_->OpenItem(Item(0));
+        win_->OnPlaying(95, false);
+        win_->OpenItem(Item(4));  // aud5: a quarter
+        win_->OnPlaying(50, false);
+        win_->OpenItem(Item(3));  // vid4: a fifth, then the window closes
+        win_->OnPlaying(20, false);
+        Restart();
+        QTRY_COMPARE_WITH_TIMEOUT(win_->Side()->Course()->Items().size(), 5, 10000);
+        QVERIFY(Item(0)->Done());
+        QCOMPARE(Item(3)->Percent(), 20);
+        QCOMPARE(Item(4)->Percent(), 25);
+        win_->CloseCourse(0, 0, QString());
+
+        // The publisher's new content: vid4 is gone, vid6 is new.
+        QJsonArray data = Timed();
+        data.removeAt(5);
+        data.append(Entry("vid", 6, {{"time", 100000}}));
+        OpenTimed(data, 5);
+        QCOMPARE(Item(3)->name, QString("aud5"));
+        QVERIFY(Item(0)->Done());
+        QCOMPARE(Item(3)->Percent(), 25);
+        QCOMPARE(Item(4)->name, QString("vid6"));
+        QCOMPARE(Item(4)->Percent(), 0);
+        QVERIFY(!Item(4)->Done());
+        QVERIFY(!Progress::Course(QByteArray::fromHex(kLid.toLatin1()), QByteArray::fromHex(kCid.toLatin1()))
+                     .contains(QByteArray::fromHex(Hex(4).toLatin1())));
+    }
+
+    // The item's menu marks it done or not done; an exam has no such entry.
+    void markDoneByHand() {
+        OpenTimed(Timed(), 5);
+        auto entries = [](WContent* item) {
+            QStringList texts;
+            for (QAction* a : item->MenuActions(nullptr)) {
+                texts << a->text();
+                delete a;
+            }
+            return texts;
+        };
+        QVERIFY(!entries(Item(2)).contains("Mark as Done"));
+        for (int i : {1, 4}) {
+            WContent* item = Item(i);
+            QList<QAction*> actions = item->MenuActions(nullptr);
+            QCOMPARE(actions.last()->text(), QString("Mark as Done"));
+            actions.last()->trigger();
+            qDeleteAll(actions);
+            QVERIFY(item->Done() && item->DoneMark()->isVisibleTo(item));
+            QCOMPARE(entries(item).last(), QString("Mark as Not Done"));
+        }
+        QCOMPARE(Head(1)->Count()->text(), QString("1 of 2 done"));
+        win_->OpenItem(Item(4));
+        win_->OnPlaying(100, false);
+        win_->CloseItem(false, false);
+        QList<QAction*> actions = Item(4)->MenuActions(nullptr);
+        actions.last()->trigger();  // not done: the item starts over
+        qDeleteAll(actions);
+        QVERIFY(!Item(4)->Done());
+        QCOMPARE(Item(4)->Percent(), 0);
+        QCOMPARE(Head(1)->Count()->text(), QString("0 of 2 done"));
+    }
+
+    // The library's Continue opens the course at the item opened last.
+    void continueOpensTheLastItem() {
+        OpenTimed(Timed(), 5);
+        win_->OpenItem(Item(0));
+        win_->OpenItem(Item(3));
+        win_->OnPlaying(40, false);
+        win_->CloseCourse(0, 0, QString());
+        SCourses* library = win_->Side()->Courses();
+        QVERIFY(library->isVisible());
+        WCourse* row = library->Rows().value(0);
+        QVERIFY(row && row->ContinueButton());
+        QCOMPARE(row->LastLabel()->text(), "Last watched: " + Bidi::Name("vid4"));
+        QCOMPARE(row->Bar()->maximum(), 5);
+        engine_->calls.clear();
+        row->ContinueButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(win_->ActiveItem(), 10000);
+        QCOMPARE(win_->ActiveItem()->name, QString("vid4"));
+        QCOMPARE(engine_->calls.last(), QString("play vid4"));
+        // The player starts where the learner left off.
+        QSqlQuery q;
+        q.prepare("SELECT num FROM metas WHERE id = ? AND key = 0");
+        q.addBindValue(QByteArray::fromHex(Hex(4).toLatin1()));
+        QVERIFY(q.exec() && q.next());
+        QCOMPARE(q.value(0).toInt(), 40);
     }
 
     void viewingReportPayload() {

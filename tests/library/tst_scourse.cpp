@@ -314,7 +314,7 @@ private slots:
         if (lowOnDisk >= 0)
             WriteFile(media->FilePath(true), lowOnDisk);
         const QList<QAction*> actions = media->MenuActions(nullptr);
-        QCOMPARE(Texts(actions), entries);
+        QCOMPARE(Texts(actions), entries + QStringList{"Mark as Done"});
         qDeleteAll(actions);
     }
 
@@ -436,7 +436,7 @@ private slots:
         auto* media = qobject_cast<WMedia*>(screen.Items()[0]);
         WriteFile(media->FilePath(false), 1000);
         const QList<QAction*> actions = media->MenuActions(nullptr);
-        QCOMPARE(actions.size(), 1);
+        QCOMPARE(Texts(actions), QStringList({"Delete File", "Mark as Done"}));
         actions[0]->trigger();
         WDialog* dialog = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())

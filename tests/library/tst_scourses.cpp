@@ -2,11 +2,13 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QLabel>
+#include <QProgressBar>
 #include <QSignalSpy>
 
 #include "LibraryFixture.h"
 #include "app/core/Bidi.h"
 #include "app/core/CourseStore.h"
+#include "app/core/Progress.h"
 #include "app/core/Shell.h"
 #include "common/RecordingPlatform.h"
 #include "library/RowLook.h"
@@ -86,6 +88,68 @@ private slots:
         QVERIFY(screen.Back()->isHidden());
         QCOMPARE(screen.DownloadsButton()->toolTip(), QString("Scheduled Downloads"));
         QCOMPARE(screen.SettingsButton()->toolTip(), QString("Settings"));
+        // A short welcome, whose button is the head's Add Course.
+        QVERIFY(screen.Welcome() && screen.Welcome()->isVisible());
+        QCOMPARE(screen.Welcome()->findChild<QLabel*>("text")->text(), QString("Library Welcome."));
+        QSignalSpy add(screen.AddButton(), &QPushButton::clicked);
+        screen.Welcome()->findChild<QPushButton*>("add")->click();
+        QCOMPARE(add.size(), 1);
+        AddCourse(kLid, Cid(1), Info("one"), {}, docs_.path(), 1);
+        QVERIFY(screen.Load());
+        QVERIFY(!screen.Welcome());
+    }
+
+    // A row shows the course's own picture, how much is done and what was opened last.
+    void progressRow() {
+        const QString folder = docs_.path() + "/p/";
+        QDir().mkpath(folder + "data");
+        QImage picture(320, 180, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(folder + "data/cover.png"));
+        QJsonObject info = Info("pictured");
+        info.insert("img", "cover.png");
+        AddCourse(kLid, Cid(1), info, {}, folder, 2);
+        QJsonObject outside = Info("outside");
+        outside.insert("img", "../data/cover.png");  // no picture from outside the data folder
+        AddCourse(kLid, Cid(2), outside, {}, folder + "x/", 1);
+        const QByteArray lid = QByteArray::fromHex(kLid.toLatin1()),
+                         cid = QByteArray::fromHex(Cid(1).toLatin1());
+        const QByteArray a = QByteArray::fromHex(Hex(1).toLatin1()),
+                         b = QByteArray::fromHex(Hex(2).toLatin1());
+        Progress::Keep(lid, cid,
+                       {a, b, QByteArray::fromHex(Hex(3).toLatin1()), QByteArray::fromHex(Hex(4).toLatin1())},
+                       {});
+        Progress::SetDone(lid, cid, a, true);
+        Progress::Touch(lid, cid, b, "Second lesson");
+
+        SCourses screen(nullptr);
+        screen.Load();
+        WCourse* row = screen.Rows()[0];
+        QTRY_VERIFY(!row->Cover()->isHidden());  // read once the list shows
+        QCOMPARE(row->Cover()->pixmap(Qt::ReturnByValue).size(), QSize(96, 54));
+        QCOMPARE(row->Bar()->maximum(), 4);
+        QCOMPARE(row->Bar()->value(), 1);
+        QCOMPARE(row->LastLabel()->text(), "Last watched: " + Bidi::Name("Second lesson"));
+        QVERIFY(row->ContinueButton());
+        QObject owner;
+        QVERIFY(Entry(row->MenuActions(&owner), "Reset Progress")->isEnabled());
+        // Never opened: no picture, no count, nothing to continue or reset.
+        WCourse* other = screen.Rows()[1];
+        QVERIFY(other->Cover()->isHidden());
+        QVERIFY(!other->Bar() && !other->LastLabel() && !other->ContinueButton());
+        QVERIFY(!Entry(other->MenuActions(&owner), "Reset Progress")->isEnabled());
+
+        // Reset asks first, then the list comes back without the progress.
+        QSignalSpy changed(&screen, &SCourses::Changed);
+        Entry(row->MenuActions(&owner), "Reset Progress")->trigger();
+        WDialog* dialog = OpenDialog(row);
+        QVERIFY(dialog);
+        QCOMPARE(MessageText(dialog), "<div>Reset " + Bidi::Name("pictured") + " Progress?</div>");
+        Button(dialog, "Reset Progress")->click();
+        QVERIFY(changed.wait());
+        screen.Load();
+        QCOMPARE(screen.Rows()[0]->Bar()->value(), 0);  // the course keeps its count of items
+        QVERIFY(!screen.Rows()[0]->LastLabel());
     }
 
     void newestFirst() {
@@ -184,6 +248,8 @@ private slots:
         screen.search(text);
         QCOMPARE(Names(screen), shown);
         QCOMPARE(!screen.NoResults()->isHidden(), shown.isEmpty());
+        QCOMPARE(screen.NoResults()->text(), QString("No Results."));
+        QVERIFY(!screen.Welcome());  // a search that finds nothing is no empty library
     }
 
     void menuEntriesAndPages() {
@@ -203,8 +269,9 @@ private slots:
         const QList<QAction*> actions = row->MenuActions(&owner);
         QStringList texts;
         for (QAction* a : actions) texts << a->text();
-        QCOMPARE(texts, QStringList({"Support Page", "Download Page", "Show Storage Location",
-                                     "Change Storage Location", "Delete Files", "Delete Course"}));
+        QCOMPARE(texts,
+                 QStringList({"Support Page", "Download Page", "Show Storage Location",
+                              "Change Storage Location", "Delete Files", "Reset Progress", "Delete Course"}));
         actions[0]->trigger();
         actions[1]->trigger();
         QCOMPARE(platform_->urls,

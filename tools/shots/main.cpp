@@ -1,4 +1,6 @@
 // Renders the main screens to PNG files for review: qxshots OUTDIR [READY_JSON]
+// The library shows course pictures and the learner's progress; a course shows done, partly
+// watched and locked items, and the next-lesson and course-complete cards (English and Farsi).
 // Every scene is drawn wide and narrow, in all four languages (the demo flow's scenes in English
 // and Farsi, one of each kind in Arabic and Kurdi). With the ready file of a
 // running stand-in publisher (publisher/serve --ready), the demo flow is drawn too: the
@@ -12,15 +14,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLinearGradient>
 #include <QListWidget>
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -34,6 +39,7 @@
 #include "app/core/BuildSettings.h"
 #include "app/core/DownloadStore.h"
 #include "app/core/NoteStore.h"
+#include "app/core/Progress.h"
 #include "app/core/Resources.h"
 #include "app/core/Server.h"
 #include "app/core/Settings.h"
@@ -61,6 +67,7 @@
 #include "overlays/MError.h"
 #include "overlays/MExam.h"
 #include "overlays/MLoad.h"
+#include "overlays/MNext.h"
 #include "overlays/SDownloads.h"
 #include "overlays/WDownload.h"
 #include "overlays/WKeys.h"
@@ -90,6 +97,35 @@ QJsonObject Item(const QString& type, int n, const QString& name, int time, cons
     if (type == "exm")
         e.insert("exam", QJsonObject{{"time", 20}, {"preq", 1}});
     return e;
+}
+
+QByteArray Bytes(const QString& hex) {
+    return QByteArray::fromHex(hex.toLatin1());
+}
+
+// What a learner has done: the first course begun (two items done, two partly watched, the
+// rest behind its checkpoint quiz), the second nearly finished, the third finished, the last
+// never opened.
+void FillProgress() {
+    const QByteArray lid = Bytes(kLid);
+    const QList<int> sizes{9, 12, 5};
+    for (int c = 0; c < 4; ++c) Progress::Reset(lid, Bytes(Id(100 + c)));
+    for (int c = 0; c < sizes.size(); ++c) {
+        QList<QByteArray> ids;
+        for (int n = 1; n <= sizes[c]; ++n) ids << Bytes(Id(c * 100 + n));
+        Progress::Keep(lid, Bytes(Id(100 + c)), ids, {});
+    }
+    const QByteArray first = Bytes(Id(100));
+    Progress::SetDone(lid, first, Bytes(Id(1)), true);
+    Progress::SetDone(lid, first, Bytes(Id(4)), true);
+    Progress::AddViewing(lid, first, Bytes(Id(2)), {{0, 300}}, 734);
+    Progress::AddViewing(lid, first, Bytes(Id(3)), {{0, 700}}, 2712);
+    Progress::Touch(lid, first, Bytes(Id(2)), "Installing the toolchain");
+    for (int n = 1; n <= 9; ++n) Progress::SetDone(lid, Bytes(Id(101)), Bytes(Id(100 + n)), true);
+    Progress::Touch(lid, Bytes(Id(101)), Bytes(Id(110)),
+                    QString::fromUtf8("درس دهم: جمع‌بندی"));
+    for (int n = 1; n <= 5; ++n) Progress::SetDone(lid, Bytes(Id(102)), Bytes(Id(200 + n)), true);
+    Progress::Touch(lid, Bytes(Id(102)), Bytes(Id(205)), "Mixing a short film");
 }
 
 // A small library: four courses, the first with segments, items and descriptions.
@@ -137,18 +173,35 @@ void FillLibrary() {
     q.addBindValue(QString(kSeg));
     q.addBindValue(QString("{}"));
     q.exec();
+    const QString folder = QDir::temp().filePath("qxshots-course");
+    QDir().mkpath(folder + "/data");
     for (int i = 0; i < courses.size(); ++i) {
+        QJsonObject info{{"name", courses[i].first}, {"desc", courses[i].second}};
+        // Three courses with a picture of their own; the last has none.
+        if (i < 3) {
+            QImage cover(320, 180, QImage::Format_RGB32);
+            QPainter painter(&cover);
+            QLinearGradient gradient(0, 0, 320, 180);
+            gradient.setColorAt(0, QColor::fromHsv(40 + 90 * i, 160, 220));
+            gradient.setColorAt(1, QColor::fromHsv(200 + 60 * i, 200, 90));
+            painter.fillRect(cover.rect(), gradient);
+            painter.setPen(QPen(QColor(255, 255, 255, 180), 10));
+            painter.drawEllipse(QPoint(160, 90), 50, 50);
+            painter.end();
+            const QString name = QString("cover%1.png").arg(i);
+            cover.save(folder + "/data/" + name);
+            info.insert("img", name);
+        }
         q.prepare("REPLACE INTO courses (lid, cid, info, data, path, last) VALUES (?, ?, ?, ?, ?, ?)");
         q.addBindValue(QByteArray::fromHex(kLid));
         q.addBindValue(QByteArray::fromHex(Id(100 + i).toLatin1()));
-        q.addBindValue(QString::fromUtf8(
-            QJsonDocument(QJsonObject{{"name", courses[i].first}, {"desc", courses[i].second}})
-                .toJson(QJsonDocument::Compact)));
+        q.addBindValue(QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact)));
         q.addBindValue(i == 0 ? QJsonDocument(content).toJson(QJsonDocument::Compact) : QByteArray("[]"));
-        q.addBindValue(QDir::temp().filePath("qxshots-course"));
+        q.addBindValue(folder);
         q.addBindValue(1000 - i);
         q.exec();
     }
+    FillProgress();
 }
 
 // Lets the event loop run until done() holds or the time is up.
@@ -403,6 +456,38 @@ QWidget* KeySheet() {
     return WKeys::Make(nullptr);
 }
 
+// The first course open, every segment unfolded, no item playing: its marks in view.
+Win* OpenFirstCourse() {
+    const BuildSettings build = BuildSettings::Get();
+    BuildSettings offline = build;
+    offline.app = "127.0.0.1:1";
+    BuildSettings::Set(offline);
+    auto* win = new Win;
+    win->Course(QByteArray::fromHex(kLid), QByteArray::fromHex(Id(100).toLatin1()), false);
+    WaitUntil([win] { return win->Side()->Course() && win->Side()->Course()->isVisible(); });
+    BuildSettings::Set(build);
+    win->ClearError();
+    for (WSearch* row : win->Side()->Course()->Rows())
+        if (auto* seg = qobject_cast<WSegment*>(row))
+            seg->SetExpanded(true);
+    QSqlQuery("UPDATE courses SET last = 1000 WHERE last > 1000").exec();
+    return win;
+}
+
+QWidget* CourseProgress() {
+    return OpenFirstCourse();
+}
+
+// The card at the end of a lesson: what comes next, or the end of the course.
+std::function<QWidget*()> NextCard(MNext::Mode mode) {
+    return [mode]() -> QWidget* {
+        Win* win = OpenFirstCourse();
+        win->Main()->ShowNext(mode, mode == MNext::Next ? QString("Interview: why we build") : QString());
+        win->Main()->NextCard()->Timer()->stop();  // the picture shows the count as it starts
+        return win;
+    };
+}
+
 QWidget* LanguageChooser() {
     auto* d = new WDialog;
     d->SetTitle("Quorvex Language");
@@ -558,6 +643,9 @@ int main(int argc, char** argv) {
         {"course-open", OpenCourse, QSize(900, 600), QSize(600, 760)},
         {"notes-pane", NotesPane, QSize(900, 600), QSize(600, 760)},
         {"key-sheet", KeySheet, QSize(520, 420), QSize(340, 420)},
+        {"progress-course", CourseProgress, QSize(900, 600), QSize(600, 760)},
+        {"progress-next-lesson", NextCard(MNext::Next), QSize(900, 600), QSize(600, 760)},
+        {"progress-course-complete", NextCard(MNext::Complete), QSize(900, 600), QSize(600, 760)},
         {"downloads-notices", Downloads(false), QSize(350, 420), QSize(350, 300)},
         {"downloads-list", Downloads(true), QSize(350, 420), QSize(350, 300)},
     };
@@ -597,6 +685,8 @@ int main(int argc, char** argv) {
         const bool firstTwo = language == "English" || language == "Farsi";
         for (const Scene& scene : scenes) {
             if (!firstTwo && scene.name.startsWith("demo-") && !everyKind.contains(scene.name))
+                continue;
+            if (!firstTwo && scene.name.startsWith("progress-"))
                 continue;
             for (const auto& [label, size] :
                  QList<QPair<QString, QSize>>{{"wide", scene.wide}, {"narrow", scene.narrow}}) {
