@@ -5,10 +5,13 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+class BButton;
+class Captions;
 class QVBoxLayout;
 class SCourse;
 class SCourses;
 class SSettings;
+class STranscript;
 class WPane;
 
 // The panel beside the player: shows one library screen at a time.
@@ -23,6 +26,11 @@ public:
     void ShowCourses();
     void ShowDownloads();
     void ShowSettings();
+    // The playing item's transcript in place of the course tree, and back.
+    void ShowTranscript();
+    void HideTranscript();
+    // The captions the transcript lists; its button in the course's head shows while there are any.
+    void SetCaptions(Captions* captions);
     void ShowCourse(const QDir& folder, const QJsonObject& info, const QJsonArray& content,
                     const QJsonObject& user);
 
@@ -30,6 +38,8 @@ public:
     SCourse* Course() const { return course_; }
     WPane* Downloads() const { return downloads_; }
     SSettings* SettingsPane() const { return settings_; }
+    STranscript* Transcript() const { return transcript_; }
+    BButton* TranscriptButton() const { return transcriptButton_; }
 
 private:
     QVBoxLayout* layout_;
@@ -38,4 +48,6 @@ private:
     WPane* downloads_ = nullptr;
     SSettings* settings_ = nullptr;
     SCourse* course_ = nullptr;
+    STranscript* transcript_ = nullptr;
+    BButton* transcriptButton_ = nullptr;
 };

@@ -65,9 +65,12 @@ WFoot::WFoot(QWidget* parent) : QFrame(parent), playIcon_(":/img/play.svg"), pau
     gain_ = new WGain(this);
     rate_ = new WRate(this);
     side_ = new BButton("side_on", tr("Open Sidebar"), 22, 42, 42, 14, this);
+    captions_ = new BButton("cc", tr("Captions"), 22, 42, 42, 14, this);
+    captions_->hide();
     row->addWidget(play_);
     row->addWidget(gain_);
     row->addStretch();
+    row->addWidget(captions_);
     row->addWidget(rate_);
     row->addSpacing(5);
     row->addWidget(side_);
@@ -109,6 +112,11 @@ void WFoot::SetPosition(int second) {
     }
     SetTitle(chapter_, chapters_[found].name);
     chapter_->show();
+}
+
+void WFoot::SetCaptions(bool available, bool shown) {
+    captions_->setVisible(available);
+    captions_->setIcon(QIcon(shown ? ":/img/cc_on.svg" : ":/img/cc.svg"));
 }
 
 void WFoot::SetPlaying(bool playing) {

@@ -26,9 +26,12 @@ public:
     // The playing second; the bar follows unless the learner is dragging it.
     void SetPosition(int second);
     void SetPlaying(bool playing);
+    // The captions button shows for an item with captions, lit while they show.
+    void SetCaptions(bool available, bool shown);
 
     BButton* PlayButton() const { return play_; }
     BButton* SideButton() const { return side_; }
+    BButton* CaptionsButton() const { return captions_; }
     WRate* Rate() const { return rate_; }
     WGain* Gain() const { return gain_; }
     WSlider* Slider() const { return slider_; }
@@ -43,6 +46,7 @@ private:
     int chapterShown_ = -1;  // index into chapters_, -1 for none
     BButton* play_;
     BButton* side_;
+    BButton* captions_;
     WRate* rate_;
     WGain* gain_;
     WSlider* slider_;

@@ -96,6 +96,10 @@
         <source>Toggle Sidebar</source>
         <translation>إظهار/إخفاء الشريط الجانبي</translation>
     </message>
+    <message>
+        <source>Captions Off</source>
+        <translation>إيقاف الترجمة المرئية</translation>
+    </message>
 </context>
 <context>
     <name>WFoot</name>
@@ -106,6 +110,10 @@
     <message>
         <source>Open Sidebar</source>
         <translation>فتح الشريط الجانبي</translation>
+    </message>
+    <message>
+        <source>Captions</source>
+        <translation>الترجمة المرئية</translation>
     </message>
 </context>
 <context>
@@ -633,6 +641,28 @@
     <message>
         <source>Next In %1.</source>
         <translation>يبدأ التشغيل بعد %1 ثانية</translation>
+    </message>
+</context>
+<context>
+    <name>Captions</name>
+    <message>
+        <source>Track %1</source>
+        <translation>المسار %1</translation>
+    </message>
+</context>
+<context>
+    <name>STranscript</name>
+    <message>
+        <source>Transcript</source>
+        <translation>النص المكتوب</translation>
+    </message>
+    <message>
+        <source>Back to Course</source>
+        <translation>العودة إلى الدورة</translation>
+    </message>
+    <message>
+        <source>Search Transcript</source>
+        <translation>البحث في النص المكتوب</translation>
     </message>
 </context>
 </TS>

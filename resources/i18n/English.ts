@@ -100,6 +100,10 @@
         <source>Toggle Sidebar</source>
         <translation>Toggle Sidebar</translation>
     </message>
+    <message>
+        <source>Captions Off</source>
+        <translation>Captions Off</translation>
+    </message>
 </context>
 <context>
     <name>WFoot</name>
@@ -110,6 +114,10 @@
     <message>
         <source>Open Sidebar</source>
         <translation>Open Sidebar</translation>
+    </message>
+    <message>
+        <source>Captions</source>
+        <translation>Captions</translation>
     </message>
 </context>
 <context>
@@ -633,6 +641,28 @@
     <message>
         <source>Next In %1.</source>
         <translation>Playing in %1 s</translation>
+    </message>
+</context>
+<context>
+    <name>Captions</name>
+    <message>
+        <source>Track %1</source>
+        <translation>Track %1</translation>
+    </message>
+</context>
+<context>
+    <name>STranscript</name>
+    <message>
+        <source>Transcript</source>
+        <translation>Transcript</translation>
+    </message>
+    <message>
+        <source>Back to Course</source>
+        <translation>Back to Course</translation>
+    </message>
+    <message>
+        <source>Search Transcript</source>
+        <translation>Search Transcript</translation>
     </message>
 </context>
 </TS>

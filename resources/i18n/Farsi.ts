@@ -100,6 +100,10 @@
         <source>Toggle Sidebar</source>
         <translation>نمایش/پنهان کردن نوار کناری</translation>
     </message>
+    <message>
+        <source>Captions Off</source>
+        <translation>بدون زیرنویس</translation>
+    </message>
 </context>
 <context>
     <name>WFoot</name>
@@ -110,6 +114,10 @@
     <message>
         <source>Open Sidebar</source>
         <translation>باز کردن نوار کناری</translation>
+    </message>
+    <message>
+        <source>Captions</source>
+        <translation>زیرنویس</translation>
     </message>
 </context>
 <context>
@@ -637,6 +645,28 @@
     <message>
         <source>Next In %1.</source>
         <translation>پخش تا %1 ثانیه دیگر</translation>
+    </message>
+</context>
+<context>
+    <name>Captions</name>
+    <message>
+        <source>Track %1</source>
+        <translation>شیار %1</translation>
+    </message>
+</context>
+<context>
+    <name>STranscript</name>
+    <message>
+        <source>Transcript</source>
+        <translation>متن گفتار</translation>
+    </message>
+    <message>
+        <source>Back to Course</source>
+        <translation>بازگشت به دوره</translation>
+    </message>
+    <message>
+        <source>Search Transcript</source>
+        <translation>جستجو در متن گفتار</translation>
     </message>
 </context>
 </TS>

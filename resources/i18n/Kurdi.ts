@@ -100,6 +100,10 @@
         <source>Toggle Sidebar</source>
         <translation>پیشاندان/شاردنەوەی شریتی لاتەنیشت</translation>
     </message>
+    <message>
+        <source>Captions Off</source>
+        <translation>بێ ژێرنووس</translation>
+    </message>
 </context>
 <context>
     <name>WFoot</name>
@@ -110,6 +114,10 @@
     <message>
         <source>Open Sidebar</source>
         <translation>کردنەوەی شریتی لاتەنیشت</translation>
+    </message>
+    <message>
+        <source>Captions</source>
+        <translation>ژێرنووس</translation>
     </message>
 </context>
 <context>
@@ -637,6 +645,28 @@
     <message>
         <source>Next In %1.</source>
         <translation>لێدان دوای %1 چرکە</translation>
+    </message>
+</context>
+<context>
+    <name>Captions</name>
+    <message>
+        <source>Track %1</source>
+        <translation>ڕێچکەی %1</translation>
+    </message>
+</context>
+<context>
+    <name>STranscript</name>
+    <message>
+        <source>Transcript</source>
+        <translation>دەقی قسەکان</translation>
+    </message>
+    <message>
+        <source>Back to Course</source>
+        <translation>گەڕانەوە بۆ خول</translation>
+    </message>
+    <message>
+        <source>Search Transcript</source>
+        <translation>گەڕان لە دەقی قسەکان</translation>
     </message>
 </context>
 </TS>
