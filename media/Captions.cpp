@@ -49,6 +49,9 @@ QString Captions::Name(const CaptionTrack& track, int number) {
         return track.title;
     if (!track.language.isEmpty() && track.language != "und") {
         const QLocale locale(LocaleCode(track.language));
+        // English alone is named after a country ("American English") by its default locale.
+        if (locale.language() == QLocale::English)
+            return QLocale::languageToString(QLocale::English);
         if (locale.language() != QLocale::C) {
             const QString name = locale.nativeLanguageName();
             if (!name.isEmpty())
