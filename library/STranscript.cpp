@@ -47,7 +47,7 @@ STranscript::STranscript(QWidget* parent) : WPane(parent) {
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setFocusPolicy(Qt::NoFocus);
     list_->setStyleSheet(
-        "QListView {border: none; outline: 0; background: transparent; font-size: 14px}"
+        "QListView {border: none; outline: 0; background: transparent; font-family: qxfont; font-size: 14px}"
         "QListView::item {padding: 5px 8px}");
     main_->addWidget(list_, 1);
     connect(list_, &QListView::clicked, this, &STranscript::Clicked);

@@ -20,10 +20,6 @@ MCaption::MCaption(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setStyleSheet(QString("MCaption {color: white; background: rgba(0, 0, 0, 0.72); border-radius: 4px; "
-                          "padding: %1px %2px}")
-                      .arg(kPadY)
-                      .arg(kPadX));
     hide();
 }
 
@@ -40,10 +36,18 @@ void MCaption::SetCue(const QString& text) {
 }
 
 void MCaption::Place(const QSize& area, int bottom) {
-    QFont f = font();
-    f.setPixelSize(std::clamp(area.height() / kLinesPerHeight, kMinPixels, kMaxPixels));
-    f.setBold(true);
-    setFont(f);
+    // The application's style sheet sets the labels' font, so the size goes through a sheet too.
+    const int pixels = std::clamp(area.height() / kLinesPerHeight, kMinPixels, kMaxPixels);
+    if (pixels != pixels_) {
+        pixels_ = pixels;
+        setStyleSheet(QString("MCaption {color: white; background: rgba(0, 0, 0, 0.72); border-radius: 4px; "
+                              "padding: %1px %2px; font-size: %3px; font-weight: bold}")
+                          .arg(kPadY)
+                          .arg(kPadX)
+                          .arg(pixels));
+        ensurePolished();
+    }
+    const QFont f = font();
     const int most = std::max(1, int(area.width() * kMaxWidth));
     const QRect needed =
         QFontMetrics(f).boundingRect(QRect(0, 0, most - 2 * kPadX, 1 << 16), Qt::TextWordWrap, text());

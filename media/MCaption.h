@@ -14,4 +14,7 @@ public:
     void SetCue(const QString& text);
     // Lays it out for a player area of this size, its bottom edge at `bottom`.
     void Place(const QSize& area, int bottom);
+
+private:
+    int pixels_ = 0;  // the text's size now
 };
