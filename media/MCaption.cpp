@@ -8,8 +8,8 @@
 namespace {
 constexpr int kPadX = 12;  // px of box around the text, each side
 constexpr int kPadY = 4;
-// The text grows with the area: about twenty lines of it would fill the height, as on a TV.
-constexpr int kLinesPerHeight = 20;
+// The text grows with the area: about two dozen lines of it would fill the height, as on a TV.
+constexpr int kLinesPerHeight = 24;
 constexpr int kMinPixels = 14;
 constexpr int kMaxPixels = 44;
 constexpr double kMaxWidth = 0.86;  // of the area's width; the box stays clear of its edges
