@@ -44,6 +44,20 @@ DecoderEngine::DecoderEngine(Win* win) : decoder_(std::make_unique<Decoder>()) {
                 win->OnError(code, detail, text);
         },
         queued);
+    QObject::connect(
+        d, &Decoder::Tracks, &relay_,
+        [this, win](const QList<CaptionTrack>& tracks, int serial) {
+            if (gate_.Current(serial))
+                win->OnTracks(tracks);
+        },
+        queued);
+    QObject::connect(
+        d, &Decoder::Cues, &relay_,
+        [this, win](int track, const QList<Cue>& cues, bool whole, int serial) {
+            if (gate_.Current(serial))
+                win->OnCues(track, cues, whole);
+        },
+        queued);
 }
 
 DecoderEngine::~DecoderEngine() = default;
@@ -86,6 +100,13 @@ void DecoderEngine::SetPictures(FrameSlot* slot) {
     QObject::connect(
         decoder_.get(), &Decoder::Paint, slot, [slot](AVFrame* frame) { slot->Put(frame); },
         Qt::DirectConnection);
+}
+
+double DecoderEngine::Clock() const {
+    int serial = 0;
+    const double t = decoder_->GetPlayer()->Published(&serial);
+    // The clock of a position that a seek has left behind is not where the learner is.
+    return gate_.Fresh(serial) ? t : NAN;
 }
 
 int DecoderEngine::Pending() const {

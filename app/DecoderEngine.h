@@ -25,6 +25,7 @@ public:
     void SetCourse(const QDir& folder, const QString& prefix) override;
     int Pending() const override;
     void SetPictures(FrameSlot* slot) override;
+    double Clock() const override;
 
     Decoder* Get() const { return decoder_.get(); }
 

@@ -29,11 +29,13 @@
 #include "library/RowLook.h"
 #include "library/SCourse.h"
 #include "library/SNotes.h"
+#include "library/STranscript.h"
 #include "library/WAddCourse.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
 #include "library/WSide.h"
 #include "library/WText.h"
+#include "media/Captions.h"
 #include "media/WFoot.h"
 #include "media/WGain.h"
 #include "media/WHead.h"
@@ -158,6 +160,12 @@ Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<DecoderEng
 
     RowLook::FillIcons();
     side_->Build();
+    Captions* captions = main_->CaptionsModel();
+    captions->SetClock([this] { return engine_->Clock(); });
+    side_->SetCaptions(captions);
+    if (STranscript* transcript = side_->Transcript())
+        connect(transcript, &STranscript::SeekRequested, this,
+                [this](int second) { engine_->Seek(second, 0); });
 
     qRegisterMetaType<WMedia*>("WMedia*");
 
@@ -489,6 +497,7 @@ bool Win::Play(int request) {
     main_->Chrome(true);
     playing_ = engine_->SetPlaying(request);
     main_->Foot()->SetPlaying(playing_);
+    main_->CaptionsModel()->SetRunning(playing_);
     Platform& platform = Platform::Get();
     platform.SetAwake(AwakeFor(playing_, media_));
     platform.SetPlaybackStatus(playing_  ? Platform::PlaybackStatus::Playing
@@ -522,6 +531,7 @@ void Win::OnPlaying(int seconds, bool jumped) {
     if (jumped) {
         AddRange();
         rangeStart_ = seconds;
+        main_->CaptionsModel()->SetTime(seconds);
     }
     position_ = seconds;
     main_->Foot()->SetPosition(seconds);
@@ -558,6 +568,16 @@ void Win::NextAccepted() {
 
 void Win::OnDownloading(int seconds) {
     main_->Foot()->Slider()->SetDownloaded(seconds);
+    if (STranscript* transcript = side_->Transcript())
+        transcript->SetDownloaded(seconds);
+}
+
+void Win::OnTracks(const QList<CaptionTrack>& tracks) {
+    main_->CaptionsModel()->SetTracks(tracks);
+}
+
+void Win::OnCues(int track, const QList<Cue>& cues, bool whole) {
+    main_->CaptionsModel()->AddCues(track, cues, whole);
 }
 
 void Win::OnLoading(double progress, const QString& text) {
@@ -668,6 +688,9 @@ void Win::CloseItem(bool keepView, bool deferReport) {
     main_->HidePages();
     if (!keepView)
         main_->ShowPicture();
+    main_->CaptionsModel()->Clear();
+    if (STranscript* transcript = side_->Transcript())
+        transcript->SetDownloaded(0);
     active_ = nullptr;
     exam_ = nullptr;
 }
@@ -845,6 +868,10 @@ void Win::keyPressEvent(QKeyEvent* event) {
             break;
         case Qt::Key_Down:
             StepGain(-1);
+            break;
+        case Qt::Key_C:
+            if (!main_->CaptionsModel()->Tracks().isEmpty())
+                main_->CaptionsModel()->Toggle();
             break;
         default:
             event->ignore();

@@ -9,10 +9,12 @@
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
+#include <cmath>
 #include <memory>
 
 #include "app/core/CourseSync.h"
 #include "library/Host.h"
+#include "media/Cue.h"
 #include "platform/Platform.h"
 
 class FrameSlot;
@@ -45,6 +47,9 @@ public:
         virtual int Pending() const = 0;  // Play requests queued or running
         // Where the pictures go; an engine without pictures ignores it.
         virtual void SetPictures(FrameSlot*) {}
+        // Any time: the media second playing now, NaN when unknown (nothing plays, or a seek
+        // has not landed yet).
+        virtual double Clock() const { return NAN; }
     };
 
     explicit Win(QWidget* parent = nullptr);
@@ -99,6 +104,8 @@ public:
     void OnDownloading(int seconds);
     void OnLoading(double progress, const QString& text);
     void OnError(int code, int systemCode, const QString& text);
+    void OnTracks(const QList<CaptionTrack>& tracks);
+    void OnCues(int track, const QList<Cue>& cues, bool whole);
 
     // Replaces the decoder's side (the decoder installs itself; tests install a stand-in).
     void SetEngine(std::unique_ptr<Engine> engine);

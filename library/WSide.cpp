@@ -11,6 +11,8 @@
 #include "library/SCourses.h"
 #include "library/SNotes.h"
 #include "library/SSettings.h"
+#include "library/STranscript.h"
+#include "media/Captions.h"
 #include "overlays/BButton.h"
 
 WSide::WSide(QWidget* parent) : QFrame(parent) {
@@ -41,9 +43,18 @@ void WSide::Build() {
     layout_->addWidget(course_);
     notes_ = new SNotes(this);
     layout_->addWidget(notes_);
+    transcript_ = new STranscript(this);
+    layout_->addWidget(transcript_);
+    transcriptButton_ =
+        new BButton("transcript", QCoreApplication::translate("STranscript", "Transcript"), 20, 30);
+    transcriptButton_->hide();
+    course_->HeadRow()->addWidget(transcriptButton_);
     for (QWidget* screen : {static_cast<QWidget*>(downloads_), static_cast<QWidget*>(settings_),
-                            static_cast<QWidget*>(course_), static_cast<QWidget*>(notes_)})
+                            static_cast<QWidget*>(course_), static_cast<QWidget*>(notes_),
+                            static_cast<QWidget*>(transcript_)})
         screen->hide();
+    connect(transcriptButton_, &QPushButton::clicked, this, &WSide::ShowTranscript);
+    connect(transcript_->Back(), &QPushButton::clicked, this, &WSide::HideTranscript);
 
     connect(courses_->DownloadsButton(), &QPushButton::clicked, this, &WSide::ShowDownloads);
     connect(courses_->SettingsButton(), &QPushButton::clicked, this, &WSide::ShowSettings);
@@ -65,7 +76,8 @@ void WSide::Build() {
 
 void WSide::ShowCourses() {
     for (QWidget* screen : {static_cast<QWidget*>(course_), static_cast<QWidget*>(settings_),
-                            static_cast<QWidget*>(downloads_), static_cast<QWidget*>(notes_)})
+                            static_cast<QWidget*>(downloads_), static_cast<QWidget*>(notes_),
+                            static_cast<QWidget*>(transcript_)})
         if (screen)
             screen->hide();
     courses_->hide();
@@ -97,6 +109,8 @@ void WSide::ShowCourse(const QDir& folder, const QJsonObject& info, const QJsonA
         settings_->hide();
     if (notes_)
         notes_->hide();
+    if (transcript_)
+        transcript_->hide();
     if (course_)
         course_->Build(folder, info, content, user);
 }
@@ -110,10 +124,33 @@ void WSide::ShowNotes() {
 }
 
 bool WSide::Back() {
-    for (WPane* screen : {static_cast<WPane*>(notes_), downloads_, static_cast<WPane*>(settings_)})
+    for (WPane* screen : {static_cast<WPane*>(notes_), static_cast<WPane*>(transcript_), downloads_,
+                          static_cast<WPane*>(settings_)})
         if (screen && screen->isVisible()) {
             screen->Back()->click();
             return true;
         }
     return false;
+}
+
+void WSide::ShowTranscript() {
+    if (!transcript_ || !course_ || !course_->isVisible())
+        return;
+    course_->hide();
+    transcript_->show();
+}
+
+void WSide::HideTranscript() {
+    if (!transcript_ || !transcript_->isVisible())
+        return;
+    transcript_->hide();
+    course_->show();
+}
+
+void WSide::SetCaptions(Captions* captions) {
+    if (!transcript_)
+        return;
+    transcript_->SetCaptions(captions);
+    connect(captions, &Captions::TracksChanged, this,
+            [this, captions] { transcriptButton_->setVisible(!captions->Tracks().isEmpty()); });
 }

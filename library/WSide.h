@@ -5,11 +5,14 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+class BButton;
+class Captions;
 class QVBoxLayout;
 class SCourse;
 class SCourses;
 class SNotes;
 class SSettings;
+class STranscript;
 class WPane;
 
 // The panel beside the player: shows one library screen at a time.
@@ -29,6 +32,11 @@ public:
     bool Back();
     void ShowDownloads();
     void ShowSettings();
+    // The playing item's transcript in place of the course tree, and back.
+    void ShowTranscript();
+    void HideTranscript();
+    // The captions the transcript lists; its button in the course's head shows while there are any.
+    void SetCaptions(Captions* captions);
     void ShowCourse(const QDir& folder, const QJsonObject& info, const QJsonArray& content,
                     const QJsonObject& user);
 
@@ -37,6 +45,8 @@ public:
     SNotes* Notes() const { return notes_; }
     WPane* Downloads() const { return downloads_; }
     SSettings* SettingsPane() const { return settings_; }
+    STranscript* Transcript() const { return transcript_; }
+    BButton* TranscriptButton() const { return transcriptButton_; }
 
 private:
     QVBoxLayout* layout_;
@@ -46,4 +56,6 @@ private:
     SSettings* settings_ = nullptr;
     SCourse* course_ = nullptr;
     SNotes* notes_ = nullptr;
+    STranscript* transcript_ = nullptr;
+    BButton* transcriptButton_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "app/core/Log.h"
 #include "app/core/Settings.h"
 #include "app/core/Units.h"
+#include "media/CueReader.h"
 #include "media/Downloader.h"
 #include "media/MediaFile.h"
 #include "media/Player.h"
@@ -29,7 +30,13 @@ Decoder::Decoder() {
     // one it then takes (1.7 against 1.3 ms per 720p picture to 960x540, bicubic).
     av_force_cpu_flags(av_get_cpu_flags() | AV_CPU_FLAG_SLOW_GATHER);
     qRegisterMetaType<AVFrame*>("AVFrame*");
+    qRegisterMetaType<QList<CaptionTrack>>("QList<CaptionTrack>");
     player_ = std::make_unique<Player>(this);
+    cueReader_ = std::make_unique<CueReader>();
+    connect(
+        cueReader_.get(), &CueReader::Read, this,
+        [this](int track, const QList<Cue>& cues, int serial) { emit Cues(track, cues, true, serial); },
+        Qt::DirectConnection);
     downloader_ = std::make_unique<Downloader>(this, &file_);
     downloader_->start();
     moveToThread(this);
@@ -39,6 +46,7 @@ Decoder::Decoder() {
 Decoder::~Decoder() {
     if (isRunning())
         Stop(true);
+    cueReader_.reset();
     player_.reset();
     downloader_.reset();
 }
@@ -351,6 +359,10 @@ void Decoder::Open(const Request& request) {
     qCDebug(lcMedia) << "run opened, duration" << duration_;
     emit Started(request.id, videoCodec_ ? videoCodec_->width : 0, videoCodec_ ? videoCodec_->height : 0,
                  run_);
+    emit Tracks(subtitles_.Tracks(), run_);
+    // A complete file gives the transcript all its cues now; a partial one, those played.
+    if (!subtitles_.Tracks().isEmpty() && downloader_->Present() >= downloader_->Expected())
+        cueReader_->Start(file_.fileName(), mediaSize_, run_);
 
     const int s = request.start;
     const int available = Available();
@@ -397,6 +409,7 @@ void Decoder::OpenInput(const Request& request) {
         else if (stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
             SetupAudio(stream, request);
     }
+    subtitles_.Open(format_.get());
     {
         const int duration = Duration();
         QMutexLocker lock(&availableMutex_);
@@ -544,6 +557,8 @@ void Decoder::Loop() {
             AudioPacket();
         else if (videoStream_ && packet_->stream_index == videoStream_->index)
             VideoPacket();
+        else if (const int track = subtitles_.TrackOf(packet_->stream_index); track >= 0)
+            SubtitlePacket(track);
     }
 }
 
@@ -571,6 +586,7 @@ void Decoder::DoSeek(const Commands& c) {
         if (videoCodec_)
             avcodec_flush_buffers(videoCodec_.get());
     }
+    subtitles_.Flush();
     // A seek that the stop interrupted ends the run below; any other callback state is moot.
     if (callbackError_ && callbackError_->code != 0)
         Check();
@@ -647,6 +663,11 @@ void Decoder::Report(double seconds) {
         emit Playing(position, seeked_, serialNow_);
         seeked_ = false;
     }
+}
+
+void Decoder::SubtitlePacket(int track) {
+    if (std::optional<Cue> cue = subtitles_.Decode(track, packet_.get()))
+        emit Cues(track, {*cue}, false, run_);
 }
 
 void Decoder::AudioFrames() {
@@ -783,6 +804,8 @@ void Decoder::RebuildGraphs() {
 }
 
 void Decoder::Cleanup() {
+    cueReader_->Cancel();
+    subtitles_.Reset();
     player_->Halt();
     player_->Clear();
     downloader_->Stop();

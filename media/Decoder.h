@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "library/MediaItem.h"
+#include "media/Cue.h"
 #include "media/EX.h"
 #include "media/FFmpeg.h"
 #include "media/FilterGraph.h"
 #include "media/Player.h"
+#include "media/Subtitles.h"
 
+class CueReader;
 class Downloader;
 
 Q_DECLARE_OPAQUE_POINTER(AVFrame*)
@@ -30,6 +33,10 @@ Q_DECLARE_METATYPE(AVFrame*)
 // Threads: the operations are called on the user-interface thread, Available() also on the
 // "decoder" and "downloader" threads. The signals are emitted from the "decoder" and
 // "player" threads; connect them queued (or auto) to receivers in the user-interface thread.
+//
+// Captions: the text subtitle tracks are reported once a run opens (Tracks), and their cues
+// as they are read (Cues, one at a time); a file already complete is also read whole on the
+// "cues" thread (Cues with whole set, one report per track).
 //
 // Paint ownership: the receiver of Paint owns the frame and frees it with av_frame_free.
 // With no receiver connected the frame is freed at once. Connect at most one receiver. Paint
@@ -83,6 +90,8 @@ signals:
     void Playing(int second, bool seeked, int serial);
     void Paint(AVFrame* frame);
     void Error(int code, int detail, const QString& message, int serial);
+    void Tracks(const QList<CaptionTrack>& tracks, int serial);
+    void Cues(int track, const QList<Cue>& cues, bool whole, int serial);
 
 private:
     // What a run needs, copied on the user-interface thread when it is asked for.
@@ -129,6 +138,7 @@ private:
     void RestUntilCommand();
     void AudioPacket();
     void VideoPacket();
+    void SubtitlePacket(int track);
     // Take what the decoder has ready through the graph to the player.
     void AudioFrames();
     void VideoFrames();
@@ -154,6 +164,7 @@ private:
 
     std::unique_ptr<Player> player_;
     std::unique_ptr<Downloader> downloader_;
+    std::unique_ptr<CueReader> cueReader_;
 
     // The next serial: taken by Play, Stop and Seek (user-interface thread) and by the
     // decoder thread's own rewind.
@@ -228,6 +239,7 @@ private:
     FilterGraph videoGraph_;
     FilterGraph::AudioIn audioIn_{};
     FilterGraph::VideoIn videoIn_{};
+    Subtitles subtitles_;
     ff::PacketPtr packet_;
     ff::FramePtr videoFrame_;
     ff::FramePtr audioFrame_;

@@ -89,6 +89,12 @@ public:
     double Clock();
     double PictureTime() const { return pictureTime_; }
     double PlayedSeconds();
+    // Any thread: the clock as the player thread last read it (NaN: none), and the serial of
+    // the position it was read for.
+    double Published(int* serial) const {
+        *serial = publishedSerial_;
+        return published_;
+    }
 
     // Decoder thread: waits for the previous run to end, then plays the frames of this serial
     // and newer ones; on the device when the file has sound.

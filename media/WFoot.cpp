@@ -71,9 +71,12 @@ WFoot::WFoot(QWidget* parent) : QFrame(parent), playIcon_(":/img/play.svg"), pau
     rate_ = new WRate(this);
     side_ = new BButton("side_on", tr("Open Sidebar"), 22, 42, 42, 14, this);
     note_ = new BButton("note", tr("Add Note"), 20, 42, 42, 14, this);
+    captions_ = new BButton("cc", tr("Captions"), 22, 42, 42, 14, this);
+    captions_->hide();
     row->addWidget(play_);
     row->addWidget(gain_);
     row->addStretch();
+    row->addWidget(captions_);
     row->addWidget(note_);
     row->addWidget(rate_);
     row->addSpacing(5);
@@ -116,6 +119,11 @@ void WFoot::SetPosition(int second) {
     }
     SetTitle(chapter_, chapters_[found].name);
     chapter_->show();
+}
+
+void WFoot::SetCaptions(bool available, bool shown) {
+    captions_->setVisible(available);
+    captions_->setIcon(QIcon(shown ? ":/img/cc_on.svg" : ":/img/cc.svg"));
 }
 
 void WFoot::SetPlaying(bool playing) {

@@ -32,11 +32,14 @@ public:
     void OpenNote(int second);
     void CloseNote();
     int NoteSecond() const { return noteSecond_; }
+    // The captions button shows for an item with captions, lit while they show.
+    void SetCaptions(bool available, bool shown);
 
     BButton* PlayButton() const { return play_; }
     BButton* SideButton() const { return side_; }
     BButton* NoteButton() const { return note_; }
     WNoteEdit* NoteEdit() const { return noteEdit_; }
+    BButton* CaptionsButton() const { return captions_; }
     WRate* Rate() const { return rate_; }
     WGain* Gain() const { return gain_; }
     WSlider* Slider() const { return slider_; }
@@ -54,6 +57,7 @@ private:
     BButton* side_;
     BButton* note_;
     WNoteEdit* noteEdit_;
+    BButton* captions_;
     WRate* rate_;
     WGain* gain_;
     WSlider* slider_;

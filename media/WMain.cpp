@@ -1,11 +1,18 @@
 #include "WMain.h"
 
+#include <QActionGroup>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "app/core/Log.h"
+#include "media/Captions.h"
 #include "media/FrameSlot.h"
+#include "media/LTime.h"
+#include "media/MCaption.h"
 #include "media/MImage.h"
 #include "media/MVideoC.h"
 #include "media/MVideoG.h"
@@ -21,6 +28,8 @@
 namespace {
 constexpr int kQuietTicks = 3;  // seconds without activity before the bars step aside
 constexpr int kSideButtonInset = 48;
+constexpr int kCaptionGap = 6;      // px between the caption and the controls' title
+constexpr int kCaptionBottom = 24;  // px below the caption while the controls are away
 }  // namespace
 
 WMain::WMain(QWidget* parent) : QWidget(parent) {
@@ -34,6 +43,8 @@ WMain::WMain(QWidget* parent) : QWidget(parent) {
     head_ = new WHead(this);
     image_ = new MImage(this);
     load_ = new MLoad(this);
+    caption_ = new MCaption(this);
+    captions_ = new Captions(this);
     side_ = new BButton("side_on", tr("Toggle Sidebar"), 22, 34, 34, 0, this);
     side_->setStyleSheet("background: rgba(0, 0, 0, 0.4); border-radius: 3px");
     side_->hide();
@@ -42,6 +53,12 @@ WMain::WMain(QWidget* parent) : QWidget(parent) {
     connect(error_->RedownloadButton(), &QPushButton::clicked, this, &WMain::RedownloadClicked);
     connect(error_->ExamButton(), &QPushButton::clicked, this, &WMain::ExamClicked);
     foot_ = new WFoot(this);
+    connect(foot_->CaptionsButton(), &QPushButton::clicked, this, &WMain::CaptionsClicked);
+    connect(captions_, &Captions::CurrentChanged, this, &WMain::ShowCaption);
+    connect(captions_, &Captions::TracksChanged, this, [this] {
+        foot_->SetCaptions(!captions_->Tracks().isEmpty(), captions_->Shown());
+        ShowCaption();
+    });
     logo_->raise();
     head_->raise();
     pictures_ = new FrameSlot(this);
@@ -103,6 +120,7 @@ void WMain::HideAll() {
     image_->hide();
     foot_->hide();
     side_->hide();
+    caption_->hide();
     if (surface_)
         surface_->Start(0, 0);
 }
@@ -124,6 +142,7 @@ void WMain::Started(int width, int height, const QString& picture) {
     head_->show();
     setCursor(Qt::ArrowCursor);
     Layout();
+    ShowCaption();
 }
 
 void WMain::TakePicture() {
@@ -215,11 +234,57 @@ void WMain::Chrome(bool reset) {
             return;
     }
     foot_->setVisible(controls_ && idle == 0);
+    PlaceCaption();
     if (head_->isVisible() != (idle == 0)) {
         head_->setVisible(idle == 0);
         const QWidget* win = window();
         setCursor(win->isFullScreen() && idle ? Qt::BlankCursor : Qt::ArrowCursor);
     }
+}
+
+void WMain::CaptionsClicked() {
+    if (captions_->Tracks().size() < 2) {
+        captions_->Toggle();
+        return;
+    }
+    QMenu* menu = CaptionMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QPushButton* button = foot_->CaptionsButton();
+    menu->popup(button->mapToGlobal(QPoint(0, 0)) - QPoint(0, menu->sizeHint().height()));
+}
+
+QMenu* WMain::CaptionMenu(QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    auto* group = new QActionGroup(menu);
+    const auto add = [&](const QString& name, int track, bool on) {
+        QAction* action = menu->addAction(name);
+        action->setCheckable(true);
+        action->setChecked(on);
+        group->addAction(action);
+        connect(action, &QAction::triggered, captions_, [this, track] { captions_->Choose(track); });
+    };
+    add(tr("Captions Off"), -1, !captions_->Shown());
+    const QList<CaptionTrack>& tracks = captions_->Tracks();
+    for (int i = 0; i < tracks.size(); ++i)
+        add(Captions::Name(tracks[i], i + 1), i, captions_->Shown() && captions_->Chosen() == i);
+    return menu;
+}
+
+void WMain::ShowCaption() {
+    bool covered = false;
+    for (const QWidget* view : views_) covered = covered || view->isVisible();
+    caption_->SetCue(controls_ && !covered ? captions_->Text() : QString());
+    PlaceCaption();
+}
+
+void WMain::PlaceCaption() {
+    if (!ready_ || caption_->isHidden())
+        return;
+    // Above the title of the controls while they show, else near the bottom.
+    const int bottom = foot_->isVisible()
+                           ? foot_->y() + std::min(foot_->Title()->y(), foot_->Time()->y()) - kCaptionGap
+                           : height() - kCaptionBottom;
+    caption_->Place(size(), bottom);
 }
 
 void WMain::SidebarSide(bool narrow) {
@@ -260,6 +325,7 @@ void WMain::Layout() {
     side_->move(w - kSideButtonInset, h - kSideButtonInset);
     foot_->setFixedWidth(w);
     foot_->move(0, h - foot_->height());
+    PlaceCaption();
 }
 
 void WMain::FitSurface() {

@@ -7,7 +7,10 @@
 #include "overlays/MNext.h"
 
 class BButton;
+class Captions;
 class FrameSlot;
+class MCaption;
+class QMenu;
 class MError;
 class MExam;
 class MText;
@@ -21,7 +24,8 @@ class WHead;
 class WLogo;
 
 // The player area: what the learner looks at beside the sidebar. From the bottom up: the video
-// surface, the idle logo, the audio picture, the loading overlay, the article and exam views,
+// surface, the idle logo, the audio picture, the loading overlay, the caption, the article and
+// exam views,
 // the toggle-sidebar button, the error overlay and the controls, with the title bar on top.
 // It decides which of them shows, where each lies, and when the bars step aside.
 class WMain : public QWidget {
@@ -62,6 +66,10 @@ public:
     void HidePages();
     // The card offered when a lesson ends (what follows it: a lesson, an exam, or the end).
     void ShowNext(MNext::Mode mode, const QString& name);
+    // The captions button: a menu of the tracks when there are several, else on and off.
+    void CaptionsClicked();
+    // The menu of an item's caption tracks, "Off" first; choosing an entry applies it.
+    QMenu* CaptionMenu(QWidget* parent);
     MExam* ExamPage() const { return exam_; }
     MNext* NextCard() const { return next_; }
     MText* TextPage() const { return text_; }
@@ -76,6 +84,9 @@ public:
 
     // Where the player thread leaves pictures for the surface.
     FrameSlot* Pictures() const { return pictures_; }
+    // The playing item's captions, which the caption over the picture shows.
+    Captions* CaptionsModel() const { return captions_; }
+    MCaption* Caption() const { return caption_; }
     MVideo* Surface() const { return surface_; }
     QWidget* SurfaceWidget() const { return surfaceWidget_; }
     WHead* Head() const { return head_; }
@@ -103,6 +114,8 @@ private:
     void FitSurface();
     void TakePicture();
     void ShowSideIcons();
+    void ShowCaption();
+    void PlaceCaption();
 
     bool ready_ = false;
     bool narrow_ = false;
@@ -119,6 +132,8 @@ private:
     WHead* head_;
     MImage* image_;
     MLoad* load_;
+    MCaption* caption_;
+    Captions* captions_;
     QList<QWidget*> views_;
     BButton* side_;
     MError* error_;

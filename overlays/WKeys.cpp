@@ -30,6 +30,7 @@ WKeys::WKeys(QWidget* parent) : QWidget(parent) {
         {QStringLiteral("[  ]"), tr("Slower or faster")},
         {tr("Enter") + QStringLiteral(", F11"), tr("Full screen on or off")},
         {tr("Esc"), tr("Leave full screen, close or go back")},
+        {QStringLiteral("C"), tr("Captions on or off")},
         {QStringLiteral("N"), tr("Note at this second")},
         {QStringLiteral("T"), tr("Always on Top")},
         {QStringLiteral("?, F1"), tr("This sheet")},

@@ -65,6 +65,8 @@ void Settings::Defaults() {
     vapi = "Auto";
     precs.clear();
     autonext = true;
+    cshow = false;
+    clang.clear();
     wrect = QRect();
     wside = true;
     wcourse.clear();
@@ -124,6 +126,10 @@ void Settings::Load() {
             precs = val.toByteArray();
         else if (key == "autonext")
             autonext = n != 0;
+        else if (key == "cshow")
+            cshow = n != 0;
+        else if (key == "clang")
+            clang = QString::fromUtf8(val.toByteArray());
         else if (key == "wrect")
             wrect = ToRect(QString::fromUtf8(val.toByteArray()));
         else if (key == "wside")

@@ -50,6 +50,8 @@ public:
     QString vapi{"Auto"};              // kept, no effect
     QByteArray precs;                  // kept, no effect
     std::atomic<bool> autonext{true};  // offer the next lesson when one ends
+    std::atomic<bool> cshow{false};    // captions shown over the picture
+    QString clang;                     // language tag of the caption track last chosen
 
     // Where the learner left the window, stored at close and restored at start.
     QRect wrect;                    // normal geometry; empty = never stored

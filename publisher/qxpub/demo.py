@@ -17,7 +17,7 @@ import time
 
 from .tls import TlsFiles
 
-MAKER_VERSION = 2  # bump when the layout or content changes
+MAKER_VERSION = 3  # bump when the layout or content changes
 MARKER = ".demo-complete"
 SEED = "quorvex-demo/1"
 CODE_ALPHABET = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789"  # no 0/O, 1/I
@@ -40,10 +40,12 @@ class Clip:
     """A video (with a low-complexity variant) or an audio file to make."""
 
     def __init__(self, name, seconds, size=None, low=None, chapters=(),
-                 hue=0, tone=440, preset="veryfast", kbps=(0, 0)):
+                 hue=0, tone=440, preset="veryfast", kbps=(0, 0), captions=None):
         self.name, self.seconds = name, seconds
         self.size, self.low = size, low
         self.chapters = list(chapters)
+        # language tag -> sentences, spread evenly over the clip as timed text
+        self.captions = captions or {}
         self.hue, self.tone, self.preset, self.kbps = hue, tone, preset, kbps
 
     @property
@@ -53,16 +55,61 @@ class Clip:
         return [self.name + ".mp4", self.name + "L.mp4"]
 
 
+# Captions of two videos, in English and Farsi, sentence for sentence.
+WELCOME_CAPTIONS = {
+    "eng": [
+        "Welcome to the course.",
+        "Here you will learn how colour works on screen.",
+        "Each lesson is short, with chapters you can jump to.",
+        "Turn the captions on or off with the C key.",
+        "Click a line of the transcript to hear it again.",
+        "Your place in every lesson is kept.",
+        "Pass the checkpoint to open the lecture.",
+        "Let's begin.",
+    ],
+    "fas": [
+        "به این دوره خوش آمدید.",
+        "در اینجا یاد می‌گیرید رنگ روی صفحه چگونه کار می‌کند.",
+        "هر درس کوتاه است و فصل‌هایی دارد که می‌توانید به آن‌ها بروید.",
+        "با کلید C زیرنویس را روشن یا خاموش کنید.",
+        "روی سطری از متن گفتار بزنید تا دوباره آن را بشنوید.",
+        "جای شما در هر درس نگه داشته می‌شود.",
+        "از آزمون میانی بگذرید تا سخنرانی باز شود.",
+        "بیایید شروع کنیم.",
+    ],
+}
+EXAMPLE_CAPTIONS = {
+    "eng": [
+        "Here are two cameras that disagree about colour.",
+        "First, we film the same chart with both.",
+        "Then we compare the patches one by one.",
+        "The second camera reads warmer, so we correct it.",
+        "Now both agree within a small margin.",
+        "That is the whole method.",
+    ],
+    "fas": [
+        "این دو دوربین درباره رنگ با هم توافق ندارند.",
+        "اول، یک نمودار را با هر دو فیلم می‌گیریم.",
+        "سپس وصله‌ها را یکی‌یکی مقایسه می‌کنیم.",
+        "دوربین دوم گرم‌تر می‌بیند، پس آن را اصلاح می‌کنیم.",
+        "حالا هر دو با اختلافی کم هم‌خوان‌اند.",
+        "روش همین است.",
+    ],
+}
+
+
 def clips(quick):
     if quick:
         return [
             Clip("welcome", 4, "640x360", "320x180",
                  [(0, "Hello"), (1, "What you will learn"),
                   (3, "How the course works")],
-                 hue=0, preset="ultrafast", kbps=(600, 250)),
+                 hue=0, preset="ultrafast", kbps=(600, 250),
+                 captions=WELCOME_CAPTIONS),
             Clip("example", 5, "640x360", "320x180",
                  [(0, "The task"), (2, "Working it out"), (4, "Checking")],
-                 hue=120, preset="ultrafast", kbps=(600, 250)),
+                 hue=120, preset="ultrafast", kbps=(600, 250),
+                 captions=EXAMPLE_CAPTIONS),
             Clip("talk", 5, tone=330),
             Clip("lecture", 60, "640x360", "426x240",
                  [(i * 15, "Part %d" % (i + 1)) for i in range(4)],
@@ -72,10 +119,10 @@ def clips(quick):
         Clip("welcome", 30, "1280x720", "640x360",
              [(0, "Hello"), (10, "What you will learn"),
               (20, "How the course works")],
-             hue=0, kbps=(1500, 500)),
+             hue=0, kbps=(1500, 500), captions=WELCOME_CAPTIONS),
         Clip("example", 40, "1280x720", "640x360",
              [(0, "The task"), (15, "Working it out"), (30, "Checking")],
-             hue=120, kbps=(1500, 500)),
+             hue=120, kbps=(1500, 500), captions=EXAMPLE_CAPTIONS),
         Clip("talk", 45, tone=330),
         Clip("lecture", 600, "1920x1080", "1280x720",
              [(i * 120, "Part %d" % (i + 1)) for i in range(5)],
@@ -106,6 +153,22 @@ def chapter_file(path, clip):
         f.write("\n".join(lines) + "\n")
 
 
+def srt_time(ms):
+    return "%02d:%02d:%02d,%03d" % (ms // 3600000, ms // 60000 % 60,
+                                    ms // 1000 % 60, ms % 1000)
+
+
+def caption_file(path, clip, sentences):
+    """SubRip of the sentences back to back over the clip, at most one a second."""
+    sentences = sentences[:clip.seconds]
+    step = clip.seconds * 1000 // len(sentences)
+    with open(path, "w", encoding="utf-8") as f:
+        for i, text in enumerate(sentences):
+            end = clip.seconds * 1000 if i == len(sentences) - 1 else (i + 1) * step
+            f.write("%d\n%s --> %s\n%s\n\n" % (i + 1, srt_time(i * step),
+                                               srt_time(end), text))
+
+
 def make_clip(media_dir, clip):
     tmp = [os.path.join(media_dir, ".tmp-" + f) for f in clip.files]
     audio = ["-f", "lavfi", "-i",
@@ -118,6 +181,17 @@ def make_clip(media_dir, clip):
     else:
         meta = os.path.join(media_dir, ".tmp-%s.chapters" % clip.name)
         chapter_file(meta, clip)
+        # Caption files are inputs 3 on; each output carries them as MP4 timed text.
+        subs, inputs, maps = [], [], []
+        for n, (language, sentences) in enumerate(sorted(clip.captions.items())):
+            path = os.path.join(media_dir, ".tmp-%s.%s.srt" % (clip.name, language))
+            caption_file(path, clip, sentences)
+            subs.append(path)
+            inputs += ["-i", path]
+            maps += ["-map", "%d:s" % (3 + n),
+                     "-metadata:s:s:%d" % n, "language=" + language]
+        if maps:
+            maps += ["-c:s", "mov_text"]
         width, height = clip.low.split("x")
         video = ("testsrc2=size=%s:rate=30:duration=%d"
                  % (clip.size, clip.seconds))
@@ -132,13 +206,14 @@ def make_clip(media_dir, clip):
                     "-bufsize", "%dk" % (kbps * 2),
                     "-g", "60", "-keyint_min", "60", "-sc_threshold", "0"]
 
-        ffmpeg("-f", "lavfi", "-i", video, *audio, "-i", meta,
+        ffmpeg("-f", "lavfi", "-i", video, *audio, "-i", meta, *inputs,
                "-filter_complex", graph,
-               "-map", "[hi]", "-map", "1:a", "-map_chapters", "2",
+               "-map", "[hi]", "-map", "1:a", "-map_chapters", "2", *maps,
                *h264(clip.kbps[0]), *aac, *mp4, tmp[0],
-               "-map", "[lo]", "-map", "1:a", "-map_chapters", "2",
+               "-map", "[lo]", "-map", "1:a", "-map_chapters", "2", *maps,
                *h264(clip.kbps[1]), *aac, *mp4, tmp[1])
-        os.remove(meta)
+        for path in [meta] + subs:
+            os.remove(path)
     for t, f in zip(tmp, clip.files):
         os.replace(t, os.path.join(media_dir, f))
 

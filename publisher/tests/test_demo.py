@@ -86,6 +86,21 @@ class DemoTest(unittest.TestCase):
                                  [c["name"] for c in chapters])
         self.assertEqual(seen, 7)
 
+    def test_two_videos_carry_captions_in_english_and_farsi(self):
+        for label in ("colour/welcome", "colour/example"):
+            for variant in (0, 1):
+                with self.subTest(item=label, variant=variant):
+                    out = subprocess.run(
+                        ["ffprobe", "-v", "error", "-select_streams", "s",
+                         "-show_entries", "stream=codec_name:stream_tags=language",
+                         "-of", "json",
+                         self.demo.media_path(label, variant)],
+                        capture_output=True, text=True, check=True).stdout
+                    streams = json.loads(out)["streams"]
+                    self.assertEqual([(s["codec_name"], s["tags"]["language"])
+                                      for s in streams],
+                                     [("mov_text", "eng"), ("mov_text", "fas")])
+
     def test_media_start_with_their_index(self):
         # Progressive playback needs the moov box before the media data.
         for name in sorted(os.listdir(os.path.join(self.demo.folder, "media"))):

@@ -96,6 +96,10 @@
         <source>Toggle Sidebar</source>
         <translation>إظهار/إخفاء الشريط الجانبي</translation>
     </message>
+    <message>
+        <source>Captions Off</source>
+        <translation>إيقاف الترجمة المرئية</translation>
+    </message>
 </context>
 <context>
     <name>WFoot</name>
@@ -114,6 +118,10 @@
     <message>
         <source>Note Placeholder.</source>
         <translation>ملاحظة عند هذه الثانية: Enter يحفظها، Esc يلغيها</translation>
+    </message>
+    <message>
+        <source>Captions</source>
+        <translation>الترجمة المرئية</translation>
     </message>
 </context>
 <context>
@@ -735,6 +743,10 @@
 <context>
     <name>WKeys</name>
     <message>
+        <source>Captions on or off</source>
+        <translation>تشغيل الترجمة أو إيقافها</translation>
+    </message>
+    <message>
         <source>Always on Top</source>
         <translation>دائمًا في المقدمة</translation>
     </message>
@@ -828,6 +840,28 @@
     <message>
         <source>%1 of %2 done</source>
         <translation>%1 من %2 مكتمل</translation>
+    </message>
+</context>
+<context>
+    <name>Captions</name>
+    <message>
+        <source>Track %1</source>
+        <translation>المسار %1</translation>
+    </message>
+</context>
+<context>
+    <name>STranscript</name>
+    <message>
+        <source>Transcript</source>
+        <translation>النص المكتوب</translation>
+    </message>
+    <message>
+        <source>Back to Course</source>
+        <translation>العودة إلى الدورة</translation>
+    </message>
+    <message>
+        <source>Search Transcript</source>
+        <translation>البحث في النص المكتوب</translation>
     </message>
 </context>
 </TS>

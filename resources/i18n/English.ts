@@ -100,6 +100,10 @@
         <source>Toggle Sidebar</source>
         <translation>Toggle Sidebar</translation>
     </message>
+    <message>
+        <source>Captions Off</source>
+        <translation>Captions Off</translation>
+    </message>
 </context>
 <context>
     <name>WFoot</name>
@@ -118,6 +122,10 @@
     <message>
         <source>Note Placeholder.</source>
         <translation>Note at this second: Enter keeps it, Esc drops it</translation>
+    </message>
+    <message>
+        <source>Captions</source>
+        <translation>Captions</translation>
     </message>
 </context>
 <context>
@@ -735,6 +743,10 @@
 <context>
     <name>WKeys</name>
     <message>
+        <source>Captions on or off</source>
+        <translation>Captions on or off</translation>
+    </message>
+    <message>
         <source>Always on Top</source>
         <translation>Always on Top</translation>
     </message>
@@ -828,6 +840,28 @@
     <message>
         <source>%1 of %2 done</source>
         <translation>%1 of %2 done</translation>
+    </message>
+</context>
+<context>
+    <name>Captions</name>
+    <message>
+        <source>Track %1</source>
+        <translation>Track %1</translation>
+    </message>
+</context>
+<context>
+    <name>STranscript</name>
+    <message>
+        <source>Transcript</source>
+        <translation>Transcript</translation>
+    </message>
+    <message>
+        <source>Back to Course</source>
+        <translation>Back to Course</translation>
+    </message>
+    <message>
+        <source>Search Transcript</source>
+        <translation>Search Transcript</translation>
     </message>
 </context>
 </TS>

@@ -100,6 +100,10 @@
         <source>Toggle Sidebar</source>
         <translation>نمایش/پنهان کردن نوار کناری</translation>
     </message>
+    <message>
+        <source>Captions Off</source>
+        <translation>بدون زیرنویس</translation>
+    </message>
 </context>
 <context>
     <name>WFoot</name>
@@ -118,6 +122,10 @@
     <message>
         <source>Note Placeholder.</source>
         <translation>یادداشت در این ثانیه: Enter نگه می‌دارد، Esc رها می‌کند</translation>
+    </message>
+    <message>
+        <source>Captions</source>
+        <translation>زیرنویس</translation>
     </message>
 </context>
 <context>
@@ -739,6 +747,10 @@
 <context>
     <name>WKeys</name>
     <message>
+        <source>Captions on or off</source>
+        <translation>روشن یا خاموش کردن زیرنویس</translation>
+    </message>
+    <message>
         <source>Always on Top</source>
         <translation>همیشه در بالا</translation>
     </message>
@@ -832,6 +844,28 @@
     <message>
         <source>%1 of %2 done</source>
         <translation>%1 از %2 انجام شده</translation>
+    </message>
+</context>
+<context>
+    <name>Captions</name>
+    <message>
+        <source>Track %1</source>
+        <translation>شیار %1</translation>
+    </message>
+</context>
+<context>
+    <name>STranscript</name>
+    <message>
+        <source>Transcript</source>
+        <translation>متن گفتار</translation>
+    </message>
+    <message>
+        <source>Back to Course</source>
+        <translation>بازگشت به دوره</translation>
+    </message>
+    <message>
+        <source>Search Transcript</source>
+        <translation>جستجو در متن گفتار</translation>
     </message>
 </context>
 </TS>

@@ -100,6 +100,10 @@
         <source>Toggle Sidebar</source>
         <translation>پیشاندان/شاردنەوەی شریتی لاتەنیشت</translation>
     </message>
+    <message>
+        <source>Captions Off</source>
+        <translation>بێ ژێرنووس</translation>
+    </message>
 </context>
 <context>
     <name>WFoot</name>
@@ -118,6 +122,10 @@
     <message>
         <source>Note Placeholder.</source>
         <translation>تێبینی لەم چرکەیەدا: Enter هەڵیدەگرێت، Esc وازی لێدەهێنێت</translation>
+    </message>
+    <message>
+        <source>Captions</source>
+        <translation>ژێرنووس</translation>
     </message>
 </context>
 <context>
@@ -739,6 +747,10 @@
 <context>
     <name>WKeys</name>
     <message>
+        <source>Captions on or off</source>
+        <translation>ژێرنووس هەڵکردن یان کوژاندنەوە</translation>
+    </message>
+    <message>
         <source>Always on Top</source>
         <translation>هەمیشە لە سەرەوە</translation>
     </message>
@@ -832,6 +844,28 @@
     <message>
         <source>%1 of %2 done</source>
         <translation>%1 لە %2 تەواوبووە</translation>
+    </message>
+</context>
+<context>
+    <name>Captions</name>
+    <message>
+        <source>Track %1</source>
+        <translation>ڕێچکەی %1</translation>
+    </message>
+</context>
+<context>
+    <name>STranscript</name>
+    <message>
+        <source>Transcript</source>
+        <translation>دەقی قسەکان</translation>
+    </message>
+    <message>
+        <source>Back to Course</source>
+        <translation>گەڕانەوە بۆ خول</translation>
+    </message>
+    <message>
+        <source>Search Transcript</source>
+        <translation>گەڕان لە دەقی قسەکان</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QNetworkAccessManager>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -19,13 +20,16 @@
 #include "library/SCourse.h"
 #include "library/SCourses.h"
 #include "library/SSettings.h"
+#include "library/STranscript.h"
 #include "library/WCourse.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
 #include "library/WSegHead.h"
 #include "library/WSegment.h"
 #include "library/WSide.h"
+#include "media/Captions.h"
 #include "media/LTime.h"
+#include "media/MCaption.h"
 #include "media/WFoot.h"
 #include "media/WGain.h"
 #include "media/WHead.h"
@@ -700,6 +704,56 @@ private slots:
         QVERIFY(foot->isHidden());
         win_->Main()->Chrome(true);
         QVERIFY(!foot->isHidden());
+    }
+
+    // The decoder's tracks and cues reach the controls, the caption and the transcript; "c" and
+    // the button turn captions on and off; a cue within the downloaded part seeks, one beyond
+    // it is refused; closing the item empties it all.
+    void captionsAndTranscript() {
+        OpenCourse();
+        win_->OpenItem(Item(0));
+        win_->OnStarted(Item(0)->id, 640, 360);
+        WFoot* foot = win_->Main()->Foot();
+        WSide* side = win_->Side();
+        QVERIFY(foot->CaptionsButton()->isHidden());
+        QVERIFY(side->TranscriptButton()->isHidden());
+        win_->OnTracks({{2, "eng", {}}});
+        win_->OnCues(0, {{1, 3, "one"}, {3, 5, "two"}, {20, 22, "far"}}, true);
+        win_->OnDownloading(10);
+        QVERIFY(!foot->CaptionsButton()->isHidden());
+
+        MCaption* caption = win_->Main()->Caption();
+        win_->OnPlaying(3, true);
+        QVERIFY(caption->isHidden());  // off until asked for
+        Key(win_.get(), Qt::Key_C, "c");
+        QVERIFY(caption->isVisible());
+        QCOMPARE(caption->text(), QString("two"));
+        QCOMPARE(Stored("cshow"), QString("1"));
+        foot->CaptionsButton()->click();
+        QVERIFY(caption->isHidden());
+        QCOMPARE(Stored("cshow"), QString("0"));
+
+        QVERIFY(!side->TranscriptButton()->isHidden());
+        side->TranscriptButton()->click();
+        STranscript* transcript = side->Transcript();
+        QVERIFY(transcript->isVisible());
+        QCOMPARE(transcript->Marked(), 1);
+        QListView* list = transcript->List();
+        const auto click = [list](int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->model()->index(row, 0)).center());
+        };
+        engine_->calls.clear();
+        click(2);
+        QVERIFY(engine_->calls.isEmpty());
+        click(0);
+        QCOMPARE(engine_->calls, QStringList({"seek 1 0"}));
+
+        win_->CloseItem(false, false);
+        QCOMPARE(list->model()->rowCount(), 0);
+        QVERIFY(side->TranscriptButton()->isHidden());
+        transcript->Back()->click();
+        QVERIFY(side->Course()->isVisible());
     }
 
     void decoderErrorClosesTheItem() {

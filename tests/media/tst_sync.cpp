@@ -18,6 +18,17 @@ constexpr int kWait = 30000;       // ms; generous for a loaded machine and the 
 constexpr double kOffset = 0.045;  // s: picture and sound further apart than this are seen apart
 constexpr double kFrame = 1.0 / 30;
 
+// Two caption tracks of the subtitled clips: English, with two cues back to back, and Farsi.
+const char* const kEnglishSrt =
+    "1\n00:00:01,000 --> 00:00:02,500\nHello, and welcome.\n\n"
+    "2\n00:00:02,500 --> 00:00:04,000\n<i>Two</i> lines\nof text\n\n";
+const char* const kFarsiSrt =
+    "1\n00:00:01,000 --> 00:00:02,500\nسلام، خوش آمدید.\n\n"
+    "2\n00:00:03,000 --> 00:00:05,250\nدرس اول\n\n";
+const QList<Cue> kEnglish{{1.0, 2.5, "Hello, and welcome."}, {2.5, 4.0, "Two lines\nof text"}};
+const QList<Cue> kFarsi{{1.0, 2.5, QString::fromUtf8("سلام، خوش آمدید.")},
+                        {3.0, 5.25, QString::fromUtf8("درس اول")}};
+
 QString IdFor(int n) {
     return QString("%1").arg(n, 24, 16, QChar('0'));
 }
@@ -121,6 +132,23 @@ private slots:
                                        << "-map"
                                        << "0:v" << blocks << media_ + "/soundfirst.mp4"));
         QVERIFY(MakeClip(media_ + "/video.mp4", 4, true, {}));
+        // The same with two caption tracks: MP4 timed text, and SubRip in Matroska.
+        for (const auto& [name, text] : {std::pair{"en.srt", kEnglishSrt}, std::pair{"fa.srt", kFarsiSrt}}) {
+            QFile srt(media_ + "/" + name);
+            QVERIFY(srt.open(QIODevice::WriteOnly) && srt.write(text) > 0);
+        }
+        // The caption files go in after the two sources, before the filters.
+        const auto subtitled = [this](const QString& codec, const QStringList& container,
+                                      const QString& name) {
+            const QStringList source = FlashAndBeep(8);
+            return Ffmpeg(source.mid(0, 8) +
+                          QStringList{"-i", media_ + "/en.srt", "-i", media_ + "/fa.srt", "-map", "0:v",
+                                      "-map", "1:a", "-map", "2:s", "-map", "3:s", "-metadata:s:s:0",
+                                      "language=eng", "-metadata:s:s:1", "language=fas", "-c:s", codec} +
+                          source.mid(8) + container + QStringList{media_ + "/" + name});
+        };
+        QVERIFY(subtitled("mov_text", {"-movflags", "+faststart", "-f", "mp4"}, "subtitled.mp4"));
+        QVERIFY(subtitled("subrip", {"-f", "matroska"}, "subtitled.mkv"));
         // Keyframes at 0 and 10 s only.
         QVERIFY(Ffmpeg(QString("-f lavfi -i testsrc2=size=320x180:rate=30:duration=12 -f lavfi -i "
                                "sine=frequency=440:sample_rate=48000:duration=12 -c:v libx264 "
@@ -164,6 +192,7 @@ private slots:
         QTest::newRow("interleaved") << "interleaved.mp4";
         QTest::newRow("one-second blocks, picture first") << "videofirst.mp4";
         QTest::newRow("one-second blocks, sound first") << "soundfirst.mp4";
+        QTest::newRow("with two caption tracks") << "subtitled.mp4";
     }
     void pictureMeetsItsSound() {
         QFETCH(QString, clip);
@@ -202,6 +231,55 @@ private slots:
         qInfo().noquote() << clip << "picture to sound, ms:" << offsets.join(' ');
         QVERIFY2(flashes >= 6, qPrintable(QString::number(flashes)));
         QVERIFY2(worst <= kOffset, qPrintable(offsets.join(' ')));
+    }
+
+    // A file's text tracks are reported with their languages as it opens; their cues come with
+    // their times as the file is read, and all of them at once from the pass over the complete
+    // file.
+    void captionsComeWithTheirTimes_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::newRow("MP4 timed text") << "subtitled.mp4";
+        QTest::newRow("SubRip in Matroska") << "subtitled.mkv";
+    }
+    void captionsComeWithTheirTimes() {
+        QFETCH(QString, clip);
+        auto item = Install(clip);
+        auto d = MakeDecoder(course_);
+        QList<CaptionTrack> tracks;
+        int reports = 0;
+        QList<Cue> whole[2], read[2];
+        connect(d.get(), &Decoder::Tracks, this, [&](const QList<CaptionTrack>& t) {
+            tracks = t;
+            ++reports;
+        });
+        connect(d.get(), &Decoder::Cues, this, [&](int track, const QList<Cue>& cues, bool isWhole) {
+            QVERIFY(track == 0 || track == 1);
+            (isWhole ? whole[track] : read[track]) << cues;
+        });
+        d->Play(item->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(whole[1].size() == 2 && read[0].size() == 2, kWait);
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+        QCOMPARE(reports, 1);
+        QCOMPARE(tracks.size(), 2);
+        QCOMPARE(tracks[0].language, QString("eng"));
+        QCOMPARE(tracks[1].language, QString("fas"));
+        // Matroska moves every stream by the sound's encoder delay (21 ms) to keep timestamps
+        // positive: the cues keep their place against the picture, within a frame.
+        const auto same = [](const QList<Cue>& got, const QList<Cue>& want) {
+            bool equal = got.size() == want.size();
+            QStringList a;
+            for (int i = 0; i < got.size(); ++i) {
+                const Cue& c = got[i];
+                a << QString("%1-%2 %3").arg(c.start, 0, 'f', 3).arg(c.end, 0, 'f', 3).arg(c.text);
+                equal = equal && i < want.size() && c.text == want[i].text &&
+                        std::abs(c.start - want[i].start) < kFrame && std::abs(c.end - want[i].end) < kFrame;
+            }
+            return equal ? QString() : a.join(" | ");
+        };
+        QCOMPARE(same(whole[0], kEnglish), QString());
+        QCOMPARE(same(whole[1], kFarsi), QString());
+        QCOMPARE(same(read[0], kEnglish), QString());
     }
 
     // A file without sound plays at its own pace: media seconds per wall second near 1.

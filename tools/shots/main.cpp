@@ -56,6 +56,7 @@
 #include "library/WMedia.h"
 #include "library/WSegment.h"
 #include "library/WSide.h"
+#include "media/Captions.h"
 #include "media/MImage.h"
 #include "media/MVideo.h"
 #include "media/MVideoG.h"
@@ -301,6 +302,24 @@ QWidget* DemoChromeHidden() {
     Win* win = PlayDemo("colour/lecture", false, 20);
     for (int i = 0; i < 3; ++i) win->Main()->Chrome(false);
     return win;
+}
+
+// A video with captions in a language, paused on its second cue, the transcript beside it.
+std::function<QWidget*()> DemoCaptions(const QString& language) {
+    return [language] {
+        Settings& s = Settings::Get();
+        s.cshow = true;
+        s.clang = language;
+        Win* win = PlayDemo("colour/welcome", false, 0);
+        Captions* captions = win->Main()->CaptionsModel();
+        WaitUntil([captions] { return captions->Cues().size() > 2; });
+        const QList<Cue> cues = captions->Cues();
+        if (cues.size() > 1)
+            captions->SetTime((cues[1].start + cues[1].end) / 2);
+        win->Side()->ShowTranscript();
+        s.cshow = false;
+        return win;
+    };
 }
 
 QWidget* DemoAudio() {
@@ -660,6 +679,8 @@ int main(int argc, char** argv) {
         scenes.append({"demo-play-gpu", DemoPlaying(true), QSize(900, 600), QSize(600, 760)});
         scenes.append({"demo-play-chrome-hidden", DemoChromeHidden, QSize(900, 600), QSize(600, 760)});
         scenes.append({"demo-audio", DemoAudio, QSize(900, 600), QSize(600, 760)});
+        scenes.append({"demo-captions-en", DemoCaptions("eng"), QSize(900, 600), QSize(600, 760)});
+        scenes.append({"demo-captions-fa", DemoCaptions("fas"), QSize(900, 600), QSize(600, 760)});
         scenes.append({"demo-loading", DemoLoading, QSize(900, 600), QSize(600, 760)});
         for (int code : {3, 5, 14, 640})
             scenes.append(

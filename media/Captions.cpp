@@ -1,0 +1,185 @@
+#include "Captions.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+#include "app/core/Settings.h"
+
+namespace {
+// Containers tag languages with ISO 639-2 codes; the locale names two-letter ones.
+QString LocaleCode(const QString& tag) {
+    static const QHash<QString, QString> codes{
+        {"eng", "en"}, {"fas", "fa"}, {"per", "fa"}, {"ara", "ar"}, {"deu", "de"}, {"ger", "de"},
+        {"fra", "fr"}, {"fre", "fr"}, {"spa", "es"}, {"ita", "it"}, {"por", "pt"}, {"rus", "ru"},
+        {"tur", "tr"}, {"zho", "zh"}, {"chi", "zh"}, {"jpn", "ja"}, {"kor", "ko"}, {"hin", "hi"},
+        {"urd", "ur"}, {"heb", "he"}, {"nld", "nl"}, {"dut", "nl"}, {"kur", "ku"}};
+    const QString lower = tag.toLower();
+    return codes.value(lower, lower);
+}
+
+bool SameCue(const Cue& a, const Cue& b) {
+    return std::abs(a.start - b.start) < 1e-3 && a.text == b.text;
+}
+}  // namespace
+
+Captions::Captions(QObject* parent) : QObject(parent) {
+    timer_.setInterval(kTick);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        const double t = clock_ ? clock_() : NAN;
+        if (!std::isnan(t))
+            SetTime(t);
+    });
+}
+
+int Captions::At(const QList<Cue>& cues, double t) {
+    auto after =
+        std::upper_bound(cues.begin(), cues.end(), t, [](double v, const Cue& c) { return v < c.start; });
+    // Cues may overlap: the latest started that has not ended shows.
+    for (int i = int(after - cues.begin()) - 1; i >= 0; --i)
+        if (cues[i].end > t)
+            return i;
+    return -1;
+}
+
+QString Captions::Name(const CaptionTrack& track, int number) {
+    if (!track.title.isEmpty())
+        return track.title;
+    if (!track.language.isEmpty() && track.language != "und") {
+        const QLocale locale(LocaleCode(track.language));
+        // English alone is named after a country ("American English") by its default locale.
+        if (locale.language() == QLocale::English)
+            return QLocale::languageToString(QLocale::English);
+        if (locale.language() != QLocale::C) {
+            const QString name = locale.nativeLanguageName();
+            if (!name.isEmpty())
+                return name.left(1).toUpper() + name.mid(1);
+        }
+        return track.language;
+    }
+    return QCoreApplication::translate("Captions", "Track %1").arg(number);
+}
+
+void Captions::SetTracks(const QList<CaptionTrack>& tracks) {
+    tracks_ = tracks;
+    cues_ = QVector<QList<Cue>>(tracks.size());
+    whole_ = QVector<bool>(tracks.size(), false);
+    const Settings& s = Settings::Get();
+    chosen_ = tracks.isEmpty() ? -1 : 0;
+    for (int i = 0; i < tracks.size(); ++i)
+        if (!s.clang.isEmpty() && tracks[i].language == s.clang) {
+            chosen_ = i;
+            break;
+        }
+    shown_ = s.cshow;
+    current_ = -1;
+    SetRunning(running_);
+    emit TracksChanged();
+    emit CuesChanged();
+    Update();
+}
+
+void Captions::AddCues(int track, const QList<Cue>& cues, bool whole) {
+    if (track < 0 || track >= cues_.size() || (whole_[track] && !whole))
+        return;
+    QList<Cue>& list = cues_[track];
+    if (whole) {
+        list = cues;
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Cue& a, const Cue& b) { return a.start < b.start; });
+        whole_[track] = true;
+    } else {
+        bool added = false;
+        for (const Cue& cue : cues) {
+            auto at = std::lower_bound(list.begin(), list.end(), cue.start,
+                                       [](const Cue& c, double v) { return c.start < v; });
+            // A seek back reads the same cues again.
+            bool known = false;
+            for (auto it = at; it != list.end() && it->start < cue.start + 1e-3 && !known; ++it)
+                known = SameCue(*it, cue);
+            if (at != list.begin())
+                known = known || SameCue(*(at - 1), cue);
+            if (!known) {
+                list.insert(at, cue);
+                added = true;
+            }
+        }
+        if (!added)
+            return;
+    }
+    if (track == chosen_) {
+        current_ = -1;
+        emit CuesChanged();
+        Update();
+    }
+}
+
+void Captions::Clear() {
+    time_ = 0;
+    SetTracks({});
+}
+
+void Captions::Choose(int track) {
+    Settings& s = Settings::Get();
+    if (track < 0 || track >= tracks_.size()) {
+        SetShown(false);
+        return;
+    }
+    const bool changed = track != chosen_;
+    chosen_ = track;
+    s.clang = tracks_[track].language;
+    s.StoreText("clang", s.clang);
+    if (changed) {
+        current_ = -1;
+        emit CuesChanged();
+    }
+    SetShown(true);
+    if (changed)
+        emit TracksChanged();
+}
+
+void Captions::SetShown(bool shown) {
+    Settings& s = Settings::Get();
+    if (s.cshow != shown) {
+        s.cshow = shown;
+        s.StoreInt("cshow", shown ? 1 : 0);
+    }
+    if (shown == shown_)
+        return;
+    shown_ = shown;
+    emit TracksChanged();
+    emit CurrentChanged(current_);
+}
+
+QList<Cue> Captions::Cues() const {
+    return chosen_ >= 0 && chosen_ < cues_.size() ? cues_[chosen_] : QList<Cue>();
+}
+
+QString Captions::Text() const {
+    if (!shown_ || chosen_ < 0 || current_ < 0)
+        return QString();
+    return cues_[chosen_][current_].text;
+}
+
+void Captions::SetTime(double t) {
+    time_ = t;
+    Update();
+}
+
+void Captions::SetRunning(bool running) {
+    running_ = running;
+    if (running && !tracks_.isEmpty())
+        timer_.start();
+    else
+        timer_.stop();
+}
+
+void Captions::Update() {
+    const int now = chosen_ >= 0 ? At(cues_[chosen_], time_) : -1;
+    if (now == current_)
+        return;
+    current_ = now;
+    emit CurrentChanged(now);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <atomic>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "media/Cue.h"
+#include "media/FFmpeg.h"
+
+// The text subtitle streams of an open file (MP4 timed text, SubRip, WebVTT, SSA), decoded
+// into plain cues. One instance per format context, used on the thread that reads it.
+class Subtitles {
+public:
+    // Opens a decoder for every text subtitle stream; the tracks in stream order. A stream
+    // whose decoder cannot open is left out.
+    QList<CaptionTrack> Open(AVFormatContext* format);
+    const QList<CaptionTrack>& Tracks() const { return tracks_; }
+    // The track of a stream, -1 when it is none of them.
+    int TrackOf(int stream) const;
+    // The cue a packet of a track's stream carries, if any (an empty sample ends a cue: none).
+    std::optional<Cue> Decode(int track, const AVPacket* packet);
+    // After a seek: what the decoders held belongs to the old position.
+    void Flush();
+    void Reset();
+
+    // The text of a decoded subtitle: styling tags dropped, its lines joined by '\n'.
+    static QString PlainText(const AVSubtitle& subtitle);
+    // One "Dialogue" event's text field as plain text.
+    static QString FromAss(const char* event);
+
+    // Every cue of every text track of a media file (format header, then the media data of
+    // size bytes), read on its own format context; one list per track, in the order of Open.
+    // Gives up (empty) once stop is set, or when the file cannot be read.
+    static QList<QList<Cue>> ReadAll(const QString& path, qint64 size, const std::atomic<bool>& stop);
+
+private:
+    struct Stream {
+        int index;
+        ff::CodecPtr codec;
+        AVRational base;
+    };
+    QList<CaptionTrack> tracks_;
+    std::vector<Stream> streams_;  // one per track
+};
