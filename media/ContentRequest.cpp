@@ -105,6 +105,8 @@ ContentRequest::ContentRequest() {
     if (curl_easy_getinfo(e, CURLINFO_CAINFO, &ca) == CURLE_OK && ca)
         defaultCa_ = ca;
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // A stop during a name look-up leaves the resolver thread behind instead of waiting for it.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     // No proxy from the environment: content goes straight to the servers, as everything else.
