@@ -64,7 +64,8 @@ int NetworkError(CURLcode code) {
 
 // One Get's state, reached by curl's callbacks.
 struct ContentRequest::Transfer {
-    Transfer(ContentRequest* owner, const Take& taker, qint64 missing) : self(owner), take(taker), left(missing) {}
+    Transfer(ContentRequest* owner, const Take& taker, qint64 missing)
+        : self(owner), take(taker), left(missing) {}
 
     ContentRequest* self;
     const Take& take;
@@ -165,8 +166,8 @@ size_t ContentRequest::OnBody(char* data, size_t size, size_t count, void* trans
     return all;
 }
 
-ContentRequest::Answer ContentRequest::Get(const QString& url, int timeoutMs, qint64 missing, const Take& take,
-                                           const Stopped& stopped) {
+ContentRequest::Answer ContentRequest::Get(const QString& url, int timeoutMs, qint64 missing,
+                                           const Take& take, const Stopped& stopped) {
     Answer a;
     Transfer t(this, take, missing);
     pending_ = 0;
@@ -177,7 +178,7 @@ ContentRequest::Answer ContentRequest::Get(const QString& url, int timeoutMs, qi
     // The build's extra CA file; the system's folder of CAs stays trusted beside it.
     const QString extra = BuildSettings::Get().extraCa;
     const QByteArray ca = !extra.isEmpty() && QFileInfo::exists(extra) ? QFile::encodeName(extra)
-                                                                        : QByteArray(defaultCa_.c_str());
+                                                                       : QByteArray(defaultCa_.c_str());
     curl_easy_setopt(e, CURLOPT_CAINFO, ca.isEmpty() ? nullptr : ca.constData());
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
@@ -192,6 +193,7 @@ ContentRequest::Answer ContentRequest::Get(const QString& url, int timeoutMs, qi
     const Attached attached{m, e};
 
     CURLcode result = CURLE_OK;
+    bool halted = false;
     bool timedOut = false;
     t.quiet.start();
     for (;;) {
@@ -208,7 +210,7 @@ ContentRequest::Answer ContentRequest::Get(const QString& url, int timeoutMs, qi
             break;
         }
         if (stopped && stopped()) {
-            a.stopped = true;
+            halted = true;
             break;
         }
         if (t.quiet.elapsed() >= timeoutMs) {
@@ -231,10 +233,9 @@ ContentRequest::Answer ContentRequest::Get(const QString& url, int timeoutMs, qi
         t.foreign = !Fits(announced, missing);
     }
     a.foreign = t.foreign;
-    a.refused = t.refused;
     if (t.foreign)
         a.error = QNetworkReply::UnknownContentError;
-    else if (a.stopped || t.refused)
+    else if (halted || t.refused)
         a.error = QNetworkReply::OperationCanceledError;
     else if (timedOut)
         a.error = QNetworkReply::TimeoutError;

@@ -23,8 +23,6 @@ public:
         // notices show; 0 when the answer arrived whole. A 4xx or 5xx counts as one.
         int error = 0;
         bool foreign = false;  // a 2xx refused for its length: none of it was taken
-        bool refused = false;  // Take said no
-        bool stopped = false;  // Stopped said yes
     };
 
     ContentRequest();

@@ -163,12 +163,12 @@ int SDownloader::Attempts(int format) {
     for (;;) {
         const qint64 start = held_;
         // Attempts alternate between plain HTTP and HTTPS, beginning with plain HTTP.
-        const QString url = QString(retry % 2 ? "https" : "http") + "://dl" + QString::number(server) + address_ +
-                            ContentRequest::QueueQuery(retry, format, start);
+        const QString url = QString(retry % 2 ? "https" : "http") + "://dl" + QString::number(server) +
+                            address_ + ContentRequest::QueueQuery(retry, format, start);
         qCDebug(lcDownload) << "request" << url;
         const ContentRequest::Answer answer = request_.Get(
-            url, kTransferTimeout, expected_ - start, [this](const char* data, qint64 n) { return Take(data, n); },
-            [this] { return !running_; });
+            url, kTransferTimeout, expected_ - start,
+            [this](const char* data, qint64 n) { return Take(data, n); }, [this] { return !running_; });
         const int status = answer.status;
         qCDebug(lcDownload) << "attempt ended: error" << answer.error << "status" << status << "held" << held_
                             << (answer.foreign ? "(refused for its length)" : "");
