@@ -259,6 +259,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(d->Rows().first()->error, -1, kWait);
         QCOMPARE(d->Timer().interval(), 22 * 3600 * 1000);
         QCOMPARE(Entries(), 1);
+        // The stopped transfer is closed: the server ends the request (and logs it, so it does
+        // not land in the next case's log).
+        QTRY_VERIFY_WITH_TIMEOUT(!Requests().isEmpty(), kWait);
     }
 
     void offFetchesNothing() {
