@@ -1,8 +1,6 @@
 #include "Downloader.h"
 
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRandomGenerator>
 
 #include "app/core/ErrorCode.h"
@@ -18,9 +16,6 @@ constexpr int kServers = 10;        // bits of a server mask
 constexpr int kMaxTimeout = 20000;  // ms; a transfer time-out never grows beyond this
 constexpr int kStopPoll = 100;      // ms between checks of a stop, in waits and retry pauses
 constexpr int kNoticeSteps = 10;    // retry pauses longer than this many steps show the notice
-// The reply is moved to the file in slices of this size: large enough that the per-write
-// costs (lock, system call) vanish beside the copy, small enough to stay in the cache.
-constexpr qint64 kSlice = 256 * 1024;
 
 // Set by tests only; read by every decoder thread's Start.
 QMutex fixedMutex;
@@ -72,20 +67,13 @@ Downloader::Downloader(Decoder* decoder, QFile* file) : decoder_(decoder), file_
 
 Downloader::~Downloader() {
     stop_ = true;
+    request_.Wake();
     quit();
     wait();
 }
 
 void Downloader::run() {
-    QNetworkAccessManager manager;
-    manager_ = &manager;
     exec();
-    if (reply_) {
-        reply_->abort();
-        delete reply_;
-        reply_ = nullptr;
-    }
-    manager_ = nullptr;
 }
 
 void Downloader::SetPrefix(const QString& prefix) {
@@ -162,8 +150,7 @@ bool Downloader::Start(const QString& name, qint64 size, int mask) {
 
 void Downloader::Stop() {
     stop_ = true;
-    QMetaObject::invokeMethod(
-        this, [this] { Abort(); }, Qt::QueuedConnection);
+    request_.Wake();
     QMutexLocker lock(&waitMutex_);
     while (busy_) changed_.wait(&waitMutex_, kStopPoll);
 }
@@ -184,113 +171,72 @@ void Downloader::Idle() {
     Wake();
 }
 
-void Downloader::Abort() {
-    if (reply_)
-        reply_->abort();
-}
-
 void Downloader::Request() {
-    if (servers_.isEmpty() && error_ == 0 && !stop_)
-        error_ = ErrorCode::NotOnServers;
-    if (stop_ || error_ != 0) {
-        Idle();
-        return;
-    }
-    busy_ = true;
-    const int a = servers_.size();
-    const int count = count_;
-    const QString url = QString("http://dl%1").arg(Host(servers_, count)) + path_ +
-                        ContentRequest::PlayerQuery(present_, count, format_);
-    const QNetworkRequest request = ContentRequest::Make(url, Timeout(count, a));
-    ++count_;
-    start_ = present_;
-    checked_ = false;
-    qCDebug(lcDownload) << "request" << url << "time-out" << Timeout(count, a);
-    reply_ = manager_->get(request);
-    const int position = count % a;
-    connect(reply_, &QNetworkReply::readyRead, this, &Downloader::OnData);
-    connect(reply_, &QNetworkReply::finished, this,
-            [this, url, position, a] { OnFinished(url, position, a); });
-}
-
-void Downloader::OnData() {
-    QNetworkReply* reply = reply_;
-    if (!reply)
-        return;
-    if (stop_) {
-        Abort();
-        return;
-    }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status > 299)
-        return;
-    if (!checked_) {
-        if (!ContentRequest::Fits(reply, expected_ - start_)) {
-            qCDebug(lcDownload) << "reply of" << reply->header(QNetworkRequest::ContentLengthHeader)
-                                << "bytes for" << expected_ - start_ << "missing";
-            Abort();
+    for (;;) {
+        if (servers_.isEmpty() && error_ == 0 && !stop_)
+            error_ = ErrorCode::NotOnServers;
+        if (stop_ || error_ != 0) {
+            Idle();
             return;
         }
-        checked_ = true;
+        busy_ = true;
+        const int a = servers_.size();
+        const int count = count_;
+        const QString url = QString("http://dl%1").arg(Host(servers_, count)) + path_ +
+                            ContentRequest::PlayerQuery(present_, count, format_);
+        ++count_;
+        const qint64 missing = expected_ - present_;
+        qCDebug(lcDownload) << "request" << url << "time-out" << Timeout(count, a);
+        const ContentRequest::Answer answer = request_.Get(
+            url, Timeout(count, a), missing, [this](const char* data, qint64 n) { return Take(data, n); },
+            [this] { return stop_.load(); });
+        if (answer.foreign)
+            qCDebug(lcDownload) << "an answer whose length is not the" << missing << "bytes missing";
+        if (!Finished(answer, url, count % a, a))
+            return;
     }
+}
+
+bool Downloader::Take(const char* data, qint64 n) {
     SetStatus({});
-    if (slice_.size() != kSlice)
-        slice_.resize(int(kSlice));
-    bool wrote = false;
-    // A server that sends more than the file holds must not grow the file past its end.
-    while (present_ < expected_) {
-        const qint64 n = reply->read(slice_.data(), std::min(kSlice, expected_ - present_));
-        if (n <= 0)
-            break;
-        bool ok;
-        {
-            QMutexLocker lock(&mutex_);
-            ok = file_->seek(present_) && file_->write(slice_.constData(), n) == n;
-        }
-        if (!ok) {
-            qCWarning(lcDownload) << "writing the media file failed:" << file_->errorString();
-            stop_ = true;
-            error_ = ErrorCode::FileWrite;
-            Wake();
-            Abort();
-            return;
-        }
-        // Published per slice, so that the file is a prefix of the real one up to present_.
-        present_ += n;
-        wrote = true;
+    bool ok;
+    {
+        QMutexLocker lock(&mutex_);
+        ok = file_->seek(present_) && file_->write(data, n) == n;
     }
-    if (wrote) {
-        // The header must be whole before the decoder reads it.
-        if (present_ >= MediaFile::HeaderLength(format_))
-            dataReady_ = true;
+    if (!ok) {
+        qCWarning(lcDownload) << "writing the media file failed:" << file_->errorString();
+        stop_ = true;
+        error_ = ErrorCode::FileWrite;
         Wake();
-        decoder_->Available();
+        return false;
     }
-    if (present_ >= expected_)
-        Abort();  // complete: whatever else the server sends is not ours
+    // Published per slice, so that the file is a prefix of the real one up to present_.
+    present_ += n;
+    // The header must be whole before the decoder reads it.
+    if (present_ >= MediaFile::HeaderLength(format_))
+        dataReady_ = true;
+    Wake();
+    decoder_->Available();
+    return true;
 }
 
-void Downloader::OnFinished(const QString& url, int position, int a) {
-    QNetworkReply* reply = reply_;
-    if (!reply)
-        return;
-    const QNetworkReply::NetworkError error = reply->error();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    reply->deleteLater();
-    reply_ = nullptr;
-    qCDebug(lcDownload) << "finished" << url << "error" << error << "status" << status << "present"
+bool Downloader::Finished(const ContentRequest::Answer& answer, const QString& url, int position, int a) {
+    const int status = answer.status;
+    qCDebug(lcDownload) << "finished" << url << "error" << answer.error << "status" << status << "present"
                         << present_;
 
-    // A 2xx reply that ended before the file is complete is retried like a cut connection.
+    // A 2xx answer that ended before the file is complete is retried like a cut connection.
     if (stop_ || present_ >= expected_) {
         Idle();
-        return;
+        return false;
     }
     if (status >= 300 && status <= 399) {
         if (position >= 0 && position < servers_.size())
             servers_.removeAt(position);
-        Request();
-    } else if (status == 500 && !restarted_) {
+        return true;
+    }
+    if (status == 500 && !restarted_) {
         // Once per run: a server that answers 500 to everything must not make us throw
         // away and re-request the file in a tight loop.
         restarted_ = true;
@@ -304,19 +250,18 @@ void Downloader::OnFinished(const QString& url, int position, int a) {
             expected_ = MediaFile::HeaderLength(kFormat) + size_;
         }
         if (ok)
-            Request();
-        else
-            error_ = ErrorCode::FileWrite;
+            return true;
+        error_ = ErrorCode::FileWrite;
     } else if (status > 500) {
         error_ = status;
     } else {
         const int passes = count_ / (2 * a);
         const int steps = std::min(passes, 9) * 2 + 2;
         if (steps > kNoticeSteps)
-            SetStatus(QObject::tr("Error %1 while downloading from %2").arg(int(error)).arg(url));
+            SetStatus(QObject::tr("Error %1 while downloading from %2").arg(answer.error).arg(url));
         for (int i = 0; i < steps && !stop_; ++i) QThread::msleep(kStopPoll);
-        Request();
+        return true;
     }
-    if (error_ != 0)
-        Idle();
+    Idle();
+    return false;
 }

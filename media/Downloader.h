@@ -8,13 +8,14 @@
 #include <QWaitCondition>
 #include <atomic>
 
+#include "media/ContentRequest.h"
+
 class Decoder;
-class QNetworkAccessManager;
-class QNetworkReply;
 
 // Fetches the missing end of the media file being played from the content servers and
-// appends it to the very file object the decoder reads. Runs its own event loop on the
-// "downloader" thread, where its network manager lives.
+// appends it to the very file object the decoder reads. Runs on the "downloader" thread, whose
+// event loop takes each Start's request and then runs the transfers blocking until the download
+// ends.
 class Downloader : public QThread {
     Q_OBJECT
 public:
@@ -65,10 +66,12 @@ protected:
     void run() override;
 
 private:
+    // Runs requests until the file is complete, stopped or failed.
     void Request();
-    void OnData();
-    void OnFinished(const QString& url, int position, int a);
-    void Abort();
+    // Appends a slice of the answer at present_; false when the file refused it.
+    bool Take(const char* data, qint64 n);
+    // What follows an answer: true to send the next request.
+    bool Finished(const ContentRequest::Answer& answer, const QString& url, int position, int a);
     void SetStatus(const QString& status);
     void Idle();
 
@@ -92,13 +95,10 @@ private:
     qint64 size_ = 0;
     int count_ = 0;
     bool restarted_ = false;  // a 500 restarted the file in this run
-    qint64 start_ = 0;        // bytes present when the current request was sent
-    bool checked_ = false;    // the current reply's length was found right
     QList<int> servers_;
     QString path_;
-    QNetworkAccessManager* manager_ = nullptr;
-    QNetworkReply* reply_ = nullptr;
-    QByteArray slice_;  // the reply is copied to the file through this one reused buffer
+    // Used by the downloader thread; Stop wakes it from the decoder thread.
+    ContentRequest request_;
 
     // Wakes the waits for data; guards nothing else.
     QMutex waitMutex_;

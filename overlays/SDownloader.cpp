@@ -1,22 +1,15 @@
 #include "SDownloader.h"
 
 #include <QDateTime>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
 #include "app/core/ErrorCode.h"
 #include "app/core/Log.h"
-#include "media/ContentRequest.h"
 #include "media/MediaFile.h"
 #include "overlays/SDownloads.h"
 #include "platform/Platform.h"
 
 namespace {
 constexpr int kFormat = 3;  // a new file is asked for in the current format
-// Received bytes are gathered and written in slices of this size: a TLS reply arrives in
-// 16 KiB records, whose one write each cost more than the copy; a full disk is still found
-// within one slice.
-constexpr qint64 kSlice = 256 * 1024;
 // Step reports are spaced at least this far: the list redraws a few times a second, not once
 // per network packet.
 constexpr qint64 kReportGap = 100;  // ms
@@ -32,25 +25,15 @@ SDownloader::SDownloader(SDownloads* owner) : owner_(owner) {
 
 SDownloader::~SDownloader() {
     running_ = false;
+    request_.Wake();
     quit();
     wait();
 }
 
 void SDownloader::run() {
-    QNetworkAccessManager manager;
-    manager.setAutoDeleteReplies(true);
-    manager_ = &manager;
     exec();
-    // A transfer under way at the end is cut off; its file is resumed at the next start.
-    if (pending_ > 0)
-        Flush();
-    if (reply_) {
-        reply_->disconnect(this);
-        reply_->abort();
-        reply_ = nullptr;
-    }
+    // A transfer under way at the end was cut off; its file is resumed at the next start.
     file_.close();
-    manager_ = nullptr;
 }
 
 void SDownloader::Fetch(const QString& address, const QString& path, qint64 size, WDownload* row, int job) {
@@ -62,37 +45,33 @@ void SDownloader::Fetch(const QString& address, const QString& path, qint64 size
 
 void SDownloader::Stop() {
     running_ = false;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (reply_)
-                reply_->abort();
-        },
-        Qt::QueuedConnection);
+    request_.Wake();
 }
 
-qint64 SDownloader::Held() const {
-    return file_.size() + pending_;
-}
-
-bool SDownloader::Flush() {
+bool SDownloader::Take(const char* data, qint64 n) {
     // A short write is tried on once: a disk that is really full then says why.
     qint64 done = 0;
-    for (qint64 w = 0; done < pending_; done += w)
-        if ((w = file_.write(slice_.constData() + done, pending_ - done)) <= 0)
+    for (qint64 w = 0; done < n; done += w)
+        if ((w = file_.write(data + done, n - done)) <= 0)
             break;
-    const bool ok = done == pending_;
-    pending_ = 0;
-    if (!ok) {
+    held_ += done;
+    if (done != n) {
         qCWarning(lcDownload) << "writing a queued file failed:" << file_.errorString();
         error_ = 3;
+        return false;
     }
-    return ok;
+    redirects_ = 0;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - reported_ >= kReportGap) {
+        reported_ = now;
+        Send(0);
+    }
+    return true;
 }
 
 void SDownloader::Send(int code, int system, int retry) {
     Report r;
-    r.bytes = Held();
+    r.bytes = held_;
     r.expected = expected_;
     r.fraction = expected_ > 0 ? double(r.bytes) / double(expected_) : 0;
     r.code = code;
@@ -108,7 +87,7 @@ void SDownloader::Send(int code, int system, int retry) {
 void SDownloader::End(int code) {
     const int system = code > 0 ? int(file_.error()) : 0;
     Report r;
-    r.bytes = file_.isOpen() ? Held() : 0;
+    r.bytes = file_.isOpen() ? held_ : 0;
     r.expected = expected_;
     r.fraction = expected_ > 0 ? double(r.bytes) / double(expected_) : 0;
     if (code == 0 && expected_ > 0 && r.bytes >= expected_)
@@ -134,9 +113,8 @@ void SDownloader::Job(const QString& address, const QString& path, qint64 size, 
     job_ = job;
     size_ = size;
     expected_ = 0;
-    restarted_ = false;
     redirects_ = 0;
-    pending_ = 0;
+    held_ = 0;
     file_.setFileName(path);
     // Unbuffered, so a write that the disk refuses fails at once and is never half-kept.
     if (!file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
@@ -144,6 +122,7 @@ void SDownloader::Job(const QString& address, const QString& path, qint64 size, 
         return;
     }
     const qint64 n = file_.size();
+    held_ = n;
     int format = kFormat;
     char first = 0;
     if (n > 0) {
@@ -174,109 +153,56 @@ void SDownloader::Job(const QString& address, const QString& path, qint64 size, 
     }
     reported_ = QDateTime::currentMSecsSinceEpoch();
     Send(0);
-    Request(format, 0, 0);
+    End(Attempts(format));
 }
 
-void SDownloader::Request(int format, int server, int retry) {
-    format_ = format;
-    server_ = server;
-    retry_ = retry;
-    start_ = Held();
-    checked_ = false;
-    foreign_ = false;
-    // Attempts alternate between plain HTTP and HTTPS, beginning with plain HTTP.
-    const QString url = QString(retry % 2 ? "https" : "http") + "://dl" + QString::number(server) + address_ +
-                        ContentRequest::QueueQuery(retry, format, start_);
-    qCDebug(lcDownload) << "request" << url;
-    reply_ = manager_->get(ContentRequest::Make(url, kTransferTimeout));
-    connect(reply_, &QNetworkReply::readyRead, this, &SDownloader::OnData);
-    connect(reply_, &QNetworkReply::finished, this, &SDownloader::OnFinished);
-}
-
-void SDownloader::OnData() {
-    QNetworkReply* reply = reply_;
-    if (!reply || !running_ || reply->error() != QNetworkReply::NoError)
-        return;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 300)
-        return;
-    if (!checked_) {
-        if (!ContentRequest::Fits(reply, expected_ - start_)) {
-            qCDebug(lcDownload) << "reply of" << reply->header(QNetworkRequest::ContentLengthHeader)
-                                << "bytes for" << expected_ - start_ << "missing";
-            foreign_ = true;
-            reply->abort();  // ends as a network error: retried later, nothing written
-            return;
-        }
-        checked_ = true;
-    }
-    if (slice_.size() != kSlice)
-        slice_.resize(int(kSlice));
-    qint64 held = Held();
-    while (held < expected_) {
-        const qint64 n = reply->read(slice_.data() + pending_, std::min(kSlice - pending_, expected_ - held));
-        if (n <= 0)
+int SDownloader::Attempts(int format) {
+    int server = 0;
+    int retry = 0;
+    bool restarted = false;  // a 400 emptied the file in this job
+    for (;;) {
+        const qint64 start = held_;
+        // Attempts alternate between plain HTTP and HTTPS, beginning with plain HTTP.
+        const QString url = QString(retry % 2 ? "https" : "http") + "://dl" + QString::number(server) +
+                            address_ + ContentRequest::QueueQuery(retry, format, start);
+        qCDebug(lcDownload) << "request" << url;
+        const ContentRequest::Answer answer = request_.Get(
+            url, kTransferTimeout, expected_ - start,
+            [this](const char* data, qint64 n) { return Take(data, n); }, [this] { return !running_; });
+        const int status = answer.status;
+        qCDebug(lcDownload) << "attempt ended: error" << answer.error << "status" << status << "held" << held_
+                            << (answer.foreign ? "(refused for its length)" : "");
+        if (!running_ || held_ >= expected_ || error_ == 3)
             break;
-        pending_ += n;
-        held += n;
-        redirects_ = 0;
-        if ((pending_ == kSlice || held >= expected_) && !Flush()) {
-            reply->abort();
-            return;
-        }
-    }
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - reported_ >= kReportGap) {
-        reported_ = now;
-        Send(0);
-    }
-    if (held >= expected_)
-        reply->abort();  // complete: whatever else the server sends is not ours
-}
-
-void SDownloader::OnFinished() {
-    QNetworkReply* reply = reply_;
-    if (!reply)
-        return;
-    // The gathered tail goes to the file however the attempt ended: it was checked as ours.
-    if (pending_ > 0 && error_ != 3)
-        Flush();
-    const QNetworkReply::NetworkError error = reply->error();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    reply_ = nullptr;  // the manager deletes it
-    qCDebug(lcDownload) << "attempt ended: error" << error << "status" << status << "held" << Held();
-
-    if (running_ && Held() < expected_ && error_ != 3) {
-        // A 3xx names the server that holds the file, whether or not the network layer calls
-        // it an error (with redirects left to us it does not).
+        // A 3xx names the server that holds the file.
         if (status >= 300 && status <= 399 && ++redirects_ <= kRedirects) {
-            Request(format_, status - 300, 0);
-            return;
+            server = status - 300;
+            retry = 0;
+            continue;
         }
-        if (error != QNetworkReply::NoError || status >= 300) {
-            if (status < 400) {
-                // The user sees why nothing arrives: an answer that was not the file counts as
-                // unknown content.
-                Send(0, 0, foreign_ ? int(QNetworkReply::UnknownContentError) : int(error));
-                for (int i = 0; i < retrySteps_ && running_; ++i) QThread::msleep(kRetryStep);
-                if (running_) {
-                    Request(format_, server_, retry_ + 1);
-                    return;
-                }
-            } else if (status == 400) {
-                // The server cannot continue this file: it starts again in format 0, once per
-                // job, so a server that refuses everything cannot make us empty it in a loop.
-                if (!restarted_ && file_.resize(0) && file_.seek(0)) {
-                    restarted_ = true;
-                    expected_ = MediaFile::HeaderLength(0) + size_;
-                    Request(0, 0, 0);
-                    return;
-                }
-                error_ = 400;
-            } else {
-                error_ = status;
-            }
+        if (answer.error == 0 && status < 300)
+            break;
+        if (status < 400) {
+            // The user sees why nothing arrives: an answer that was not the file counts as
+            // unknown content.
+            Send(0, 0, answer.error);
+            for (int i = 0; i < retrySteps_ && running_; ++i) QThread::msleep(kRetryStep);
+            if (!running_)
+                break;
+            ++retry;
+        } else if (status == 400 && !restarted && file_.resize(0) && file_.seek(0)) {
+            // The server cannot continue this file: it starts again in format 0, once per
+            // job, so a server that refuses everything cannot make us empty it in a loop.
+            restarted = true;
+            held_ = 0;
+            expected_ = MediaFile::HeaderLength(0) + size_;
+            format = 0;
+            server = 0;
+            retry = 0;
+        } else {
+            error_ = status;
+            break;
         }
     }
-    End(Held() >= expected_ && error_ != 3 ? 0 : error_);
+    return held_ >= expected_ && error_ != 3 ? 0 : error_;
 }

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QThread>
 #include <atomic>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+#include "media/ContentRequest.h"
+
 class SDownloads;
 class WDownload;
 
 // The download manager's worker: fetches one queued file at a time from the content servers
-// on the "download-worker" thread, where its network manager, reply and file live. Work comes
+// on the "download-worker" thread, where its transfers run blocking and its file lives. Jobs come
 // as functions queued to its event loop; reports go back to the manager as queued calls.
 class SDownloader : public QThread {
     Q_OBJECT
@@ -54,16 +53,13 @@ protected:
 
 private:
     void Job(const QString& address, const QString& path, qint64 size, WDownload* row, int job);
-    void Request(int format, int server, int retry);
-    void OnData();
-    void OnFinished();
+    // Requests until the file is complete, the job is stopped or it fails; the row's code.
+    int Attempts(int format);
+    // Appends a slice of the answer; false (and error 3) when the file refused some.
+    bool Take(const char* data, qint64 n);
     // Ends the job: closes the file, frees the worker, then tells the manager.
     void End(int code);
     void Send(int code, int system = 0, int retry = 0);
-    // Bytes in the file and gathered for it.
-    qint64 Held() const;
-    // Writes the gathered bytes; false (and error 3) when the file refused some.
-    bool Flush();
 
     SDownloads* const owner_;
 
@@ -73,25 +69,18 @@ private:
     std::atomic<bool> running_{false};
     std::atomic<int> retrySteps_{kRetrySteps};
 
+    // Used by the worker thread; Stop wakes it from the user-interface thread.
+    ContentRequest request_;
+
     // Worker thread only.
-    QNetworkAccessManager* manager_ = nullptr;
-    QNetworkReply* reply_ = nullptr;
     QFile file_;
     QString address_;
     WDownload* row_ = nullptr;
     int job_ = 0;
     qint64 size_ = 0;
     qint64 expected_ = 0;
+    qint64 held_ = 0;  // bytes in the file
     int error_ = -1;
-    int format_ = 0;
-    int server_ = 0;
-    int retry_ = 0;
-    int redirects_ = 0;       // redirects followed since the last byte arrived
-    bool restarted_ = false;  // a 400 emptied the file in this job
-    qint64 start_ = 0;        // bytes held when the current request was sent
-    bool checked_ = false;    // the current reply announced the missing range
-    bool foreign_ = false;    // the current reply was refused for its length
-    qint64 reported_ = 0;     // ms of the last step report
-    QByteArray slice_;
-    qint64 pending_ = 0;  // bytes gathered in slice_, not yet in the file
+    int redirects_ = 0;    // redirects followed since the last byte arrived
+    qint64 reported_ = 0;  // ms of the last step report
 };

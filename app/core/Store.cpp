@@ -33,6 +33,18 @@ const char* const kPackages =
     "CREATE TABLE IF NOT EXISTS packages (lid BLOB PRIMARY KEY, seg TEXT, data TEXT)";
 const char* const kOldConnection = "qx4";
 constexpr int kConstraint = 19;  // SQLITE_CONSTRAINT: the row is there already
+
+// A write-ahead log synchronised only at checkpoints: a commit is an append to the log without
+// waiting for the disk, so a write on the user-interface thread no longer waits behind the
+// download worker's file data being flushed. A killed program loses nothing (the log is in the
+// system's cache and is replayed at the next open); a power cut may drop the last commits but
+// never damages the file.
+void WriteAhead() {
+    QSqlQuery q;
+    if (!q.exec("PRAGMA journal_mode=WAL") || !q.next() || q.value(0).toString() != "wal")
+        qCWarning(lcStore) << "the store keeps its rollback journal:" << q.lastError().text();
+    QSqlQuery().exec("PRAGMA synchronous=NORMAL");
+}
 }  // namespace
 
 QString Store::Folder() {
@@ -62,6 +74,7 @@ bool Store::Open() {
         db.close();
         return false;
     }
+    probe.finish();  // a statement left open would hold a transaction the journal mode waits for
 
     int version = Version();
     if (version == 0) {
@@ -85,11 +98,13 @@ bool Store::Open() {
         // A later program's store is used as it is, but for the package table the library's
         // queries join and the learner's notes and progress tables, which such a store may not have.
         qCInfo(lcStore) << "store version" << version << "used as it is";
+        WriteAhead();
         QSqlQuery().exec(kPackages);
         NoteStore::CreateTable();
         Progress::CreateTables();
         return true;
     }
+    WriteAhead();
     QSqlQuery().exec(kPackages);
     NoteStore::CreateTable();
     Progress::CreateTables();
@@ -220,8 +235,11 @@ void Store::Reset() {
     const QString path = FilePath();
     Close();
     const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd-hh-mm-ss");
-    if (!QFile::rename(path, QDir(Folder()).filePath("qx5@" + stamp + ".db")))
-        QFile::remove(path);
+    const QString kept = QDir(Folder()).filePath("qx5@" + stamp + ".db");
+    // The log and its index go with their file: left behind, the fresh store would read them.
+    for (const char* part : {"", "-wal", "-shm"})
+        if (QFile::exists(path + part) && !QFile::rename(path + part, kept + part))
+            QFile::remove(path + part);
     Platform::Get().RestartDetached();
     QCoreApplication::quit();
 }

@@ -185,8 +185,9 @@ private slots:
             other.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
             QVERIFY(other.open());
             QVERIFY(q.exec("BEGIN EXCLUSIVE"));
+            // With the write-ahead log readers go on; a second writer is held off.
             QSqlQuery blocked(other);
-            QVERIFY(!blocked.exec("SELECT count(*) FROM metas"));
+            QVERIFY(!blocked.exec("INSERT INTO metas (id, key) VALUES (x'03', 0)"));
             QCOMPARE(Store::Classify(blocked.lastError()), Store::Problem::Busy);
             QVERIFY(q.exec("ROLLBACK"));
             other.close();
@@ -300,6 +301,38 @@ private slots:
         Store::Close();
         QVERIFY(Store::Open());
         QCOMPARE(Store::DeviceId(), id);
+    }
+
+    // Commits go to a write-ahead log without waiting for the disk (see docs/decisions.md);
+    // a reset takes the log with its file, since a fresh store would replay one left behind.
+    void writeAheadLogGoesWithItsFile() {
+        auto* platform = new RecordingPlatform;
+        Platform::Install(platform);
+        QVERIFY(Store::Open());
+        QCOMPARE(Count("PRAGMA synchronous"), 1);  // NORMAL
+        QSqlQuery mode;
+        QVERIFY(mode.exec("PRAGMA journal_mode") && mode.next());
+        QCOMPARE(mode.value(0).toString(), QString("wal"));
+        mode.finish();
+        QVERIFY(QSqlQuery().exec("INSERT INTO courses (lid, cid) VALUES (x'01', x'02')"));
+        {
+            // A second reader keeps the log from being folded in at close.
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+            other.setDatabaseName(Store::FilePath());
+            QVERIFY(other.open());
+            QSqlQuery read(other);
+            QVERIFY(read.exec("SELECT count(*) FROM courses") && read.next());
+            QCOMPARE(read.value(0).toInt(), 1);
+            Store::Reset();
+            QVERIFY(!QFile::exists(Store::FilePath() + "-wal"));
+            const QDir folder(Store::Folder());
+            QVERIFY(QFile::exists(folder.filePath(folder.entryList({"qx5@*.db"}).value(0)) + "-wal"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("other");
+        Platform::Install(nullptr);
+        QVERIFY(Store::Open());
+        QCOMPARE(Count("SELECT count(*) FROM courses"), 0);
     }
 
     void resetDeletesStoreAndRestarts() {

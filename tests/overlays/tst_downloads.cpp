@@ -1,6 +1,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -258,6 +259,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(d->Rows().first()->error, -1, kWait);
         QCOMPARE(d->Timer().interval(), 22 * 3600 * 1000);
         QCOMPARE(Entries(), 1);
+        // The stopped transfer is closed: the server ends the request (and logs it, so it does
+        // not land in the next case's log).
+        QTRY_VERIFY_WITH_TIMEOUT(!Requests().isEmpty(), kWait);
     }
 
     void offFetchesNothing() {
@@ -512,6 +516,22 @@ private slots:
             resumed = resumed || Query(e).queryItemValue("bytes").toLongLong() == held;
         QVERIFY(resumed);
         QVERIFY(ReadAll(Path(kLarge)) == ServerFile(kLarge, 3));
+    }
+
+    // A pause reaches a transfer that receives nothing at once, not at its time-out: the player
+    // waits on the user-interface thread for the worker to leave the file.
+    void pauseReachesASilentTransfer() {
+        QVERIFY(pub_->AddFault({{"host", "*"}, {"hold_at", 1000}, {"count", -1}}));
+        auto d = Manager();
+        Add(d.get(), kLarge);
+        QTRY_VERIFY_WITH_TIMEOUT(pub_->Held() >= 1, kWait);
+        QElapsedTimer t;
+        t.start();
+        d->SetPaused(true, Mid(kLarge));
+        const qint64 waited = t.elapsed();
+        QVERIFY(!d->Worker()->Busy());
+        QVERIFY2(waited < SDownloader::kTransferTimeout / 10, qPrintable(QString::number(waited)));
+        QVERIFY(pub_->Release());
     }
 
     // Deleting the running row stops its transfer; the next row starts once that attempt ended.
