@@ -167,7 +167,7 @@ int SDownloader::Attempts(int format) {
                             address_ + ContentRequest::QueueQuery(retry, format, start);
         qCDebug(lcDownload) << "request" << url;
         const ContentRequest::Answer answer = request_.Get(
-            url, kTransferTimeout, expected_ - start,
+            url, transferTimeout_, expected_ - start,
             [this](const char* data, qint64 n) { return Take(data, n); }, [this] { return !running_; });
         const int status = answer.status;
         qCDebug(lcDownload) << "attempt ended: error" << answer.error << "status" << status << "held" << held_

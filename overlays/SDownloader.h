@@ -47,6 +47,8 @@ public:
     bool Busy() const { return busy_; }
     // Tests: the number of kRetryStep pauses after a network error.
     void SetRetrySteps(int steps) { retrySteps_ = steps; }
+    // Tests make it longer than any test runs, so only a stop can end a silent transfer.
+    void SetTransferTimeout(int ms) { transferTimeout_ = ms; }
 
 protected:
     void run() override;
@@ -68,6 +70,7 @@ private:
     std::atomic<bool> busy_{false};
     std::atomic<bool> running_{false};
     std::atomic<int> retrySteps_{kRetrySteps};
+    std::atomic<int> transferTimeout_{kTransferTimeout};
 
     // Used by the worker thread; Stop wakes it from the user-interface thread.
     ContentRequest request_;

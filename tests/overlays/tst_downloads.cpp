@@ -1,7 +1,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -523,14 +522,11 @@ private slots:
     void pauseReachesASilentTransfer() {
         QVERIFY(pub_->AddFault({{"host", "*"}, {"hold_at", 1000}, {"count", -1}}));
         auto d = Manager();
+        d->Worker()->SetTransferTimeout(24 * 3600 * 1000);  // only the pause can end it
         Add(d.get(), kLarge);
         QTRY_VERIFY_WITH_TIMEOUT(pub_->Held() >= 1, kWait);
-        QElapsedTimer t;
-        t.start();
         d->SetPaused(true, Mid(kLarge));
-        const qint64 waited = t.elapsed();
         QVERIFY(!d->Worker()->Busy());
-        QVERIFY2(waited < SDownloader::kTransferTimeout / 10, qPrintable(QString::number(waited)));
         QVERIFY(pub_->Release());
     }
 
