@@ -49,9 +49,9 @@ void WSide::Build() {
         new BButton("transcript", QCoreApplication::translate("STranscript", "Transcript"), 20, 30);
     transcriptButton_->hide();
     course_->HeadRow()->addWidget(transcriptButton_);
-    for (QWidget* screen : {static_cast<QWidget*>(downloads_), static_cast<QWidget*>(settings_),
-                            static_cast<QWidget*>(course_), static_cast<QWidget*>(notes_),
-                            static_cast<QWidget*>(transcript_)})
+    for (QWidget* screen :
+         {static_cast<QWidget*>(downloads_), static_cast<QWidget*>(settings_), static_cast<QWidget*>(course_),
+          static_cast<QWidget*>(notes_), static_cast<QWidget*>(transcript_)})
         screen->hide();
     connect(transcriptButton_, &QPushButton::clicked, this, &WSide::ShowTranscript);
     connect(transcript_->Back(), &QPushButton::clicked, this, &WSide::HideTranscript);
@@ -75,9 +75,9 @@ void WSide::Build() {
 }
 
 void WSide::ShowCourses() {
-    for (QWidget* screen : {static_cast<QWidget*>(course_), static_cast<QWidget*>(settings_),
-                            static_cast<QWidget*>(downloads_), static_cast<QWidget*>(notes_),
-                            static_cast<QWidget*>(transcript_)})
+    for (QWidget* screen :
+         {static_cast<QWidget*>(course_), static_cast<QWidget*>(settings_), static_cast<QWidget*>(downloads_),
+          static_cast<QWidget*>(notes_), static_cast<QWidget*>(transcript_)})
         if (screen)
             screen->hide();
     courses_->hide();
