@@ -408,7 +408,8 @@ void Decoder::OpenInput(const Request& request) {
             player_->wait();
         }
         player_->SetRate(rate_);
-        player_->Start(audioOut_, serialNow_, videoStream_ != nullptr, audioStream_ != nullptr);
+        player_->Start(audioOut_, serialNow_, videoStream_ != nullptr, audioStream_ != nullptr,
+                       videoStream_ && !gpu_);
     }
     packet_.reset(av_packet_alloc());
     videoFrame_ = ff::MakeFrame();

@@ -25,7 +25,8 @@ Q_DECLARE_METATYPE(AVFrame*)
 // Plays one media item at a time on its own "decoder" thread: opens the item's file (which
 // may still be arriving), demultiplexes and decodes it, filters audio and video and hands
 // the frames to the Player in file order, each stamped with its media time, which the
-// Player presents against its clock. The only thread that touches FFmpeg state.
+// Player presents against its clock. The only thread that touches the demuxer, the decoders
+// and the graphs.
 //
 // Threads: the operations are called on the user-interface thread, Available() also on the
 // "decoder" and "downloader" threads. The signals are emitted from the "decoder" and

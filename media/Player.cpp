@@ -64,10 +64,11 @@ Player::~Player() {
     Clear();
 }
 
-void Player::Start(const Output& output, int serial, bool video, bool audio) {
+void Player::Start(const Output& output, int serial, bool video, bool audio, bool rgb) {
     wait();
     output_ = output;
     audio_ = audio;
+    rgb_ = rgb;
     queue_.Begin(serial, video);
     start(QThread::TimeCriticalPriority);
 }
@@ -326,6 +327,8 @@ void Player::Show(ff::FramePtr frame, double time, int serial) {
         anchor_ = {time, wall_.nsecsElapsed(), serial};
     painted_ = serial;
     pictureTime_ = time;
+    if (rgb_ && !(frame = converter_.Convert(std::move(frame))))
+        return;
     decoder_->EmitPaint(frame.release());
 }
 
