@@ -242,7 +242,9 @@ int SurfaceChild(Settings& settings, const QString& clip, bool gpu, int seconds,
     int position = -1;
     QObject::connect(&d, &Decoder::Playing, [&](int s) { position = std::max(position, s); });
     PaintCounter counter(area.SurfaceWidget(), area.Surface());
-    Wait([&] { return area.isVisible() && area.SurfaceWidget(); }, 2000);
+    // The program has been running a while when a row is clicked: its window is up and its
+    // engine has reached the sound system.
+    Wait([&] { return area.isVisible() && area.SurfaceWidget() && d.Ready(); }, 5000);
     QCoreApplication::processEvents();
     d.SetCourse(folder, {});
     d.SetSize(960, 540);

@@ -65,6 +65,10 @@ public:
 
     // Any thread: the seconds of the file that can be played now.
     int Available();
+    // Any thread: the sound system has been reached once (the first run no longer waits for it).
+    bool Ready() const { return ready_; }
+    // An MP4 file whose header tells every stream's codec and shape: it needs no probing.
+    static bool Described(const AVFormatContext* format);
 
     // Frame thinning: whether the video frame after n decoded ones is dropped; late: it is
     // already far behind the clock (Player::Behind).
@@ -93,7 +97,7 @@ private:
         int cdn[2];
         int start;
         QDir folder;
-        QAudioDeviceInfo device;
+        QString device;  // the name of the sound device
         QString asample;
         int serial;
     };
@@ -115,6 +119,9 @@ private:
     void Open(const Request& request);
     void OpenInput(const Request& request);
     void SetupAudio(AVStream* stream, const Request& request);
+    // The sound device of that name, looked up again only when the name changed or the last
+    // one failed.
+    QAudioDeviceInfo Device(const QString& name);
     void SetupVideo(AVStream* stream);
     // Whole seconds of the open file; -1 when neither the container, its streams nor the
     // bit rate tell.
@@ -173,6 +180,7 @@ private:
     std::atomic<int> width_{0};
     std::atomic<int> height_{0};
     std::atomic<int> pending_{0};
+    std::atomic<bool> ready_{false};  // written by the decoder thread
     // Guarded by commandMutex_; seekPosted_ mirrors commands_.seek for the lock-free waits.
     QMutex commandMutex_;
     Commands commands_;
@@ -203,6 +211,9 @@ private:
     AVRational videoBase_{0, 1};
     std::optional<EX> callbackError_;
     Player::Output audioOut_;  // the audio set-up's choice, for the Player's start
+    QString deviceName_;       // the last device looked up
+    QAudioDeviceInfo device_;
+    std::atomic<bool> deviceLost_{false};  // set by the player thread when the device failed
     std::atomic<bool> firstPicture_{false};
 
     // Shared with Available(); guarded by available_ mutex.

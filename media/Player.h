@@ -4,6 +4,7 @@
 #include <QAudioFormat>
 #include <QAudioOutput>
 #include <QElapsedTimer>
+#include <QSize>
 #include <QThread>
 #include <atomic>
 #include <cmath>
@@ -92,9 +93,9 @@ public:
     double PlayedSeconds();
 
     // Decoder thread: waits for the previous run to end, then plays the frames of this serial
-    // and newer ones; on the device when the file has sound. rgb: pictures are turned into
-    // 32-bit RGB as they are shown (for the CPU surface).
-    void Start(const Output& output, int serial, bool video, bool audio = true, bool rgb = false);
+    // and newer ones; on the device when the file has sound. rgb, valid for the CPU surface:
+    // pictures are turned into 32-bit RGB as they are shown; its size, the area they fit in.
+    void Start(const Output& output, int serial, bool video, bool audio = true, QSize rgb = {});
 
 protected:
     void run() override;
@@ -124,7 +125,7 @@ private:
     // Written by Start before the thread starts, read by the thread.
     Output output_;
     bool audio_ = true;
-    bool rgb_ = false;
+    QSize rgb_;
     std::atomic<qint64> writtenUs_{0};  // written by the player thread
     std::atomic<double> rate_{1.0};
     // The clock as the player thread last read it, for Behind.

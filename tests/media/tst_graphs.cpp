@@ -236,6 +236,28 @@ private slots:
                  qPrintable(QString::number(grey, 16)));  // Y 128 of 16..235
     }
 
+    // The converter made ready for the area, then handed pictures of other sizes, reads each
+    // with the matrix it is tagged with (a new size means a new scaler, which starts from the
+    // default matrix).
+    void rgbFollowsTheMatrixAcrossSizes() {
+        RgbConverter converter;
+        converter.Prepare(64, 32);
+        for (const QSize size : {QSize(64, 32), QSize(32, 16), QSize(64, 32)}) {
+            ff::FramePtr red = Picture(size.width(), size.height());
+            red->colorspace = AVCOL_SPC_BT709;
+            memset(red->data[0], 63, size_t(red->linesize[0]) * size.height());
+            memset(red->data[1], 102, size_t(red->linesize[1]) * size.height() / 2);
+            memset(red->data[2], 240, size_t(red->linesize[2]) * size.height() / 2);
+            ff::FramePtr rgb = converter.Convert(std::move(red));
+            QVERIFY(rgb);
+            const QRgb got =
+                QImage(rgb->data[0], size.width(), size.height(), rgb->linesize[0], QImage::Format_RGB32)
+                    .pixel(size.width() / 2, size.height() / 2);
+            QVERIFY2(qRed(got) >= 250 && qGreen(got) <= 6 && qBlue(got) <= 6,
+                     qPrintable(QString("%1x%2: %3").arg(size.width()).arg(size.height()).arg(got, 0, 16)));
+        }
+    }
+
     void gpuGraphPassesFramesUnchanged() {
         FilterGraph g;
         g.BuildVideo({640, 360, AV_PIX_FMT_YUV420P, {1, 1}, {1, 30}}, true, 400, 400, 1);
