@@ -114,6 +114,7 @@ std::unique_ptr<WMedia> Install(const QString& clip, const QDir& folder, const Q
 struct Usage {
     double cpu = -1;
     double rssKb = -1;
+    QString failure;  // why the command did not run to its end, when it did not
 };
 Usage Measure(const QString& program, const QStringList& args,
               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
@@ -125,13 +126,21 @@ Usage Measure(const QString& program, const QStringList& args,
     const QString out = dir.filePath("time.txt");
     p.start("/usr/bin/time", QStringList{"-f", "%U %S %M", "-o", out, program} + args);
     p.waitForFinished(-1);
+    QString failure;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        // Its last words say why (time itself adds a line with the exit status).
+        const QStringList lines = QString::fromLocal8Bit(p.readAllStandardError()).trimmed().split('\n');
+        failure = QString("exit %1: %2")
+                      .arg(p.exitCode())
+                      .arg(lines.mid(std::max(0, int(lines.size()) - 2)).join(" / "));
+    }
     QFile f(out);
     if (!f.open(QIODevice::ReadOnly))
-        return {};
+        return {-1, -1, failure};
     const QStringList parts = QString::fromLatin1(f.readAll()).trimmed().split('\n').last().split(' ');
     if (parts.size() < 3)
-        return {};
-    return {parts[0].toDouble() + parts[1].toDouble(), parts[2].toDouble()};
+        return {-1, -1, failure};
+    return {parts[0].toDouble() + parts[1].toDouble(), parts[2].toDouble(), failure};
 }
 
 // mpv's GPU output refuses a software renderer unless told: Xvfb has no other.
@@ -249,7 +258,9 @@ int SurfaceChild(Settings& settings, const QString& clip, bool gpu, int seconds,
     int position = -1;
     QObject::connect(&d, &Decoder::Playing, [&](int s) { position = std::max(position, s); });
     PaintCounter counter(area.SurfaceWidget(), area.Surface());
-    Wait([&] { return area.isVisible() && area.SurfaceWidget(); }, 2000);
+    // The program has been running a while when a row is clicked: its window is up and its
+    // engine has reached the sound system.
+    Wait([&] { return area.isVisible() && area.SurfaceWidget() && d.Ready(); }, 5000);
     QCoreApplication::processEvents();
     d.SetCourse(folder, {});
     d.SetSize(960, 540);
@@ -343,12 +354,15 @@ void SurfaceFigures(const QString& name, const QString& clip, bool gpu) {
     env.insert("QX_MPV_DROPS", drops);
     const QString vo = gpu ? "gpu" : "x11";
     QList<double> ours, theirs, ratios, oursMem, theirsMem, memRatios, oursDrop, theirsDrop, first, mpvFirst;
+    QString mpvFailure;
     for (int i = 0; i < kRuns; ++i) {
         QFile::remove(stats);
         QFile::remove(drops);
         const Usage a =
             Measure(self, {"--surface", gpu ? "g" : "c", clip, QString::number(kPlaySeconds), stats});
         const Usage b = Measure("mpv", MpvArgs(clip, vo) << "--script=" + script, env);
+        if (!b.failure.isEmpty())
+            mpvFailure = b.failure;
         const QStringList mine = ReadNumbers(stats), theirDrop = ReadNumbers(drops);
         ours << a.cpu;
         theirs << b.cpu;
@@ -370,6 +384,9 @@ void SurfaceFigures(const QString& name, const QString& clip, bool gpu) {
     std::printf("%-28s %10.0f %-4s %10.0f\n", qPrintable("surf_dropped_" + base), Median(oursDrop), "pic",
                 Median(theirsDrop));
     Line(qPrintable("surf_first_shown_" + base), Median(first), "ms", Median(mpvFirst));
+    // An anchor without figures says why (Xvfb offers only a software renderer, for one).
+    if (!mpvFailure.isEmpty())
+        std::printf("# mpv --vo=%s failed, %s\n", qPrintable(vo), qPrintable(mpvFailure));
 }
 
 void FirstPaint(const QString& clip) {

@@ -41,6 +41,15 @@ Decoder::Decoder() {
     downloader_->start();
     moveToThread(this);
     start(QThread::TimeCriticalPriority);
+    // Looking up a sound device connects to the sound server and lists every device, up to a
+    // quarter of a second on a busy machine: made now, so that the first click does not wait.
+    QMetaObject::invokeMethod(
+        this,
+        [this, name = Settings::Get().adevice] {
+            Device(name);
+            ready_ = true;
+        },
+        Qt::QueuedConnection);
 }
 
 Decoder::~Decoder() {
@@ -79,7 +88,7 @@ int Decoder::Play(const MediaItem& item) {
             r.start = q.value(0).toInt();
     }
     r.folder = folder_;
-    r.device = Platform::Get().AudioDevice(Settings::Get().adevice);
+    r.device = Settings::Get().adevice;
     r.asample = Settings::Get().asample;
     r.serial = ++serial_;
     played_ = r.serial;
@@ -209,7 +218,18 @@ int Decoder::FileError() {
     return int(file_.error());
 }
 
+QAudioDeviceInfo Decoder::Device(const QString& name) {
+    if (name != deviceName_ || deviceLost_.exchange(false)) {
+        device_ = Platform::Get().AudioDevice(name);
+        deviceName_ = name;
+    }
+    return device_;
+}
+
 void Decoder::EmitError(int code, int detail) {
+    // The device may have gone away: the next run looks it up again.
+    if (code == ErrorCode::Audio)
+        deviceLost_ = true;
     emit Error(code, detail, QString(), run_);
 }
 
@@ -393,10 +413,12 @@ void Decoder::OpenInput(const Request& request) {
     Check();
     if (r < 0)
         throw EX{602, r, {}};
-    r = avformat_find_stream_info(format_.get(), nullptr);
-    Check();
-    if (r < 0)
-        throw EX{603, r, {}};
+    if (!Described(format_.get())) {
+        r = avformat_find_stream_info(format_.get(), nullptr);
+        Check();
+        if (r < 0)
+            throw EX{603, r, {}};
+    }
     for (unsigned i = 0; i < format_->nb_streams; ++i) {
         if (Stopped())
             throw EX{0, 0, {}};
@@ -421,13 +443,30 @@ void Decoder::OpenInput(const Request& request) {
             player_->wait();
         }
         player_->SetRate(rate_);
-        player_->Start(audioOut_, serialNow_, videoStream_ != nullptr, audioStream_ != nullptr);
+        player_->Start(audioOut_, serialNow_, videoStream_ != nullptr, audioStream_ != nullptr,
+                       videoStream_ && !gpu_ ? QSize(width_, height_) : QSize());
     }
     packet_.reset(av_packet_alloc());
     videoFrame_ = ff::MakeFrame();
     audioFrame_ = ff::MakeFrame();
     if (!packet_ || !videoFrame_ || !audioFrame_)
         throw EX{600, 0, {}};
+}
+
+bool Decoder::Described(const AVFormatContext* format) {
+    if (std::strncmp(format->iformat->name, "mov,", 4) != 0 || format->nb_streams == 0)
+        return false;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        if (format->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC)
+            continue;  // not played
+        const AVCodecParameters* p = format->streams[i]->codecpar;
+        if (p->codec_type == AVMEDIA_TYPE_VIDEO && (p->codec_id == AV_CODEC_ID_NONE || p->width <= 0))
+            return false;
+        if (p->codec_type == AVMEDIA_TYPE_AUDIO &&
+            (p->codec_id == AV_CODEC_ID_NONE || p->sample_rate <= 0 || p->ch_layout.nb_channels <= 0))
+            return false;
+    }
+    return true;
 }
 
 namespace {
@@ -461,7 +500,7 @@ void Decoder::SetupAudio(AVStream* stream, const Request& request) {
                 c->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? c->ch_layout.u.mask : 0,
                 c->ch_layout.nb_channels, stream->time_base};
     const Settings& settings = Settings::Get();
-    const Player::Output out = Player::Choose(request.device, request.asample, settings.arate,
+    const Player::Output out = Player::Choose(Device(request.device), request.asample, settings.arate,
                                               settings.amono != 0, c->ch_layout.nb_channels);
     audioGraph_.BuildAudio(audioIn_, rate_, FilterGraph::Volume(settings.aamp, gain_),
                            out.format.sampleRate(), out.sampleFormat, out.format.channelCount());
@@ -506,7 +545,10 @@ void Decoder::SetupVideo(AVStream* stream) {
     videoIn_ = {c->width, c->height, int(c->pix_fmt), sar, stream->time_base};
     const Settings& settings = Settings::Get();
     gpu_ = settings.vgpu;
-    videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, settings.vquality);
+    // Unprobed, a decoder may not know its pixel format before its first picture: the graph
+    // is built for that picture then.
+    if (c->pix_fmt != AV_PIX_FMT_NONE)
+        videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, settings.vquality);
     videoStream_ = stream;
     videoBase_ = stream->time_base;
     const AVRational fps = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
@@ -518,7 +560,7 @@ void Decoder::Loop() {
         const Commands c = TakeCommands();
         if (c.seek)
             DoSeek(c);
-        if (c.size && videoStream_ && !gpu_) {
+        if (c.size && videoStream_ && !gpu_ && videoGraph_.Source()) {
             if (int r = videoGraph_.Command("vscale", "w", QString::number(c.size->first)); r < 0)
                 throw EX{702, r, {}};
             if (int r = videoGraph_.Command("vscale", "h", QString::number(c.size->second)); r < 0)
@@ -725,6 +767,11 @@ void Decoder::VideoFrames() {
         frames_ = n + 1;
         if (Drop(n, rate_, player_->Seeking(), player_->Behind(time, serialNow_)))
             continue;
+        if (!videoGraph_.Source()) {
+            const AVRational sar = f->sample_aspect_ratio.den ? f->sample_aspect_ratio : AVRational{0, 1};
+            videoIn_ = {f->width, f->height, f->format, sar, videoBase_};
+            videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, Settings::Get().vquality);
+        }
         if (f->width != videoIn_.width || f->height != videoIn_.height || f->format != videoIn_.pixelFormat)
             continue;  // a picture the graph was not built for
         const int r = av_buffersrc_add_frame_flags(
@@ -783,7 +830,7 @@ void Decoder::Drain() {
     videoTarget_ = audioTarget_ = NAN;
     if (videoCodec_ && avcodec_send_packet(videoCodec_.get(), nullptr) >= 0) {
         VideoFrames();
-        if (av_buffersrc_add_frame_flags(videoGraph_.Source(), nullptr, 0) >= 0)
+        if (videoGraph_.Source() && av_buffersrc_add_frame_flags(videoGraph_.Source(), nullptr, 0) >= 0)
             Pull(videoGraph_);
     }
     if (audioCodec_ && avcodec_send_packet(audioCodec_.get(), nullptr) >= 0) {
@@ -795,7 +842,7 @@ void Decoder::Drain() {
 
 void Decoder::RebuildGraphs() {
     const Settings& settings = Settings::Get();
-    if (videoStream_)
+    if (videoStream_ && videoIn_.pixelFormat != AV_PIX_FMT_NONE)
         videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, settings.vquality);
     if (audioStream_)
         audioGraph_.BuildAudio(audioIn_, rate_, FilterGraph::Volume(settings.aamp, gain_),

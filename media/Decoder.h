@@ -28,7 +28,8 @@ Q_DECLARE_METATYPE(AVFrame*)
 // Plays one media item at a time on its own "decoder" thread: opens the item's file (which
 // may still be arriving), demultiplexes and decodes it, filters audio and video and hands
 // the frames to the Player in file order, each stamped with its media time, which the
-// Player presents against its clock. The only thread that touches FFmpeg state.
+// Player presents against its clock. The only thread that touches the demuxer, the decoders
+// and the graphs.
 //
 // Threads: the operations are called on the user-interface thread, Available() also on the
 // "decoder" and "downloader" threads. The signals are emitted from the "decoder" and
@@ -71,6 +72,10 @@ public:
 
     // Any thread: the seconds of the file that can be played now.
     int Available();
+    // Any thread: the sound system has been reached once (the first run no longer waits for it).
+    bool Ready() const { return ready_; }
+    // An MP4 file whose header tells every stream's codec and shape: it needs no probing.
+    static bool Described(const AVFormatContext* format);
 
     // Frame thinning: whether the video frame after n decoded ones is dropped; late: it is
     // already far behind the clock (Player::Behind).
@@ -101,7 +106,7 @@ private:
         int cdn[2];
         int start;
         QDir folder;
-        QAudioDeviceInfo device;
+        QString device;  // the name of the sound device
         QString asample;
         int serial;
     };
@@ -123,6 +128,9 @@ private:
     void Open(const Request& request);
     void OpenInput(const Request& request);
     void SetupAudio(AVStream* stream, const Request& request);
+    // The sound device of that name, looked up again only when the name changed or the last
+    // one failed.
+    QAudioDeviceInfo Device(const QString& name);
     void SetupVideo(AVStream* stream);
     // Whole seconds of the open file; -1 when neither the container, its streams nor the
     // bit rate tell.
@@ -183,6 +191,7 @@ private:
     std::atomic<int> width_{0};
     std::atomic<int> height_{0};
     std::atomic<int> pending_{0};
+    std::atomic<bool> ready_{false};  // written by the decoder thread
     // Guarded by commandMutex_; seekPosted_ mirrors commands_.seek for the lock-free waits.
     QMutex commandMutex_;
     Commands commands_;
@@ -213,6 +222,9 @@ private:
     AVRational videoBase_{0, 1};
     std::optional<EX> callbackError_;
     Player::Output audioOut_;  // the audio set-up's choice, for the Player's start
+    QString deviceName_;       // the last device looked up
+    QAudioDeviceInfo device_;
+    std::atomic<bool> deviceLost_{false};  // set by the player thread when the device failed
     std::atomic<bool> firstPicture_{false};
 
     // Shared with Available(); guarded by available_ mutex.

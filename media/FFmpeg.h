@@ -14,6 +14,7 @@ extern "C" {
 #include <libavutil/cpu.h>
 #include <libavutil/frame.h>
 #include <libavutil/mem.h>
+#include <libswscale/swscale.h>
 }
 
 #include <memory>
@@ -46,6 +47,13 @@ struct PacketDeleter {
 struct GraphDeleter {
     void operator()(AVFilterGraph* p) const { avfilter_graph_free(&p); }
 };
+struct ScalerDeleter {
+    void operator()(SwsContext* p) const { sws_freeContext(p); }
+};
+struct PoolDeleter {
+    // Buffers still in use keep the pool alive until they come back.
+    void operator()(AVBufferPool* p) const { av_buffer_pool_uninit(&p); }
+};
 
 using FormatPtr = std::unique_ptr<AVFormatContext, FormatDeleter>;
 using IoPtr = std::unique_ptr<AVIOContext, IoDeleter>;
@@ -54,6 +62,8 @@ using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 using GraphPtr = std::unique_ptr<AVFilterGraph, GraphDeleter>;
+using ScalerPtr = std::unique_ptr<SwsContext, ScalerDeleter>;
+using PoolPtr = std::unique_ptr<AVBufferPool, PoolDeleter>;
 
 inline FramePtr MakeFrame() {
     return FramePtr(av_frame_alloc());

@@ -140,7 +140,9 @@ void FilterGraph::BuildVideo(const VideoIn& in, bool gpu, int width, int height,
         int r = avfilter_init_str(scale, args.constData());
         if (r < 0)
             throw EX{626, r, {}};
-        AVFilterContext* format = Add("format", "vformat", "pix_fmts=rgb32", 716, 627);
+        // Planar 4:2:0, under half the size of RGB while the picture waits for its time; the
+        // player turns it into RGB as it shows it.
+        AVFilterContext* format = Add("format", "vformat", "pix_fmts=yuv420p", 716, 627);
         Link(source_, scale, 628);
         Link(scale, format, 629);
         Link(format, sink_, 630);

@@ -8,17 +8,30 @@ FrameQueue::~FrameQueue() {
     Clear();
 }
 
+namespace {
+qint64 Bytes(const AVFrame* frame) {
+    qint64 n = 0;
+    for (const AVBufferRef* b : frame->buf)
+        if (b)
+            n += b->size;
+    return n;
+}
+}  // namespace
+
 void FrameQueue::Push(AVFrame* frame, int serial, double time) {
     QMutexLocker lock(&mutex_);
-    while (int(frames_.size()) > kLimit && running_ && serial >= newest_) {
+    while ((int(frames_.size()) > kLimit || bytes_ > kBytes) && running_ && serial >= newest_) {
         ++producersWaiting_;
         spaceAvailable_.wait(&mutex_);
         --producersWaiting_;
     }
-    if (running_ && serial >= newest_)
-        frames_.push_back({frame, serial, time});
-    else
+    if (running_ && serial >= newest_) {
+        const qint64 bytes = Bytes(frame);
+        frames_.push_back({frame, serial, time, bytes});
+        bytes_ += bytes;
+    } else {
         av_frame_free(&frame);
+    }
     consumer_.wakeAll();
 }
 
@@ -39,6 +52,7 @@ FrameQueue::Entry FrameQueue::Take(int ms) {
             e.stale = e.serial < newest_;
             const bool owed = video_ && shown_ < e.serial;
             if (e.stale || playing_ || owed) {
+                bytes_ -= front.bytes;
                 frames_.pop_front();
                 if (!e.stale && e.frame->height != 0)
                     shown_ = e.serial;
@@ -69,6 +83,7 @@ void FrameQueue::Clear() {
     QMutexLocker lock(&mutex_);
     for (Item& f : frames_) av_frame_free(&f.frame);
     frames_.clear();
+    bytes_ = 0;
     spaceAvailable_.wakeAll();
 }
 

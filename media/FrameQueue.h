@@ -2,6 +2,7 @@
 
 #include <QMutex>
 #include <QWaitCondition>
+#include <QtGlobal>
 #include <atomic>
 #include <cmath>
 #include <deque>
@@ -21,6 +22,10 @@ public:
     // The producer waits while the queue holds more than this many frames: about 30
     // AAC frames, well under a second of audio, plus the pictures between them.
     static constexpr int kLimit = 30;
+    // ... or more than this many bytes of frame buffers: pictures are what its memory is made
+    // of (0.8 MB for a 960x540 picture, 3 MB for a 1080p one the GPU surface uploads), and the
+    // player already holds those of its sound's lead; a few more ride out a slow picture.
+    static constexpr qint64 kBytes = 4 * 1024 * 1024;
 
     struct Entry {
         AVFrame* frame = nullptr;  // nullptr: none (the queue stopped running)
@@ -35,7 +40,7 @@ public:
     FrameQueue(const FrameQueue&) = delete;
     FrameQueue& operator=(const FrameQueue&) = delete;
 
-    // Decoder thread. Waits while over the limit (unless the frame went stale meanwhile);
+    // Decoder thread. Waits while over a limit (unless the frame went stale meanwhile);
     // then the queue owns the frame, or frees it at once when not running or stale.
     void Push(AVFrame* frame, int serial, double time = NAN);
     // Any thread: a producer is blocked on a full queue (what a stall looks like from outside).
@@ -84,12 +89,14 @@ private:
     QMutex mutex_;
     int producersWaiting_ = 0;       // guarded by mutex_
     int held_ = 0;                   // guarded by mutex_
+    qint64 bytes_ = 0;               // of the queued frames' buffers; guarded by mutex_
     QWaitCondition consumer_;        // frames pushed, play, a newer serial, halt
     QWaitCondition spaceAvailable_;  // every take, clear, newer serial, halt, held
     struct Item {
         AVFrame* frame;
         int serial;
         double time;
+        qint64 bytes;
     };
     std::deque<Item> frames_;
 };

@@ -64,10 +64,11 @@ Player::~Player() {
     Clear();
 }
 
-void Player::Start(const Output& output, int serial, bool video, bool audio) {
+void Player::Start(const Output& output, int serial, bool video, bool audio, QSize rgb) {
     wait();
     output_ = output;
     audio_ = audio;
+    rgb_ = rgb;
     queue_.Begin(serial, video);
     start(QThread::TimeCriticalPriority);
 }
@@ -110,6 +111,20 @@ void Player::run() {
         const QAudioFormat& format = output_.format;
         bytesPerFrame_ = format.channelCount() * format.sampleSize() / 8;
         bytesPerSecond_ = double(bytesPerFrame_) * format.sampleRate();
+    }
+    if (rgb_.isValid() && queue_.Video())
+        converter_.Prepare(rgb_.width(), rgb_.height());
+    // The first picture goes out before the sound device opens, which takes a while on a busy
+    // sound server; the sound that comes before it waits in the player's own buffer.
+    while (queue_.Running() && queue_.Video() && painted_ == 0 && Unwritten() < kAudioAhead) {
+        const FrameQueue::Entry taken = queue_.Take(kClockPoll);
+        if (taken.frame)
+            Take(taken);
+    }
+    if (!queue_.Running())
+        return;
+    if (audio_) {
+        const QAudioFormat& format = output_.format;
         audioOutput_ = std::make_unique<QAudioOutput>(output_.device, format);
         // 100 ms of audio: short enough to keep sound and picture together.
         audioOutput_->setBufferSize(bytesPerFrame_ * format.sampleRate() / 10);
@@ -326,6 +341,8 @@ void Player::Show(ff::FramePtr frame, double time, int serial) {
         anchor_ = {time, wall_.nsecsElapsed(), serial};
     painted_ = serial;
     pictureTime_ = time;
+    if (rgb_.isValid() && !(frame = converter_.Convert(std::move(frame))))
+        return;
     decoder_->EmitPaint(frame.release());
 }
 

@@ -4,6 +4,7 @@
 #include <QAudioFormat>
 #include <QAudioOutput>
 #include <QElapsedTimer>
+#include <QSize>
 #include <QThread>
 #include <atomic>
 #include <cmath>
@@ -12,6 +13,7 @@
 
 #include "media/FFmpeg.h"
 #include "media/FrameQueue.h"
+#include "media/RgbConverter.h"
 
 struct AVFrame;
 class Decoder;
@@ -97,8 +99,9 @@ public:
     }
 
     // Decoder thread: waits for the previous run to end, then plays the frames of this serial
-    // and newer ones; on the device when the file has sound.
-    void Start(const Output& output, int serial, bool video, bool audio = true);
+    // and newer ones; on the device when the file has sound. rgb, valid for the CPU surface:
+    // pictures are turned into 32-bit RGB as they are shown; its size, the area they fit in.
+    void Start(const Output& output, int serial, bool video, bool audio = true, QSize rgb = {});
 
 protected:
     void run() override;
@@ -125,8 +128,10 @@ private:
     void Publish();
 
     Decoder* const decoder_;
-    Output output_;  // written by Start before the thread starts, read by the thread
+    // Written by Start before the thread starts, read by the thread.
+    Output output_;
     bool audio_ = true;
+    QSize rgb_;
     std::atomic<qint64> writtenUs_{0};  // written by the player thread
     std::atomic<double> rate_{1.0};
     // The clock as the player thread last read it, for Behind.
@@ -150,6 +155,7 @@ private:
         qint64 wall = 0;    // ... at this reading of wall_ (ns)
         int serial = 0;
     };
+    RgbConverter converter_;
     std::unique_ptr<QAudioOutput> audioOutput_;
     QIODevice* device_ = nullptr;
     int bytesPerFrame_ = 0;

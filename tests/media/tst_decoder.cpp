@@ -181,6 +181,27 @@ private slots:
         Store::Close();
     }
 
+    // An MP4 header names every stream's codec and shape, so such a file is opened without
+    // decoding its first pictures to learn them; a transport stream must be probed.
+    void onlyDescribedFilesSkipTheProbe_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("described");
+        QTest::newRow("mp4") << "av.mp4" << true;
+        QTest::newRow("mp4 with B-frames") << "bframes.mp4" << true;
+        QTest::newRow("mp4 with cover art") << "cover.mp4" << true;
+        QTest::newRow("transport stream") << "audio70.ts" << false;
+    }
+    void onlyDescribedFilesSkipTheProbe() {
+        QFETCH(QString, file);
+        QFETCH(bool, described);
+        AVFormatContext* raw = nullptr;
+        QCOMPARE(
+            avformat_open_input(&raw, QFile::encodeName(media_ + "/" + file).constData(), nullptr, nullptr),
+            0);
+        ff::FormatPtr format(raw);
+        QCOMPARE(Decoder::Described(format.get()), described);
+    }
+
     void completeFilePlaysToTheEndAndRestsAtTheStart() {
         auto item = Install("av.mp4");
         auto d = MakeDecoder(course_);

@@ -36,6 +36,18 @@ AVFrame* Counted(std::atomic<int>* freed) {
     return f;
 }
 
+// A picture whose buffer is this many bytes.
+AVFrame* Sized(qint64 bytes) {
+    AVFrame* f = av_frame_alloc();
+    f->width = 1;
+    f->height = 1;
+    f->format = AV_PIX_FMT_GRAY8;
+    f->buf[0] = av_buffer_alloc(size_t(bytes));
+    f->data[0] = f->buf[0]->data;
+    f->linesize[0] = 1;
+    return f;
+}
+
 AVFrame* Audio() {
     AVFrame* f = av_frame_alloc();
     f->format = AV_SAMPLE_FMT_S16;
@@ -90,6 +102,32 @@ private slots:
         QVERIFY(producer.wait(5000));
         QVERIFY(pushed);
         QCOMPARE(q.Count(), FrameQueue::kLimit + 1);
+    }
+
+    // Pictures fill the queue's bytes long before its count: the producer waits once the
+    // frames it holds are over the byte limit, however few they are.
+    void producerWaitsOnceAboveTheBytes() {
+        FrameQueue q;
+        q.Begin(1, true);
+        const qint64 half = FrameQueue::kBytes / 2 + 1;
+        q.Push(Sized(half), 1);
+        q.Push(Audio(), 1);
+        q.Push(Sized(half), 1);
+        QCOMPARE(q.Count(), 3);
+        std::atomic<bool> pushed{false};
+        Worker producer([&] {
+            q.Push(Audio(), 1);
+            pushed = true;
+        });
+        auto release = qScopeGuard([&] { q.Halt(); });
+        QTRY_VERIFY(q.ProducerWaiting());
+        QVERIFY2(!pushed, "two big pictures are over the byte limit");
+        for (int i = 0; i < 2; ++i) {
+            AVFrame* f = q.Take().frame;
+            av_frame_free(&f);
+        }
+        QVERIFY(producer.wait(5000));
+        QVERIFY(pushed);
     }
 
     void clearFreesAndWakesTheProducer() {

@@ -3,6 +3,7 @@
 #include "media/EX.h"
 #include "media/FilterGraph.h"
 #include "media/Player.h"
+#include "media/RgbConverter.h"
 
 namespace {
 FilterGraph::AudioIn Stereo() {
@@ -167,16 +168,94 @@ private slots:
         QVERIFY(avfilter_graph_get_filter(g.Graph(), "vscale"));
         ff::FramePtr out = Through(g, Picture(640, 360));
         QVERIFY(out);
-        // Fits inside the area with its aspect kept, in 32-bit RGB.
+        // Fits inside the area with its aspect kept, still planar 4:2:0 (RGB comes at showing).
         QCOMPARE(out->width, 400);
         QCOMPARE(out->height, 225);
-        QCOMPARE(out->format, int(AV_PIX_FMT_RGB32));
+        QCOMPARE(out->format, int(AV_PIX_FMT_YUV420P));
         QVERIFY(g.Command("vscale", "w", "160") >= 0);
         QVERIFY(g.Command("vscale", "h", "90") >= 0);
         out = Through(g, Picture(640, 360));
         QVERIFY(out);
         QCOMPARE(out->width, 160);
         QCOMPARE(out->height, 90);
+    }
+
+    // A picture scaled by the CPU graph and turned into RGB as the player shows it keeps its
+    // colours (limited-range BT.601, as decoders give them), its time, and rows of its own stride.
+    void cpuPictureBecomesRgbWithItsColours() {
+        struct Bar {
+            int y, u, v;
+            QRgb rgb;
+        };
+        const Bar bars[] = {{235, 128, 128, qRgb(255, 255, 255)},
+                            {81, 90, 240, qRgb(255, 0, 0)},
+                            {145, 54, 34, qRgb(0, 255, 0)},
+                            {41, 240, 110, qRgb(0, 0, 255)}};
+        const int width = 256, height = 64, barWidth = width / 4;
+        ff::FramePtr in = Picture(width, height);
+        for (int row = 0; row < height; ++row)
+            for (int x = 0; x < width; ++x) {
+                const Bar& b = bars[x / barWidth];
+                in->data[0][row * in->linesize[0] + x] = uint8_t(b.y);
+                if (row % 2 == 0 && x % 2 == 0) {
+                    in->data[1][row / 2 * in->linesize[1] + x / 2] = uint8_t(b.u);
+                    in->data[2][row / 2 * in->linesize[2] + x / 2] = uint8_t(b.v);
+                }
+            }
+        in->pts = 42;
+        FilterGraph g;
+        g.BuildVideo({width, height, AV_PIX_FMT_YUV420P, {1, 1}, {1, 30}}, false, 200, 200, 1);
+        ff::FramePtr scaled = Through(g, std::move(in));
+        QVERIFY(scaled);
+        RgbConverter converter;
+        ff::FramePtr rgb = converter.Convert(std::move(scaled));
+        QVERIFY(rgb);
+        QCOMPARE(rgb->format, int(AV_PIX_FMT_RGB32));
+        QCOMPARE(rgb->width, 200);
+        QCOMPARE(rgb->height, 50);
+        QCOMPARE(rgb->pts, 42);
+        QVERIFY(rgb->linesize[0] >= 200 * 4);
+        const QImage image(rgb->data[0], rgb->width, rgb->height, rgb->linesize[0], QImage::Format_RGB32);
+        for (int i = 0; i < 4; ++i) {
+            // The middle of each bar, away from the scaler's blending at the edges.
+            const QRgb got = image.pixel(i * 50 + 25, 25 + i * 5);
+            const QRgb want = bars[i].rgb;
+            const int off = std::max({std::abs(qRed(got) - qRed(want)), std::abs(qGreen(got) - qGreen(want)),
+                                      std::abs(qBlue(got) - qBlue(want))});
+            QVERIFY2(off <= 6,
+                     qPrintable(QString("bar %1: %2 for %3").arg(i).arg(got, 0, 16).arg(want, 0, 16)));
+        }
+        // A second picture of another size is converted too (the buffers follow the size).
+        g.BuildVideo({width, height, AV_PIX_FMT_YUV420P, {1, 1}, {1, 30}}, false, 100, 100, 1);
+        ff::FramePtr small = converter.Convert(Through(g, Picture(width, height)));
+        QVERIFY(small);
+        QCOMPARE(small->width, 100);
+        const QRgb grey =
+            QImage(small->data[0], 100, 25, small->linesize[0], QImage::Format_RGB32).pixel(50, 12);
+        QVERIFY2(std::abs(qGreen(grey) - 130) <= 2,
+                 qPrintable(QString::number(grey, 16)));  // Y 128 of 16..235
+    }
+
+    // The converter made ready for the area, then handed pictures of other sizes, reads each
+    // with the matrix it is tagged with (a new size means a new scaler, which starts from the
+    // default matrix).
+    void rgbFollowsTheMatrixAcrossSizes() {
+        RgbConverter converter;
+        converter.Prepare(64, 32);
+        for (const QSize size : {QSize(64, 32), QSize(32, 16), QSize(64, 32)}) {
+            ff::FramePtr red = Picture(size.width(), size.height());
+            red->colorspace = AVCOL_SPC_BT709;
+            memset(red->data[0], 63, size_t(red->linesize[0]) * size.height());
+            memset(red->data[1], 102, size_t(red->linesize[1]) * size.height() / 2);
+            memset(red->data[2], 240, size_t(red->linesize[2]) * size.height() / 2);
+            ff::FramePtr rgb = converter.Convert(std::move(red));
+            QVERIFY(rgb);
+            const QRgb got =
+                QImage(rgb->data[0], size.width(), size.height(), rgb->linesize[0], QImage::Format_RGB32)
+                    .pixel(size.width() / 2, size.height() / 2);
+            QVERIFY2(qRed(got) >= 250 && qGreen(got) <= 6 && qBlue(got) <= 6,
+                     qPrintable(QString("%1x%2: %3").arg(size.width()).arg(size.height()).arg(got, 0, 16)));
+        }
     }
 
     void gpuGraphPassesFramesUnchanged() {
