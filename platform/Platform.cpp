@@ -1,6 +1,8 @@
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
+#include <QMutex>
+#include <QThread>
 #include <memory>
 
 #include "platform/NativePlatform.h"
@@ -9,9 +11,11 @@
 Q_LOGGING_CATEGORY(lcPlatform, "qx.platform", QtInfoMsg)
 
 namespace {
-// Main thread only.
+// Installed from the main thread; made on first use, which may be a worker's (the decoder
+// looks up the sound device on its own thread), so the making is guarded.
 std::unique_ptr<Platform> instance;
 bool cleanupAdded = false;
+QMutex making;
 
 void Adopt(Platform* platform) {
     instance.reset(platform);
@@ -25,12 +29,20 @@ void Adopt(Platform* platform) {
 }  // namespace
 
 Platform& Platform::Get() {
-    if (!instance)
-        Adopt(new NativePlatform);
+    QMutexLocker lock(&making);
+    if (!instance) {
+        auto* platform = new NativePlatform;
+        // Its D-Bus objects and the window's children must live on the main thread.
+        if (QCoreApplication* app = QCoreApplication::instance();
+            app && QThread::currentThread() != app->thread())
+            platform->moveToThread(app->thread());
+        Adopt(platform);
+    }
     return *instance;
 }
 
 void Platform::Install(Platform* platform) {
+    QMutexLocker lock(&making);
     if (platform != instance.get())
         Adopt(platform);
 }

@@ -18,9 +18,11 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QThread>
 #include <QWidget>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/core/Units.h"
@@ -269,6 +271,20 @@ private slots:
         Platform& native = Platform::Get();
         QVERIFY(qobject_cast<NativePlatform*>(&native));
         QCOMPARE(&Platform::Get(), &native);
+        Platform::Install(nullptr);
+    }
+
+    // The decoder asks for the sound device on its own thread, possibly first: the platform
+    // made there must still live on the main thread, where its bus objects and the window are.
+    void firstUseOnAWorkerLivesOnTheMainThread() {
+        Platform::Install(nullptr);
+        Platform* made = nullptr;
+        std::unique_ptr<QThread> worker(QThread::create([&made] { made = &Platform::Get(); }));
+        worker->start();
+        QVERIFY(worker->wait(10000));
+        QVERIFY(made);
+        QCOMPARE(made->thread(), QCoreApplication::instance()->thread());
+        QCOMPARE(&Platform::Get(), made);
         Platform::Install(nullptr);
     }
 
