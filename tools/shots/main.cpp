@@ -432,8 +432,9 @@ QWidget* CourseList() {
     return new Win;
 }
 
-QWidget* OpenCourse() {
-    // This library is made up: no server knows it, so it opens from the store.
+// The made-up library opens from the store (no server knows it): its first course open, every segment
+// unfolded, no item playing: its marks in view.
+Win* OpenFirstCourse() {
     const BuildSettings build = BuildSettings::Get();
     BuildSettings offline = build;
     offline.app = "127.0.0.1:1";
@@ -443,14 +444,18 @@ QWidget* OpenCourse() {
     WaitUntil([win] { return win->Side()->Course() && win->Side()->Course()->isVisible(); });
     BuildSettings::Set(build);
     win->ClearError();
-    SCourse* screen = win->Side()->Course();
-    for (WSearch* row : screen->Rows())
+    for (WSearch* row : win->Side()->Course()->Rows())
         if (auto* seg = qobject_cast<WSegment*>(row))
             seg->SetExpanded(true);
+    QSqlQuery("UPDATE courses SET last = 1000 WHERE last > 1000").exec();
+    return win;
+}
+
+QWidget* OpenCourse() {
+    Win* win = OpenFirstCourse();
+    SCourse* screen = win->Side()->Course();
     if (screen->Items().size() > 1)
         win->OpenItem(screen->Items()[1]);
-    // Courses keep their order across the pictures.
-    QSqlQuery("UPDATE courses SET last = 1000 WHERE last > 1000").exec();
     return win;
 }
 
@@ -473,24 +478,6 @@ QWidget* NotesPane() {
 
 QWidget* KeySheet() {
     return WKeys::Make(nullptr);
-}
-
-// The first course open, every segment unfolded, no item playing: its marks in view.
-Win* OpenFirstCourse() {
-    const BuildSettings build = BuildSettings::Get();
-    BuildSettings offline = build;
-    offline.app = "127.0.0.1:1";
-    BuildSettings::Set(offline);
-    auto* win = new Win;
-    win->Course(QByteArray::fromHex(kLid), QByteArray::fromHex(Id(100).toLatin1()), false);
-    WaitUntil([win] { return win->Side()->Course() && win->Side()->Course()->isVisible(); });
-    BuildSettings::Set(build);
-    win->ClearError();
-    for (WSearch* row : win->Side()->Course()->Rows())
-        if (auto* seg = qobject_cast<WSegment*>(row))
-            seg->SetExpanded(true);
-    QSqlQuery("UPDATE courses SET last = 1000 WHERE last > 1000").exec();
-    return win;
 }
 
 QWidget* CourseProgress() {
