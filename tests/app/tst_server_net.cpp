@@ -343,7 +343,7 @@ private slots:
     // A server that takes the request and never answers: the transfer time-out ends the
     // report's and the version check's replies long before the stall would.
     void stalledServerTimesOut() {
-        for (const QJsonValue kind : {QJsonValue(110), QJsonValue("version")})
+        for (const QJsonValue& kind : {QJsonValue(110), QJsonValue("version")})
             QVERIFY(pub_->AddFault(
                 {{"host", "app"}, {"kind", kind}, {"stall", "accept"}, {"seconds", 60}, {"count", -1}}));
         Server server;
