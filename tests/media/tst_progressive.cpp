@@ -310,7 +310,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
         QVERIFY(r.errors.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(pub_->Log().size() >= 2, kWait);
-        const QJsonArray log = pub_->Log();
+        // The log lists requests as they end, which need not be the order they were made in.
+        QJsonArray log = pub_->Log();
+        if (Status(log.at(0)) != 500 && log.size() > 1 && Status(log.at(1)) == 500) {
+            const QJsonValue first = log.at(0);
+            log[0] = log.at(1);
+            log[1] = first;
+        }
         QCOMPARE(Status(log.at(0)), 500);
         QCOMPARE(Query(log.at(0)).queryItemValue("bytes"), QString("1186"));
         QCOMPARE(Query(log.at(0)).queryItemValue("f"), QString("0"));
