@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QWindow>
@@ -185,12 +186,14 @@ private slots:
         win_ = std::make_unique<Win>();
         OpenCourse();
         QVERIFY(Watch());
-        QWidget* before = win_->Main()->SurfaceWidget();
+        // Watched by a pointer that clears: the new surface may well take the old one's address.
+        QPointer<QWidget> before = win_->Main()->SurfaceWidget();
         win_->CloseCourse(0, 0, QString());
         settings_->vgpu = gl;
         settings_->vquality = 2;
         OpenCourse();
-        QVERIFY(win_->Main()->SurfaceWidget() != before);
+        QTRY_VERIFY_WITH_TIMEOUT(!before, 20000);
+        QVERIFY(win_->Main()->SurfaceWidget());
         if (gl)
             QCOMPARE(win_->windowHandle()->surfaceType(), QSurface::RasterGLSurface);
         QVERIFY(Watch());
