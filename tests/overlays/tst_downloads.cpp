@@ -348,20 +348,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Requests().size() >= 3, kWait);
         QVERIFY(pub_->ClearFaults());
         QTRY_COMPARE_WITH_TIMEOUT(d->Rows().size(), 0, kWait);
-        // In the order they were asked, not the order they ended.
-        QList<QJsonValue> log;
-        for (const QJsonValue& e : Requests()) log.append(e);
-        std::sort(log.begin(), log.end(), [](const QJsonValue& a, const QJsonValue& b) {
-            return a.toObject().value("time").toDouble() < b.toObject().value("time").toDouble();
-        });
-        QCOMPARE(Status(log[0]), 302);
-        QCOMPARE(Host(log[0]), 0);
-        int moved = 1;
-        while (moved < log.size() && Host(log[moved]) == 0 && Status(log[moved]) == 302) ++moved;
-        QVERIFY(moved < log.size());
-        QCOMPARE(Host(log[moved]), 2);
-        QCOMPARE(Query(log[moved]).queryItemValue("r").toInt(), 0);
-        QCOMPARE(Scheme(log[moved]), QString("http"));
+        // The log lists requests as they end, not as they were asked, so it is read as a set:
+        // server 0 answered 302, and every attempt at server 2 came at once (no retry, plain
+        // HTTP, as the first attempt of a job).
+        bool redirected = false;
+        int atTwo = 0;
+        for (const QJsonValue& e : Requests()) {
+            redirected = redirected || (Host(e) == 0 && Status(e) == 302);
+            if (Host(e) != 2)
+                continue;
+            ++atTwo;
+            QCOMPARE(Query(e).queryItemValue("r").toInt(), 0);
+            QCOMPARE(Scheme(e), QString("http"));
+        }
+        QVERIFY(redirected);
+        QVERIFY(atTwo > 0);
         QVERIFY(ReadAll(Path(kSmall)) == ServerFile(kSmall, 3));
     }
 
