@@ -268,7 +268,13 @@ private slots:
             return mine;
         };
         QTRY_VERIFY_WITH_TIMEOUT(requests().size() >= (referred ? 2 : 1), kWait);
-        const QJsonArray log = requests();
+        QJsonArray log = requests();
+        // The log lists requests as they end: the referral may be logged after the transfer.
+        if (referred && Status(log.first()) != 302 && Status(log.at(1)) == 302) {
+            const QJsonValue first = log.at(0);
+            log[0] = log.at(1);
+            log[1] = first;
+        }
         if (referred) {
             QCOMPARE(Status(log.first()), 302);
             QCOMPARE(Host(log.first()), 0);
