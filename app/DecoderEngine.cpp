@@ -1,10 +1,11 @@
 #include "DecoderEngine.h"
 
+#include "app/PlaybackControl.h"
 #include "library/WMedia.h"
 #include "media/Decoder.h"
 #include "media/FrameSlot.h"
 
-DecoderEngine::DecoderEngine(Win* win) : decoder_(std::make_unique<Decoder>()) {
+DecoderEngine::DecoderEngine(PlaybackControl* win) : decoder_(std::make_unique<Decoder>()) {
     // Emitted on the media threads; queued to the window, and dropped once stale or once the
     // engine is gone.
     Decoder* d = decoder_.get();
@@ -19,7 +20,14 @@ DecoderEngine::DecoderEngine(Win* win) : decoder_(std::make_unique<Decoder>()) {
     QObject::connect(
         d, &Decoder::Playing, &relay_,
         [this, win](int second, bool seeked, int serial) {
-            if (gate_.Fresh(serial))
+            if (!gate_.Fresh(serial))
+                return;
+            // Below 0 the run's marks: ready to play, and at the end of the file.
+            if (second == Decoder::kRunOpened)
+                win->OnOpened();
+            else if (second == Decoder::kRunEnded)
+                win->OnEnded();
+            else
                 win->OnPlaying(second, seeked);
         },
         queued);
@@ -58,6 +66,14 @@ DecoderEngine::DecoderEngine(Win* win) : decoder_(std::make_unique<Decoder>()) {
                 win->OnCues(track, cues, whole);
         },
         queued);
+    QObject::connect(
+        d, &Decoder::Ended, &relay_,
+        [this, win] {
+            // Only once no run is asked for or under way does nothing of the engine hold a file.
+            if (decoder_->Pending() == 0)
+                win->OnIdle();
+        },
+        queued);
 }
 
 DecoderEngine::~DecoderEngine() = default;
@@ -71,12 +87,12 @@ void DecoderEngine::Stop(bool final) {
     decoder_->Stop(final);
 }
 
-bool DecoderEngine::SetPlaying(int state) {
-    return decoder_->SetPlaying(state);
+bool DecoderEngine::SetPlaying(PlayRequest request) {
+    return decoder_->SetPlaying(int(request));
 }
 
-void DecoderEngine::Seek(int second, int hint) {
-    gate_.Seeked(decoder_->Seek(second, hint));
+void DecoderEngine::Seek(int second, SeekHint hint) {
+    gate_.Seeked(decoder_->Seek(second, int(hint)));
 }
 
 void DecoderEngine::SetRate(double rate) {

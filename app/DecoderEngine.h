@@ -3,22 +3,23 @@
 #include <QObject>
 #include <memory>
 
-#include "app/Win.h"
+#include "app/Engine.h"
 #include "media/RunGate.h"
 
 class Decoder;
+class PlaybackControl;
 
-// The window's engine in the program: the one Decoder, its reports routed to the window.
-// Reports of a run the window stopped, and positions a seek has overtaken, never reach it.
-class DecoderEngine : public Win::Engine {
+// The program's engine: the one Decoder, its reports routed to playback. Reports of a run
+// playback stopped, and positions a seek has overtaken, never reach it.
+class DecoderEngine : public Engine {
 public:
-    explicit DecoderEngine(Win* win);
+    explicit DecoderEngine(PlaybackControl* playback);
     ~DecoderEngine() override;
 
     void Play(WMedia* item) override;
     void Stop(bool final) override;
-    bool SetPlaying(int state) override;
-    void Seek(int second, int hint) override;
+    bool SetPlaying(PlayRequest request) override;
+    void Seek(int second, SeekHint hint) override;
     void SetRate(double rate) override;
     void SetGain(double gain) override;
     void SetSize(int width, int height) override;

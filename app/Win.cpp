@@ -3,25 +3,21 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSizeGrip>
 #include <QSqlError>
 #include <QTextEdit>
 #include <QTimer>
-#include <QWindow>
-#include <cmath>
 
 #include "app/DecoderEngine.h"
 #include "app/core/Bidi.h"
 #include "app/core/ErrorCode.h"
 #include "app/core/Log.h"
-#include "app/core/NoteStore.h"
-#include "app/core/Progress.h"
 #include "app/core/Server.h"
 #include "app/core/Settings.h"
 #include "app/core/Store.h"
@@ -45,35 +41,12 @@
 #include "overlays/BButton.h"
 #include "overlays/MError.h"
 #include "overlays/MExam.h"
-#include "overlays/MNext.h"
 #include "overlays/MText.h"
 #include "overlays/SDownloads.h"
 #include "overlays/WKeys.h"
 #include "overlays/WNoteEdit.h"
 
 namespace {
-constexpr int kWide = 650;  // wider than this, the sidebar stands beside the player
-constexpr int kSideWidth = 350;
-constexpr int kGrip = 16;
-constexpr int kRateMax = 35;  // rate steps 0..35: 0.5x to 4.0x
-constexpr int kGainMax = 100;
-// The publisher's answer to a device that has not activated the package.
-constexpr int kNotActivatedStatus = 403;
-
-// Nothing plays until the decoder's side is installed.
-class IdleEngine : public Win::Engine {
-public:
-    void Play(WMedia*) override {}
-    void Stop(bool) override {}
-    bool SetPlaying(int) override { return false; }
-    void Seek(int, int) override {}
-    void SetRate(double) override {}
-    void SetGain(double) override {}
-    void SetSize(int, int) override {}
-    void SetCourse(const QDir&, const QString&) override {}
-    int Pending() const override { return 0; }
-};
-
 // A field the learner types in keeps every key: none of them is the window's then.
 bool Typing(QWidget* focus) {
     if (auto* edit = qobject_cast<QTextEdit*>(focus))
@@ -82,13 +55,9 @@ bool Typing(QWidget* focus) {
         return !edit->isReadOnly();
     return qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus);
 }
-
-qint16 Unit(int seconds) {
-    return qint16(qBound<long>(-32768, std::lround(seconds / 5.0), 32767));
-}
 }  // namespace
 
-Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<DecoderEngine>(this)) {
+Win::Win(QWidget* parent) : QWidget(parent) {
     hide();
     setAttribute(Qt::WA_DontCreateNativeAncestors);
     setWindowModality(Qt::NonModal);
@@ -101,118 +70,41 @@ Win::Win(QWidget* parent) : QWidget(parent), engine_(std::make_unique<DecoderEng
     resize(900, 600);
 
     RowLook::MakeMeasureFont();
-
     grid_ = new QGridLayout(this);
     grid_->setSpacing(1);
     grid_->setContentsMargins(1, 1, 1, 1);
     main_ = new WMain(this);
     grid_->addWidget(main_, 0, 0);
-    engine_->SetPictures(main_->Pictures());
-    WFoot* foot = main_->Foot();
-    connect(foot->PlayButton(), &QPushButton::clicked, this, [this] { Play(-1); });
-    connect(foot->SideButton(), &QPushButton::clicked, this, &Win::ToggleSidebar);
-    connect(foot->NoteButton(), &QPushButton::clicked, this, &Win::AddNote);
-    connect(foot->NoteEdit(), &WNoteEdit::Saved, this, &Win::SaveNote);
-    connect(foot->NoteEdit(), &WNoteEdit::Cancelled, this, &Win::CloseNote);
-    connect(main_->SideButton(), &QPushButton::clicked, this, &Win::ToggleSidebar);
-    WHead* head = main_->Head();
-    connect(head->PinButton(), &QPushButton::clicked, this, &Win::Pin);
-    connect(head->MinButton(), &QPushButton::clicked, this, &QWidget::showMinimized);
-    connect(head->MaxButton(), &QPushButton::clicked, this, &QWidget::showMaximized);
-    connect(head->NormButton(), &QPushButton::clicked, this, &QWidget::showNormal);
-    connect(head->FullButton(), &QPushButton::clicked, this, &QWidget::showFullScreen);
-    connect(head->CloseButton(), &QPushButton::clicked, this, &QWidget::close);
-    connect(foot->Slider(), &QSlider::valueChanged, this, [this](int second) { engine_->Seek(second, 0); });
-    connect(foot->Gain()->Slider(), &QSlider::valueChanged, this, [this](int v) {
-        Settings::Get().pgain = v;
-        engine_->SetGain(v / 100.0);
-    });
-    connect(foot->Rate()->Slider(), &QSlider::valueChanged, this, [this](int v) { Rate(v); });
-    connect(main_, &WMain::RetryClicked, this, [this] {
-        if (WMedia* media = media_)
-            OpenItem(media);
-    });
-    connect(main_, &WMain::RedownloadClicked, this, [this] {
-        if (WMedia* media = media_) {
-            DeleteFiles(media);
-            OpenItem(media);
-        }
-    });
-    connect(main_->NextCard(), &MNext::Accepted, this, &Win::NextAccepted);
-    connect(main_->TextPage(), &MText::ReadToEnd, this, &Win::ArticleRead);
-    connect(main_->NextCard(), &MNext::Cancelled, main_, &WMain::ShowPicture);
-    connect(main_->ErrorOverlay()->AddCourseButton(), &QPushButton::clicked, this, &Win::AddCourse);
-    connect(main_, &WMain::ExamClicked, this, [this] {
-        if (WExam* exam = exam_)
-            OpenItem(exam);
-    });
     // Narrow, the player and the sidebar share the height.
     grid_->setRowStretch(0, 1);
     side_ = new WSide(this);
-    Layout();
-    grip_ = new QSizeGrip(this);
-    grip_->setFixedSize(kGrip, kGrip);
-    grip_->move(width() - kGrip, height() - kGrip);
+    chrome_ = new WindowChrome(this, main_, side_, grid_);
+    server_ = new Server(this);
+    playback_ = new PlaybackControl(this);
+    playback_->SetEngine(std::make_unique<DecoderEngine>(playback_));
+    session_ = new CourseSession(server_, playback_, this, this);
     show();
 
     setCursor(Qt::WaitCursor);
     QApplication::processEvents();
-
     RowLook::FillIcons();
     side_->Build();
-    Captions* captions = main_->CaptionsModel();
-    captions->SetClock([this] { return engine_->Clock(); });
-    side_->SetCaptions(captions);
-    if (STranscript* transcript = side_->Transcript())
-        connect(transcript, &STranscript::SeekRequested, this,
-                [this](int second) { engine_->Seek(second, 0); });
-
-    qRegisterMetaType<WMedia*>("WMedia*");
-
-    const qreal ratio = devicePixelRatioF();
-    engine_->SetSize(qRound(main_->width() * ratio), qRound(main_->height() * ratio));
+    WireControls();
+    WirePlayback();
+    WireSession();
+    RestoreSettings();
     main_->installEventFilter(this);
-
-    Settings& s = Settings::Get();
-    s.pgain = qBound(0, int(s.pgain), kGainMax);
-    {
-        const QSignalBlocker blocker(main_->Foot()->Gain()->Slider());
-        main_->Foot()->Gain()->Step(s.pgain, false);
-    }
-    engine_->SetGain(s.pgain / 100.0);
-    Rate(qBound(0, int(s.prate), kRateMax));
-
     // Reports made before a crash or while offline go out first, then the version check.
-    server_ = new Server(this);
-    sync_ = new CourseSync(server_, this);
-    connect(this, &Win::ViewingReported, this, [this](const QByteArray& report, bool deferred) {
-        server_->Upload(-1, lid_, cid_, report, deferred);
-    });
-    connect(main_->ExamPage(), &MExam::Done, this, &Win::ExamDone);
-    main_->ExamPage()->SetRequest([this](const QByteArray& exam, std::function<void(int, int)> done) {
-        server_->PostExam(lid_, exam, std::move(done));
-    });
     server_->Replay();
-    server_->CheckVersion([this](int code) {
-        if (!code)
-            return;
-        main_->ShowError(code, 0, QString());
-        if (code == ErrorCode::VersionUnsupported) {
-            side_->hide();
-            sideOpen_ = false;
-            main_->SidebarShown(false);
-        }
-    });
-
+    CheckVersion();
     Platform& platform = Platform::Get();
     connect(&platform, &Platform::PlayPausePressed, this, [this] {
-        if (Play(-1)) {
+        if (playback_->Play(Engine::PlayRequest::Toggle)) {
             activateWindow();
             raise();
         }
     });
     platform.ClaimPlayPauseKey(this);
-
     timer_ = startTimer(1000, Qt::CoarseTimer);
     setCursor(Qt::ArrowCursor);
     RestoreState();
@@ -224,169 +116,120 @@ Win::~Win() {
     platform.SetAwake(Platform::Awake::Nothing);
 }
 
-Platform::Awake Win::AwakeFor(bool playing, const WMedia* media) {
-    if (!playing || !media)
-        return Platform::Awake::Nothing;
-    return media->audio ? Platform::Awake::System : Platform::Awake::SystemAndDisplay;
+void Win::WireControls() {
+    WFoot* foot = main_->Foot();
+    connect(foot->PlayButton(), &QPushButton::clicked, this, [this] { Do(KeyMap::Action::PlayPause); });
+    connect(foot->SideButton(), &QPushButton::clicked, chrome_, &WindowChrome::ToggleSidebar);
+    connect(main_->SideButton(), &QPushButton::clicked, chrome_, &WindowChrome::ToggleSidebar);
+    connect(foot->NoteButton(), &QPushButton::clicked, this, [this] { Do(KeyMap::Action::Note); });
+    connect(foot->NoteEdit(), &WNoteEdit::Saved, session_, &CourseSession::SaveNote);
+    connect(foot->NoteEdit(), &WNoteEdit::Cancelled, session_, &CourseSession::CancelNote);
+    connect(foot->NoteEdit(), &QLineEdit::textChanged, session_, &CourseSession::SetNoteText);
+    WHead* head = main_->Head();
+    connect(head->PinButton(), &QPushButton::clicked, chrome_, &WindowChrome::Pin);
+    connect(head->MinButton(), &QPushButton::clicked, this, &QWidget::showMinimized);
+    connect(head->MaxButton(), &QPushButton::clicked, this, &QWidget::showMaximized);
+    connect(head->NormButton(), &QPushButton::clicked, this, &QWidget::showNormal);
+    connect(head->FullButton(), &QPushButton::clicked, this, &QWidget::showFullScreen);
+    connect(head->CloseButton(), &QPushButton::clicked, this, &QWidget::close);
+    connect(foot->Slider(), &QSlider::valueChanged, playback_, &PlaybackControl::Seek);
+    connect(foot->Gain()->Slider(), &QSlider::valueChanged, playback_, &PlaybackControl::SetGain);
+    connect(foot->Rate()->Slider(), &QSlider::valueChanged, playback_, &PlaybackControl::SetRate);
+    connect(main_->ErrorOverlay()->AddCourseButton(), &QPushButton::clicked, this, &Win::AddCourse);
+    Captions* captions = main_->CaptionsModel();
+    captions->SetClock([this] { return playback_->CurrentEngine().Clock(); });
+    side_->SetCaptions(captions);
+    if (STranscript* transcript = side_->Transcript())
+        connect(transcript, &STranscript::SeekRequested, playback_, &PlaybackControl::Seek);
 }
 
-WContent* Win::ActiveItem() const {
-    return active_;
+void Win::WirePlayback() {
+    playback_->CurrentEngine().SetPictures(main_->Pictures());
+    PlaybackControl* p = playback_;
+    connect(p, &PlaybackControl::PlayingChanged, this, [this](bool playing) {
+        main_->Chrome(true);
+        main_->Foot()->SetPlaying(playing);
+        main_->CaptionsModel()->SetRunning(playing);
+    });
+    connect(p, &PlaybackControl::Started, this, [this](int width, int height) {
+        WMedia* media = session_->CurrentMedia();
+        if (media)
+            main_->Foot()->ShowItem(media->Item());
+        main_->Started(width, height, media && media->audio ? media->img : QString());
+    });
+    connect(p, &PlaybackControl::Opened, chrome_, &WindowChrome::ShowSidebar);
+    connect(p, &PlaybackControl::Ended, chrome_, &WindowChrome::ShowSidebar);
+    connect(p, &PlaybackControl::Failed, chrome_, &WindowChrome::ShowSidebar);
+    connect(p, &PlaybackControl::PositionReported, this, [this](int second, bool jumped) {
+        if (jumped)
+            main_->CaptionsModel()->SetTime(second);
+        main_->Foot()->SetPosition(second);
+    });
+    connect(p, &PlaybackControl::Downloading, this, [this](int seconds) {
+        main_->Foot()->Slider()->SetDownloaded(seconds);
+        if (STranscript* transcript = side_->Transcript())
+            transcript->SetDownloaded(seconds);
+    });
+    connect(p, &PlaybackControl::Loading, main_, &WMain::Loading);
+    connect(p, &PlaybackControl::Tracks, main_->CaptionsModel(), &Captions::SetTracks);
+    connect(p, &PlaybackControl::Cues, main_->CaptionsModel(), &Captions::AddCues);
+    connect(p, &PlaybackControl::RateChanged, this, &Win::ShowRate);
+    connect(p, &PlaybackControl::GainChanged, this, [this](int v) {
+        const QSignalBlocker blocker(main_->Foot()->Gain()->Slider());
+        main_->Foot()->Gain()->Step(v, false);
+    });
 }
 
-WMedia* Win::CurrentMedia() const {
-    return media_;
-}
-
-WExam* Win::CurrentExam() const {
-    return exam_;
-}
-
-void Win::SetEngine(std::unique_ptr<Engine> engine) {
-    engine_ = engine ? std::move(engine) : std::make_unique<IdleEngine>();
-    engine_->SetPictures(main_->Pictures());
-}
-
-void Win::Layout() {
-    const int state = width() > kWide ? 0 : 1;
-    if (state == layoutState_)
-        return;
-    layoutState_ = state;
-    main_->SidebarSide(state == 1);
-    side_->setMaximumWidth(state == 0 ? kSideWidth : QWIDGETSIZE_MAX);
-    grid_->removeWidget(side_);
-    // Narrow, the player and the sidebar share the height; wide, there is no second row.
-    grid_->setRowStretch(1, state == 0 ? 0 : 1);
-    if (state == 0)
-        grid_->addWidget(side_, 0, 1);
-    else
-        grid_->addWidget(side_, 1, 0);
-}
-
-// ---- Course ----
-
-void Win::Course(const QByteArray& lid, const QByteArray& cid, bool) {
-    if (busy_ || ExamRunning())
-        return;
-    busy_ = true;
-    setCursor(Qt::WaitCursor);
-    side_->setEnabled(false);
-    main_->Loading(0, QString());
-    QApplication::processEvents();
-
-    CourseStore::Course stored;
-    QSqlError error;
-    if (!CourseStore::Read(lid, cid, &stored, &error)) {
-        DbError(error);
-        ClearError();  // takes the loading ring away
-        Finish(0, 0, QString());
-        busy_ = false;
-        continue_.clear();
-        return;
-    }
-    // The player lets go of the old tree's items before the new tree replaces them.
-    CloseItem(false, false);
-    main_->Loading(0, QString());  // closing the item emptied the area
-    lid_ = lid;
-    cid_ = cid;
-    sync_->Open(stored, [this](const CourseSync::Result& result) { Opened(result); });
-}
-
-void Win::Opened(const CourseSync::Result& r) {
-    // A store that cannot take the answer says so; the course still opens from the answer in hand.
-    DbError(r.store);
-    // Why the course shows its stored documents, or why it does not open.
-    int code = 0;
-    int detail = 0;
-    if (r.status == kNotActivatedStatus) {
-        code = ErrorCode::NotActivated;
-    } else if (r.status) {
-        code = r.status;
-    } else if (r.network != QNetworkReply::NoError) {
-        code = ErrorCode::Network;
-        detail = int(r.network);
-    }
-    const QByteArray resume = continue_;
-    continue_.clear();
-    if (!r.open) {
-        Finish(code, detail, QString());
-        return;
-    }
-    folder_ = r.folder;
-    user_ = r.user;
-    seg_ = r.seg;
-    engine_->SetCourse(folder_, CourseSync::ContentPrefix(lid_, seg_, cid_));
-    const Settings& s = Settings::Get();
-    if (s.vgpu)
-        AllowGL();
-    main_->PrepareSurface(s.vgpu, s.vhwd, s.vquality);
-    // The picture on disk at once; the fetch below shows it again once it is current.
-    main_->SetCourse(r.info.value("img").toString(), QDir(folder_.filePath("data")));
-    QApplication::processEvents();
-    courseName_ = r.info.value("name").toString();
-    side_->ShowCourse(folder_, r.info, r.data, user_);
-    if (SCourse* course = side_->Course()) {
-        course->Expand(restoreSegments_);
-        side_->Notes()->Load(lid_, cid_, courseName_, course->Items());
-        // New content keeps the records of the items it still has; passes count as done.
-        QList<QByteArray> ids, passed;
-        for (WContent* item : course->Items()) {
-            if (!item->Playable())
-                continue;
-            ids.append(item->id);
-            if (item->kind == WContent::Exam && static_cast<WExam*>(item)->passed)
-                passed.append(item->id);
+void Win::WireSession() {
+    CourseSession* s = session_;
+    connect(s, &CourseSession::ViewingReported, this, [this](const QByteArray& report, bool deferred) {
+        server_->Upload(Server::ReportKind::Viewing, session_->PackageId(), session_->CourseId(), report,
+                        deferred);
+    });
+    connect(main_, &WMain::RetryClicked, this, [this] {
+        if (WMedia* media = session_->CurrentMedia())
+            session_->OpenItem(media);
+    });
+    connect(main_, &WMain::RedownloadClicked, this, [this] {
+        if (WMedia* media = session_->CurrentMedia()) {
+            DeleteFiles(media);
+            session_->OpenItem(media);
         }
-        Progress::Keep(lid_, cid_, ids, passed);
+    });
+    connect(main_, &WMain::ExamClicked, this, [this] {
+        if (WExam* exam = session_->CurrentExam())
+            session_->OpenItem(exam);
+    });
+    connect(main_->NextCard(), &MNext::Accepted, s, &CourseSession::NextAccepted);
+    connect(main_->NextCard(), &MNext::Cancelled, s, &CourseSession::NextCancelled);
+    connect(main_->TextPage(), &MText::ReadToEnd, s, &CourseSession::ArticleRead);
+    connect(main_->ExamPage(), &MExam::Done, s, &CourseSession::ExamDone);
+    main_->ExamPage()->SetRequest([this](const QByteArray& exam, std::function<void(int, int)> done) {
+        server_->PostExam(session_->PackageId(), exam, std::move(done));
+    });
+}
+
+void Win::RestoreSettings() {
+    const qreal ratio = devicePixelRatioF();
+    playback_->CurrentEngine().SetSize(qRound(main_->width() * ratio), qRound(main_->height() * ratio));
+    Settings& s = Settings::Get();
+    {
+        const QSignalBlocker blocker(main_->Foot()->Gain()->Slider());
+        playback_->SetGain(s.pgain);
     }
-    restoreSegments_.clear();
-    Finish(0, 0, QString());
-    ShowProgress();
-    if (code)
-        main_->ShowError(code, detail, QString());
-    // Continue carries on even from the stored documents: the lesson may well be on disk.
-    if (side_->Course())
-        OpenItem(side_->Course()->Find(resume));
-    sync_->FetchPictures(r, [this](const QString& picture, const QDir&) { main_->PictureArrived(picture); });
+    playback_->SetRate(s.prate);
 }
 
-void Win::Continue(const QByteArray& lid, const QByteArray& cid, const QByteArray& item) {
-    if (busy_ || ExamRunning())
-        return;
-    continue_ = item;
-    Course(lid, cid, false);
-}
-
-void Win::MarkDone(WContent* item, bool done) {
-    if (!item || !busy_ || !item->Playable() || item->kind == WContent::Exam)
-        return;
-    Progress::SetDone(lid_, cid_, item->id, done);
-    ShowProgress();
-}
-
-void Win::ShowProgress() {
-    if (busy_ && side_->Course())
-        side_->Course()->ShowProgress(Progress::Course(lid_, cid_));
-}
-
-void Win::ArticleRead() {
-    WContent* item = active_;
-    if (!item || item->kind != WContent::Text || item->Done())
-        return;
-    Progress::SetDone(lid_, cid_, item->id, true);
-    ShowProgress();
-}
-
-void Win::AddCourse() {
-    const QByteArray lid = lid_, cid = cid_;
-    WAddCourse::Open(this, server_, [this, lid, cid] {
-        // Activated here at last: the course opens anew, now with its current documents.
-        ClearError();
-        if (busy_)
-            CloseCourse(0, 0, QString());
-        else
-            side_->ShowCourses();
-        Course(lid, cid, false);
+void Win::CheckVersion() {
+    server_->CheckVersion([this](int code) {
+        if (!code)
+            return;
+        // An exam under way keeps its page: the notice waits for the next start.
+        if (session_->CurrentExam() && session_->CurrentExam()->running)
+            return;
+        main_->ShowError(code, 0, QString());
+        if (code == ErrorCode::VersionUnsupported)
+            chrome_->HideSidebar();
     });
 }
 
@@ -394,15 +237,109 @@ QNetworkAccessManager* Win::Network() const {
     return server_->Network();
 }
 
-void Win::Finish(int code, int systemCode, const QString& text) {
-    QApplication::processEvents();
-    if (code) {
-        main_->ShowError(code, systemCode, text);
-        busy_ = false;
-    }
+// ---- What the session shows ----
+
+void Win::ShowOpening() {
+    setCursor(Qt::WaitCursor);
+    side_->setEnabled(false);
+    main_->Loading(0, QString());
+}
+
+QList<WContent*> Win::ShowCourse(const CourseSync::Result& r) {
+    const Settings& s = Settings::Get();
+    if (s.vgpu)
+        AllowGL();
+    main_->PrepareSurface(s.vgpu, s.vhwd, s.vquality);
+    // The picture on disk at once; the fetch shows it again once it is current.
+    main_->SetCourse(r.info.value("img").toString(), QDir(r.folder.filePath("data")));
+    side_->ShowCourse(r.folder, r.info, r.data, r.user);
+    SCourse* course = side_->Course();
+    if (!course)
+        return {};
+    course->Expand(restoreSegments_);
+    restoreSegments_.clear();
+    side_->Notes()->Load(session_->PackageId(), session_->CourseId(), session_->CourseName(),
+                         course->Items());
+    return course->Items();
+}
+
+void Win::OpeningEnded(int code, int detail) {
+    if (code)
+        main_->ShowError(code, detail, QString());
+    else if (!session_->CourseOpen())
+        ClearError();  // takes the loading ring away
     setCursor(Qt::ArrowCursor);
     side_->setEnabled(true);
-    QApplication::processEvents();
+}
+
+void Win::PictureArrived(const QString& name) {
+    main_->PictureArrived(name);
+}
+
+void Win::ShowLibrary(int code, int detail, const QString& text) {
+    if (code)
+        main_->ShowError(code, detail, text);
+    else
+        main_->Stop();
+    chrome_->ShowSidebar();
+    side_->ShowCourses();
+}
+
+void Win::ShowItem(WContent* item) {
+    main_->Loading(0, QString());
+    if (item->kind == WContent::Text)
+        main_->ShowText(static_cast<WText*>(item));
+    else if (item->kind == WContent::Exam)
+        main_->ShowExam(static_cast<WExam*>(item));
+}
+
+void Win::ItemClosed(bool keepView) {
+    main_->HidePages();
+    if (!keepView)
+        main_->ShowPicture();
+    main_->CaptionsModel()->Clear();
+    if (STranscript* transcript = side_->Transcript())
+        transcript->SetDownloaded(0);
+}
+
+void Win::ShowNext(MNext::Mode mode, const QString& name) {
+    main_->ShowNext(mode, name);
+}
+
+void Win::ShowError(int code, int detail, const QString& text) {
+    main_->ShowError(code, detail, text);
+}
+
+void Win::ShowProgress(const QHash<QByteArray, Progress::Item>& items) {
+    if (SCourse* course = side_->Course())
+        course->ShowProgress(items);
+}
+
+void Win::NotesChanged() {
+    if (SNotes* notes = side_->Notes())
+        notes->Reload();
+}
+
+void Win::ShowNoteField(int second) {
+    main_->Chrome(true);
+    main_->Foot()->OpenNote(second);
+}
+
+void Win::CloseNoteField() {
+    WFoot* foot = main_->Foot();
+    if (!foot->NoteEdit()->isVisible())
+        return;
+    const QSignalBlocker blocker(foot->NoteEdit());  // emptying it is not the learner's edit
+    foot->CloseNote();
+    setFocus();  // the keys are the window's again
+}
+
+void Win::NoteRefused() {
+    (new WDialog(this))->AddButton(tr("Close"))->SetMessage(tr("Note Not Stored."), true);
+}
+
+void Win::ExamRunningNotice() {
+    (new WDialog(this))->AddButton(tr("Close"))->SetMessage(tr("Exam Active."), true);
 }
 
 bool Win::DbError(const QSqlError& error) {
@@ -441,33 +378,31 @@ bool Win::DbError(const QSqlError& error) {
     return true;
 }
 
-void Win::CloseCourse(int code, int systemCode, const QString& text) {
-    if (!busy_ || (code == 0 && ExamRunning()))
-        return;
-    CloseItem(true, false);
-    busy_ = false;
-    QApplication::processEvents();
-    if (code)
-        main_->ShowError(code, systemCode, text);
-    else
-        ShowIdle();
-    ShowSidebar();
-    side_->ShowCourses();
+void Win::ClearError() {
+    main_->ShowError(0, 0, QString());
 }
 
-// ---- Playback ----
+void Win::AddCourse() {
+    const QByteArray lid = session_->PackageId(), cid = session_->CourseId();
+    WAddCourse::Open(this, server_, [this, lid, cid] {
+        // Activated here at last: the course opens anew, now with its current documents.
+        ClearError();
+        if (session_->CourseOpen())
+            session_->Close(0, 0, QString());
+        else
+            side_->ShowCourses();
+        session_->Open(lid, cid);
+    });
+}
 
-void Win::Rate(int v) {
-    Settings& s = Settings::Get();
-    s.prate = v;
-    engine_->SetRate((v + 5) / 10.0);
+void Win::ShowRate(int v) {
     WRate* control = main_->Foot()->Rate();
     {
         const QSignalBlocker blocker(control->Slider());
         control->Step(v, false);
     }
     control->ShowRate((v + 5) / 10.0);
-    if (!s.pratea && v > 5) {
+    if (!Settings::Get().pratea && v > 5) {
         (new WDialog(this))
             ->AddButton(tr("Understand"),
                         [] {
@@ -477,122 +412,6 @@ void Win::Rate(int v) {
                         })
             ->SetMessage(tr("Rate Computation."), true);
     }
-}
-
-void Win::StepRate(int delta) {
-    const int v = qBound(0, Settings::Get().prate + delta, kRateMax);
-    if (v != Settings::Get().prate)
-        Rate(v);
-}
-
-void Win::StepGain(int delta) {
-    Settings& s = Settings::Get();
-    const int v = qBound(0, s.pgain + delta, kGainMax);
-    if (v == s.pgain)
-        return;
-    main_->Foot()->Gain()->Step(v, false);  // the slider's change sets the gain
-}
-
-bool Win::Play(int request) {
-    main_->Chrome(true);
-    playing_ = engine_->SetPlaying(request);
-    main_->Foot()->SetPlaying(playing_);
-    main_->CaptionsModel()->SetRunning(playing_);
-    Platform& platform = Platform::Get();
-    platform.SetAwake(AwakeFor(playing_, media_));
-    platform.SetPlaybackStatus(playing_  ? Platform::PlaybackStatus::Playing
-                               : active_ ? Platform::PlaybackStatus::Paused
-                                         : Platform::PlaybackStatus::Stopped);
-    return playing_;
-}
-
-void Win::OnStarted(const QByteArray&, int width, int height) {
-    WMedia* media = media_;
-    if (media) {
-        main_->Foot()->ShowItem(media->Item());
-        Platform::Get().SetNowPlaying({QString::fromLatin1(media->id.toHex()), media->name, courseName_,
-                                       qint64(media->duration) * 1000000});
-    }
-    main_->Started(width, height, media && media->audio ? media->img : QString());
-    if (startAt_ >= 0) {
-        engine_->Seek(startAt_, 0);
-        startAt_ = -1;
-    }
-}
-
-void Win::OnPlaying(int seconds, bool jumped) {
-    if (seconds < 0) {
-        Play(seconds == -1 ? 1 : 0);
-        ShowSidebar();
-        if (seconds == -2)
-            OfferNext();
-        return;
-    }
-    if (jumped) {
-        AddRange();
-        rangeStart_ = seconds;
-        main_->CaptionsModel()->SetTime(seconds);
-    }
-    position_ = seconds;
-    main_->Foot()->SetPosition(seconds);
-    Platform::Get().SetPlaybackPosition(qint64(seconds) * 1000000, jumped);
-}
-
-void Win::OfferNext() {
-    WContent* ended = active_;
-    if (!Settings::Get().autonext || !ended || ended->kind != WContent::Media || !side_->Course())
-        return;
-    WContent* next = side_->Course()->After(ended);
-    // The lesson is over: its position and viewing go out now, whatever the learner chooses.
-    CloseItem(true, false);
-    MNext::Mode mode = MNext::Next;
-    if (!next) {
-        mode = MNext::Complete;
-    } else if (next->kind == WContent::Exam) {
-        mode = MNext::Exam;
-    } else if (!next->Unlocked()) {
-        // Locked behind an exam not yet passed: that exam is what comes next.
-        next = next->gate;
-        mode = MNext::Exam;
-    }
-    next_ = next;
-    main_->ShowNext(mode, next ? next->name : QString());
-}
-
-void Win::NextAccepted() {
-    if (WContent* next = next_)
-        OpenItem(next);
-    else
-        main_->ShowPicture();
-}
-
-void Win::OnDownloading(int seconds) {
-    main_->Foot()->Slider()->SetDownloaded(seconds);
-    if (STranscript* transcript = side_->Transcript())
-        transcript->SetDownloaded(seconds);
-}
-
-void Win::OnTracks(const QList<CaptionTrack>& tracks) {
-    main_->CaptionsModel()->SetTracks(tracks);
-}
-
-void Win::OnCues(int track, const QList<Cue>& cues, bool whole) {
-    main_->CaptionsModel()->AddCues(track, cues, whole);
-}
-
-void Win::OnLoading(double progress, const QString& text) {
-    main_->Loading(progress, text);
-}
-
-void Win::OnError(int code, int systemCode, const QString& text) {
-    CloseItem(false, false);
-    ShowSidebar();
-    main_->ShowError(code, systemCode, text);
-}
-
-void Win::AddRange() {
-    if (position_ - rangeStart_ > 5)
-        ranges_.append({Unit(rangeStart_), Unit(position_)});
 }
 
 void Win::AllowGL() {
@@ -614,198 +433,77 @@ void Win::AllowGL() {
         show();
 }
 
-void Win::OpenItem(WContent* item) {
-    // An item without a well-formed id is refused, whoever asks (its row says why).
-    if (!item || !item->Playable() || item == active_ || engine_->Pending() > 1 || ExamRunning())
-        return;
-    CloseItem(false, false);
-    main_->Loading(0, QString());
-    if (item->gate && !item->gate->passed) {
-        exam_ = item->gate;
-        main_->ShowError(ErrorCode::ExamNotPassed, 0, QString());
-        return;
-    }
-    exam_ = item->gate;
-    active_ = item;
-    item->SetActive(true);
-    Progress::Touch(lid_, cid_, item->id, item->name);
-    switch (item->kind) {
-        case WContent::Media: {
-            auto* media = static_cast<WMedia*>(item);
-            emit DownloadsPaused(true, media->id);
-            media_ = media;
-            engine_->Play(media);
-            break;
-        }
-        case WContent::Text:
-            main_->ShowText(static_cast<WText*>(item));
-            break;
-        case WContent::Exam:
-            exam_ = static_cast<WExam*>(item);
-            main_->ShowExam(exam_);
-            break;
-    }
-}
-
-void Win::OpenAt(WContent* item, int second) {
-    if (!item)
-        return;
-    if (item == active_ && item == media_) {
-        engine_->Seek(second, 0);
-        return;
-    }
-    OpenItem(item);
-    if (item == active_ && item->kind == WContent::Media)
-        startAt_ = second;
-}
-
-void Win::CloseItem(bool keepView, bool deferReport) {
-    Play(0);
-    startAt_ = -1;
-    CloseNote();
-    if (active_) {
-        active_->SetActive(false);
-        if (active_->kind == WContent::Media) {
-            auto* media = static_cast<WMedia*>(active_.data());
-            Progress::SavePosition(media->id, position_);
-            AddRange();
-            rangeStart_ = 0;
-            position_ = 0;
-            if (!ranges_.isEmpty()) {
-                emit ViewingReported(Server::ViewingReport(media->id, ranges_), deferReport);
-                // The learner's own record counts what the publisher is told, each second once.
-                QList<Progress::Span> spans;
-                for (const auto& [from, to] : ranges_) spans.append({from * 5, to * 5});
-                Progress::AddViewing(lid_, cid_, media->id, spans, media->duration);
-                ranges_.clear();
-                ShowProgress();
-            }
-            engine_->Stop(deferReport);
-            emit DownloadsPaused(false, QByteArray());
-            Platform::Get().SetNowPlaying({});
-        }
-    }
-    main_->HidePages();
-    if (!keepView)
-        main_->ShowPicture();
-    main_->CaptionsModel()->Clear();
-    if (STranscript* transcript = side_->Transcript())
-        transcript->SetDownloaded(0);
-    active_ = nullptr;
-    exam_ = nullptr;
-}
-
-void Win::AddDownload(WMedia* media, bool low) {
-    if (media)
-        emit DownloadAdded(lid_, cid_, media->id, low, media->Size(low), media->name);
-}
+// ---- Downloads ----
 
 WPane* Win::DownloadList(QWidget* parent) {
     auto* list = new SDownloads(parent);
     // Direct: the player opens the file only once the worker has left it.
-    connect(this, &Win::DownloadsPaused, list, &SDownloads::SetPaused);
-    connect(this, &Win::DownloadAdded, list, &SDownloads::Add);
+    connect(session_, &CourseSession::DownloadsPaused, list, &SDownloads::SetPaused);
+    connect(session_, &CourseSession::DownloadAdded, list, &SDownloads::Add);
     // The settings screen, built right after, hands over the stored window.
     connect(this, &Win::ScheduleChanged, list, &SDownloads::SetSchedule);
     return list;
 }
 
-void Win::Schedule(int from, int till) {
-    emit ScheduleChanged(from, till);
-}
-
 void Win::DeleteFiles(WMedia* media) {
     if (!media)
         return;
-    if (media == media_)
-        CloseItem(false, false);
+    if (media == session_->CurrentMedia())
+        session_->CloseItem(false, false);
     QFile::remove(media->FilePath(false));
     QFile::remove(media->FilePath(true));
 }
 
-void Win::ExamDone(WExam* exam, const QByteArray& record) {
-    server_->Upload(-2, lid_, cid_, record, false);
-    if (exam->passed) {
-        user_ = CourseStore::AddPassedExam(lid_, user_, exam->id);
-        Progress::SetDone(lid_, cid_, exam->id, true);
-        ShowProgress();  // the items behind it lose their lock
+// ---- Keys, gestures and window events ----
+
+void Win::Do(KeyMap::Action action) {
+    using A = KeyMap::Action;
+    switch (action) {
+        case A::PlayPause:
+            main_->Chrome(true);
+            playback_->Play(Engine::PlayRequest::Toggle);
+            break;
+        case A::Back:
+            playback_->SeekBy(-KeyMap::kSeekStep);
+            break;
+        case A::Ahead:
+            playback_->SeekBy(KeyMap::kSeekStep);
+            break;
+        case A::GainUp:
+            playback_->StepGain(1);
+            break;
+        case A::GainDown:
+            playback_->StepGain(-1);
+            break;
+        case A::Slower:
+            playback_->StepRate(-1);
+            break;
+        case A::Faster:
+            playback_->StepRate(1);
+            break;
+        case A::FullScreen:
+            chrome_->ToggleFullScreen();
+            break;
+        case A::Captions:
+            if (!main_->CaptionsModel()->Tracks().isEmpty())
+                main_->CaptionsModel()->Toggle();
+            break;
+        case A::Note:
+            main_->Chrome(true);
+            session_->AddNote();
+            break;
+        case A::Pin:
+            chrome_->Pin();
+            break;
+        case A::Keys:
+            WKeys::Open(this);
+            break;
+        case A::Escape:
+        case A::MoveWindow:
+        case A::None:
+            break;
     }
 }
-
-bool Win::ExamRunning() {
-    if (!exam_ || !exam_->running)
-        return false;
-    (new WDialog(this))->AddButton(tr("Close"))->SetMessage(tr("Exam Active."), true);
-    return true;
-}
-
-void Win::ShowIdle() {
-    main_->Stop();
-}
-
-void Win::ClearError() {
-    main_->ShowError(0, 0, QString());
-}
-
-void Win::Pin() {
-    pinned_ = !pinned_;
-    Platform::Get().SetTopmost(this, pinned_);
-    main_->Head()->SetPinned(pinned_);
-}
-
-void Win::ToggleSidebar() {
-    sideOpen_ = !side_->isVisible();
-    side_->setVisible(sideOpen_);
-    main_->SidebarShown(sideOpen_);
-}
-
-void Win::AddNote() {
-    WMedia* media = media_;
-    if (!media || active_ != media)
-        return;
-    main_->Chrome(true);
-    main_->Foot()->OpenNote(position_);
-}
-
-void Win::SaveNote(const QString& text) {
-    WMedia* media = media_;
-    if (media && active_ == media)
-        NoteStore::Add(lid_, cid_, media->id, main_->Foot()->NoteSecond(), text);
-    CloseNote();
-    if (SNotes* notes = side_->Notes())
-        notes->Reload();
-}
-
-void Win::CloseNote() {
-    WFoot* foot = main_->Foot();
-    if (!foot->NoteEdit()->isVisible())
-        return;
-    foot->CloseNote();
-    setFocus();  // the keys are the window's again
-}
-
-void Win::ShowKeys() {
-    WKeys::Open(this);
-}
-
-void Win::Seek(int delta) {
-    engine_->Seek(position_ + delta, delta < 0 ? 1 : 16);
-}
-
-void Win::ToggleFullScreen() {
-    if (isFullScreen())
-        showNormal();
-    else
-        showFullScreen();
-}
-
-void Win::ShowSidebar() {
-    side_->show();
-    sideOpen_ = true;
-    main_->SidebarShown(true);
-}
-
-// ---- Events ----
 
 void Win::keyPressEvent(QKeyEvent* event) {
     if (Typing(focusWidget())) {
@@ -818,73 +516,26 @@ void Win::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    switch (event->key()) {
-        case Qt::Key_Space:
-        case Qt::Key_MediaPlay:
-        case Qt::Key_MediaTogglePlayPause:
-            Play(-1);
-            break;
-        case Qt::Key_BracketLeft:
-            StepRate(-1);
-            break;
-        case Qt::Key_BracketRight:
-            StepRate(1);
-            break;
-        case Qt::Key_Escape:
-            if (isFullScreen()) {
-                showNormal();
-            } else if (main_->ErrorOverlay()->isVisible()) {
-                ClearError();
-            } else if (!side_->Back()) {
-                event->ignore();
-                return;
-            }
-            break;
-        case Qt::Key_F11:
-            ToggleFullScreen();
-            break;
-        case Qt::Key_N:
-            AddNote();
-            break;
-        case Qt::Key_T:
-            Pin();
-            break;
-        case Qt::Key_Question:
-        case Qt::Key_F1:
-            ShowKeys();
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            ToggleFullScreen();
-            break;
-        case Qt::Key_Left:
-            Seek(-10);
-            break;
-        case Qt::Key_Right:
-            Seek(10);
-            break;
-        case Qt::Key_Up:
-            StepGain(1);
-            break;
-        case Qt::Key_Down:
-            StepGain(-1);
-            break;
-        case Qt::Key_C:
-            if (!main_->CaptionsModel()->Tracks().isEmpty())
-                main_->CaptionsModel()->Toggle();
-            break;
-        default:
-            event->ignore();
-            return;
+    const KeyMap::Action action = KeyMap::ForKey(event->key());
+    if (action == KeyMap::Action::Escape) {
+        if (isFullScreen())
+            showNormal();
+        else if (main_->ErrorOverlay()->isVisible())
+            ClearError();
+        else if (!side_->Back())
+            return event->ignore();
+    } else if (action == KeyMap::Action::None) {
+        return event->ignore();
     }
+    Do(action);
     event->accept();
 }
 
 void Win::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::BackButton)
-        Seek(-10);
+        Do(KeyMap::ForGesture(KeyMap::Gesture::BackButton));
     else if (event->button() == Qt::ForwardButton)
-        Seek(10);
+        Do(KeyMap::ForGesture(KeyMap::Gesture::ForwardButton));
     else
         event->ignore();
 }
@@ -892,33 +543,25 @@ void Win::mouseReleaseEvent(QMouseEvent* event) {
 bool Win::eventFilter(QObject* watched, QEvent* event) {
     if (watched != main_)
         return QWidget::eventFilter(watched, event);
+    using G = KeyMap::Gesture;
     switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            auto* e = static_cast<QMouseEvent*>(event);
-            dragging_ = e->button() == Qt::LeftButton && !isFullScreen();
-            if (dragging_)
-                dragOrigin_ = e->globalPos();
+        case QEvent::MouseButtonPress:
+            chrome_->Press(static_cast<QMouseEvent*>(event));
             return true;
-        }
-        case QEvent::MouseButtonRelease: {
-            dragging_ = false;
+        case QEvent::MouseButtonRelease:
+            chrome_->Release();
             if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
-                ToggleFullScreen();
+                Do(KeyMap::ForGesture(G::MiddleClick));
             return true;
-        }
         case QEvent::MouseButtonDblClick:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-                Play(-1);
+                Do(KeyMap::ForGesture(G::DoubleClick));
             return true;
         case QEvent::MouseMove:
-            if (dragging_) {
-                const QPoint global = static_cast<QMouseEvent*>(event)->globalPos();
-                move(pos() + global - dragOrigin_);
-                dragOrigin_ = global;
-            }
+            chrome_->Move(static_cast<QMouseEvent*>(event));
             return true;
         case QEvent::Wheel:
-            StepGain(static_cast<QWheelEvent*>(event)->angleDelta().y() > 0 ? 1 : -1);
+            playback_->StepGain(static_cast<QWheelEvent*>(event)->angleDelta().y() > 0 ? 1 : -1);
             return true;
         case QEvent::HoverMove:
             main_->Chrome(true);
@@ -926,7 +569,7 @@ bool Win::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Resize: {
             const QSize size = static_cast<QResizeEvent*>(event)->size();
             const qreal ratio = devicePixelRatioF();
-            engine_->SetSize(qRound(size.width() * ratio), qRound(size.height() * ratio));
+            playback_->CurrentEngine().SetSize(qRound(size.width() * ratio), qRound(size.height() * ratio));
             return false;
         }
         default:
@@ -939,14 +582,14 @@ void Win::timerEvent(QTimerEvent* event) {
         return QWidget::timerEvent(event);
     setAttribute(Qt::WA_Mapped);
     // The bars stay while a note is being written.
-    if (playing_ && !main_->Foot()->NoteEdit()->isVisible())
+    if (playback_->Playing() && !main_->Foot()->NoteEdit()->isVisible())
         main_->Chrome(false);
 }
 
 void Win::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange) {
         if (Settings::Get().ppause)
-            Play(isActiveWindow() ? 1 : 0);
+            playback_->FocusChanged(isActiveWindow());
     } else if (event->type() == QEvent::WindowStateChange) {
         main_->Head()->SetWindowState(isMaximized(), isFullScreen());
         main_->Chrome(true);
@@ -956,59 +599,41 @@ void Win::changeEvent(QEvent* event) {
 
 void Win::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!grip_)
-        return;
-    Layout();
-    grip_->move(width() - kGrip, height() - kGrip);
+    if (chrome_)
+        chrome_->Resized();
 }
 
 void Win::closeEvent(QCloseEvent* event) {
     event->ignore();
-    if (ExamRunning())
+    if (session_->ExamRunning())
         return;
+    // First, before any queued report can run: the item's position, viewing and note are kept.
+    session_->CloseItem(true, true);
     hide();
-    QApplication::processEvents();
-    CloseItem(true, true);
     Settings& s = Settings::Get();
     s.StoreInt("prate", s.prate);
     s.StoreInt("pgain", s.pgain);
+    chrome_->Store();
     StoreState();
     QCoreApplication::quit();
 }
 
 void Win::StoreState() {
     Settings& s = Settings::Get();
-    // Maximised or full screen, the size to come back to is the normal one.
-    s.wrect = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
-    s.StoreRect("wrect", s.wrect);
-    s.wside = sideOpen_;
-    s.StoreInt("wside", sideOpen_);
-    s.wcourse = busy_ ? QString::fromLatin1(lid_.toHex() + '/' + cid_.toHex()) : QString();
+    const bool open = session_->CourseOpen();
+    s.wcourse = open ? QString::fromLatin1(session_->PackageId().toHex() + '/' + session_->CourseId().toHex())
+                     : QString();
     s.StoreText("wcourse", s.wcourse);
     QStringList segments;
-    if (busy_ && side_->Course())
+    if (open && side_->Course())
         for (int index : side_->Course()->Expanded()) segments << QString::number(index);
     s.wsegs = segments.join(',');
     s.StoreText("wsegs", s.wsegs);
 }
 
 void Win::RestoreState() {
+    chrome_->Restore();
     const Settings& s = Settings::Get();
-    // A window left on a screen that is gone comes back at its size only.
-    if (s.wrect.width() >= minimumWidth() && s.wrect.height() >= minimumHeight()) {
-        bool onScreen = false;
-        for (const QScreen* screen : QGuiApplication::screens())
-            onScreen = onScreen || screen->availableGeometry().intersects(s.wrect);
-        if (onScreen)
-            setGeometry(s.wrect);
-        else
-            resize(s.wrect.size());
-    }
-    if (!s.wside) {
-        side_->hide();
-        sideOpen_ = false;
-        main_->SidebarShown(false);
-    }
     const QStringList course = s.wcourse.split('/');
     if (course.size() != 2)
         return;
@@ -1016,5 +641,5 @@ void Win::RestoreState() {
     const QByteArray lid = QByteArray::fromHex(course[0].toLatin1());
     const QByteArray cid = QByteArray::fromHex(course[1].toLatin1());
     // Opened as the learner would, once the window is up and the decoder's side is in place.
-    QTimer::singleShot(0, this, [this, lid, cid] { Course(lid, cid, false); });
+    QTimer::singleShot(0, this, [this, lid, cid] { session_->Open(lid, cid); });
 }

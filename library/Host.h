@@ -19,7 +19,7 @@ public:
     static Host* Of(const QWidget* widget);
 
     // Opens a course of the library.
-    virtual void Course(const QByteArray& lid, const QByteArray& cid, bool flag) = 0;
+    virtual void Course(const QByteArray& lid, const QByteArray& cid) = 0;
     // Closes the open course and shows the library again (with an error unless code is 0).
     virtual void CloseCourse(int code, int systemCode, const QString& text) = 0;
     virtual void OpenItem(WContent* item) = 0;

@@ -94,10 +94,7 @@ void SCourse::search(const QString& text) {
 }
 
 WContent* SCourse::After(const WContent* item) const {
-    for (int i = items_.indexOf(const_cast<WContent*>(item)) + 1; i > 0 && i < items_.size(); ++i)
-        if (items_[i]->Playable())
-            return items_[i];
-    return nullptr;
+    return WContent::After(items_, item);
 }
 
 QList<int> SCourse::Expanded() const {

@@ -225,3 +225,10 @@ void WContent::Open() {
     if (Host* host = Host::Of(this))
         host->OpenItem(this);
 }
+
+WContent* WContent::After(const QList<WContent*>& items, const WContent* item) {
+    for (int i = items.indexOf(const_cast<WContent*>(item)) + 1; i > 0 && i < items.size(); ++i)
+        if (items[i]->Playable())
+            return items[i];
+    return nullptr;
+}

@@ -25,6 +25,8 @@ public:
 
     // The item has a well-formed id; any other is listed but never opened.
     bool Playable() const;
+    // The first playable item after item in items (course order); null at the end.
+    static WContent* After(const QList<WContent*>& items, const WContent* item);
     // The row can be opened: it has no gating exam, or that exam is passed.
     bool Unlocked() const;
 

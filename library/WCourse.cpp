@@ -280,7 +280,7 @@ void WCourse::mouseReleaseEvent(QMouseEvent* event) {
         return;
     if (event->button() == Qt::LeftButton) {
         if (Host* host = Host::Of(this))
-            host->Course(lid, cid, false);
+            host->Course(lid, cid);
     } else if (event->button() == Qt::RightButton) {
         Menu(event->globalPos());
     }

@@ -97,6 +97,7 @@ int Decoder::Play(const MediaItem& item) {
         [this, r] {
             Run(r);
             --pending_;
+            emit Ended();
         },
         Qt::QueuedConnection);
     return r.serial;
@@ -314,7 +315,7 @@ void Decoder::Open(const Request& request) {
         duration_ = -1;
         audioIndex_.clear();
     }
-    emit Playing(-1, false, serialNow_);
+    emit Playing(kRunOpened, false, serialNow_);
 
     const bool low = Settings::Get().vlow && request.size[1] != 0;
     const qint64 size = request.size[low ? 1 : 0];
@@ -678,7 +679,7 @@ void Decoder::AtEnd() {
             rewound = available_ >= 0 && PostSeek(0, 0, true);
         }
     }
-    emit Playing(-2, false, serialNow_);
+    emit Playing(kRunEnded, false, serialNow_);
     if (rewound)
         return;
     // Nothing paces a file without sound, and a file that ends before any second is

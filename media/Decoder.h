@@ -52,6 +52,9 @@ public:
     // Longest sleep of the waits for downloaded bytes and for the queue to drain (each is
     // also woken by the event it waits for), and the period of their Loading reports.
     static constexpr int kPoll = 50;
+    // Playing's marks in place of a second: the run is ready to play, and it reached the end.
+    static constexpr int kRunOpened = -1;
+    static constexpr int kRunEnded = -2;
 
     Decoder();
     ~Decoder() override;
@@ -97,6 +100,8 @@ signals:
     void Error(int code, int detail, const QString& message, int serial);
     void Tracks(const QList<CaptionTrack>& tracks, int serial);
     void Cues(int track, const QList<Cue>& cues, bool whole, int serial);
+    // A run has ended (or was dropped before it began): its file and download are let go.
+    void Ended();
 
 private:
     // What a run needs, copied on the user-interface thread when it is asked for.

@@ -5,6 +5,7 @@
 
 #include "app/core/Settings.h"
 #include "app/core/WDialog.h"
+#include "overlays/KeyMap.h"
 
 namespace {
 QLabel* Cell(const QString& text, QWidget* parent, bool bold) {
@@ -23,36 +24,17 @@ WKeys::WKeys(QWidget* parent) : QWidget(parent) {
     grid->setHorizontalSpacing(18);
     grid->setVerticalSpacing(5);
     grid->setColumnStretch(1, 1);
-    const QList<QPair<QString, QString>> keys{
-        {tr("Space"), tr("Play or pause")},
-        {QStringLiteral("\u2190  \u2192"), tr("Back or ahead 10 seconds")},
-        {QStringLiteral("\u2191  \u2193"), tr("Volume up or down")},
-        {QStringLiteral("[  ]"), tr("Slower or faster")},
-        {tr("Enter") + QStringLiteral(", F11"), tr("Full screen on or off")},
-        {tr("Esc"), tr("Leave full screen, close or go back")},
-        {QStringLiteral("C"), tr("Captions on or off")},
-        {QStringLiteral("N"), tr("Note at this second")},
-        {QStringLiteral("T"), tr("Always on Top")},
-        {QStringLiteral("?, F1"), tr("This sheet")},
-    };
-    const QList<QPair<QString, QString>> mouse{
-        {tr("Double-click"), tr("Play or pause")},
-        {tr("Middle click"), tr("Full screen on or off")},
-        {tr("Drag"), tr("Move the window")},
-        {tr("Wheel"), tr("Volume up or down")},
-        {tr("Back and forward buttons"), tr("Back or ahead 10 seconds")},
-    };
     int row = 0;
-    for (const auto& [heading, list] :
-         {qMakePair(tr("Keyboard"), keys), qMakePair(tr("Mouse on the picture"), mouse)}) {
+    for (const auto& [heading, list] : {qMakePair(tr("Keyboard"), KeyMap::KeyLines()),
+                                        qMakePair(tr("Mouse on the picture"), KeyMap::GestureLines())}) {
         QLabel* head = Cell(heading, this, false);
         head->setObjectName("sect");  // the settings screen's section heading
         if (row)
             grid->addItem(new QSpacerItem(0, 8), row++, 0);
         grid->addWidget(head, row++, 0, 1, 2);
-        for (const auto& [key, action] : list) {
-            grid->addWidget(Cell(key, this, true), row, 0, Qt::AlignTop);
-            QLabel* what = Cell(action, this, false);
+        for (const KeyMap::Line& line : list) {
+            grid->addWidget(Cell(line.keys, this, true), row, 0, Qt::AlignTop);
+            QLabel* what = Cell(line.what, this, false);
             grid->addWidget(what, row++, 1);
         }
     }

@@ -87,11 +87,12 @@ QByteArray Server::ExamRequest(const QByteArray& lid, const QByteArray& payload)
     return Head(50) + lid + payload;
 }
 
-QByteArray Server::Report(int kind, const QByteArray& lid, const QByteArray& cid, const QByteArray& payload) {
+QByteArray Server::Report(ReportKind kind, const QByteArray& lid, const QByteArray& cid,
+                          const QByteArray& payload) {
     QByteArray identity(kReportIdSize, '\0');
     QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(identity.data()),
                                          reinterpret_cast<quint32*>(identity.data() + identity.size()));
-    return Head(109 - kind) + Identification() + identity + lid + cid + payload;
+    return Head(109 - int(kind)) + Identification() + identity + lid + cid + payload;
 }
 
 int Server::VersionNotice(const QByteArray& body) {
@@ -274,8 +275,8 @@ void Server::PostExam(const QByteArray& lid, const QByteArray& payload, std::fun
     });
 }
 
-qint64 Server::Upload(int kind, const QByteArray& lid, const QByteArray& cid, const QByteArray& payload,
-                      bool defer) {
+qint64 Server::Upload(ReportKind kind, const QByteArray& lid, const QByteArray& cid,
+                      const QByteArray& payload, bool defer) {
     const QByteArray body = Report(kind, lid, cid, payload);
     QSqlQuery insert;
     insert.prepare("INSERT INTO uploads (body) VALUES (?)");

@@ -41,16 +41,18 @@ public:
     static QByteArray ActivationRequest(const QString& code);
     static QByteArray CourseRequest(const QByteArray& lid, const QByteArray& cid, qint64 sync);
     static QByteArray ExamRequest(const QByteArray& lid, const QByteArray& payload);
-    // kind -1 viewing report, -2 exam result. After the device id comes the report's own
+    // The kinds of report; the request kind is 109 minus the value.
+    enum class ReportKind { Viewing = -1, ExamResult = -2 };
+    // After the device id comes the report's own
     // identity, 16 random bytes made here, so that the publisher can take a report that
     // reaches it twice (two instances on one store, a reply lost at quit) only once.
-    static QByteArray Report(int kind, const QByteArray& lid, const QByteArray& cid,
+    static QByteArray Report(ReportKind kind, const QByteArray& lid, const QByteArray& cid,
                              const QByteArray& payload);
     static constexpr int kReportIdSize = 16;
     // A viewing report's payload: the 12-byte media id, then each range as two big-endian int16.
     static QByteArray ViewingReport(const QByteArray& id, const QList<QPair<qint16, qint16>>& ranges);
-    // An exam result's payload (uploaded as kind -2 when an attempt ends): the 12-byte exam id,
-    // the count of right answers, then each answered question's 12-byte id and option index.
+    // An exam result's payload (uploaded as ReportKind::ExamResult when an attempt ends): the 12-byte exam
+    // id, the count of right answers, then each answered question's 12-byte id and option index.
     static QByteArray ExamResult(const QByteArray& exam, quint8 correct,
                                  const QList<QPair<QByteArray, quint8>>& answers);
 
@@ -100,7 +102,7 @@ public:
     // Exam start: done(network error code, 0 for none; seconds to wait).
     void PostExam(const QByteArray& lid, const QByteArray& payload, std::function<void(int, int)> done);
     // Stores the report, and sends it unless deferred. Returns the row id.
-    qint64 Upload(int kind, const QByteArray& lid, const QByteArray& cid, const QByteArray& payload,
+    qint64 Upload(ReportKind kind, const QByteArray& lid, const QByteArray& cid, const QByteArray& payload,
                   bool defer);
     // Queues one stored report; reports go out one at a time in the order queued, so the
     // publisher receives them in the order they were made.

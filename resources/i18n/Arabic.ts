@@ -43,6 +43,10 @@
         <translation>لم ينتهِ الاختبار بعد.</translation>
     </message>
     <message>
+        <source>Note Not Stored.</source>
+        <translation>تعذّر حفظ الملاحظة. ما كتبته باقٍ في الحقل: حاول مرة أخرى بالضغط على Enter.</translation>
+    </message>
+    <message>
         <source>DB Full.</source>
         <translation>القرص الذي يحفظ المكتبة ممتلئ، فلم يُحفظ التغيير. أفرغ بعض المساحة وحاول مرة أخرى.</translation>
     </message>

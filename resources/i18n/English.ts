@@ -47,6 +47,10 @@
         <translation>The exam is not over.</translation>
     </message>
     <message>
+        <source>Note Not Stored.</source>
+        <translation>The note could not be stored. What you typed stays in the field: press Enter to try again.</translation>
+    </message>
+    <message>
         <source>DB Full.</source>
         <translation>The disk that holds the library is full, so the change could not be saved. Free some space and try again.</translation>
     </message>

@@ -47,6 +47,10 @@
         <translation>آزمون هنوز تمام نشده است.</translation>
     </message>
     <message>
+        <source>Note Not Stored.</source>
+        <translation>یادداشت ذخیره نشد. آنچه نوشتید در کادر می‌ماند: برای تلاش دوباره Enter را بزنید.</translation>
+    </message>
+    <message>
         <source>DB Full.</source>
         <translation>دیسکی که کتابخانه روی آن است پر شده و تغییر ذخیره نشد. کمی فضا آزاد کنید و دوباره امتحان کنید.</translation>
     </message>

@@ -47,6 +47,10 @@
         <translation>تاقیکردنەوەکە هێشتا تەواو نەبووە.</translation>
     </message>
     <message>
+        <source>Note Not Stored.</source>
+        <translation>تێبینییەکە پاشەکەوت نەکرا. ئەوەی نووسیت لە خانەکەدا دەمێنێتەوە: بۆ هەوڵدانەوە Enter دابگرە.</translation>
+    </message>
+    <message>
         <source>DB Full.</source>
         <translation>ئەو دیسکەی کتێبخانەکەی لەسەرە پڕ بووە و گۆڕانکارییەکە پاشەکەوت نەکرا. هەندێک شوێن بەتاڵ بکەرەوە و دووبارە هەوڵ بدەرەوە.</translation>
     </message>

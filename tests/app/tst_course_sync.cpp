@@ -97,7 +97,7 @@ class TestCourseSync : public QObject {
         win_ = std::make_unique<Win>();
     }
     void Open() {
-        win_->Course(lid_, cid_, false);
+        win_->Course(lid_, cid_);
         QTRY_VERIFY_WITH_TIMEOUT(!win_->Side()->isEnabled() || win_->Side()->Course(), 1000);
         QTRY_VERIFY_WITH_TIMEOUT(win_->Side()->isEnabled(), 20000);
     }
@@ -161,8 +161,8 @@ private slots:
     void firstOpeningStoresTheDocuments() {
         Open();
         QVERIFY(CourseShown());
-        QVERIFY(win_->CourseBusy());
-        QCOMPARE(win_->CourseName(), QString("Colour and Light"));
+        QVERIFY(win_->Session()->CourseOpen());
+        QCOMPARE(win_->Session()->CourseName(), QString("Colour and Light"));
         const QJsonArray data = QJsonDocument::fromJson(Column("data").toByteArray()).array();
         QVERIFY(data.size() > 5);
         QVERIFY(Column("sync").toLongLong() > 0);
@@ -227,8 +227,8 @@ private slots:
         // Headers then silence: the client cannot retry it as a dropped connection.
         QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 11}, {"stall", "headers"}, {"seconds", 1}}));
         const int since = LastSeq();
-        win_->Course(lid_, cid_, false);
-        win_->Course(lid_, cid_, false);
+        win_->Course(lid_, cid_);
+        win_->Course(lid_, cid_);
         QVERIFY(!win_->Side()->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(win_->Side()->isEnabled(), 20000);
         QTest::qWait(200);
@@ -255,7 +255,7 @@ private slots:
         QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 11}, {"status", status}}));
         Open();
         QCOMPARE(CourseShown(), synchronised);
-        QCOMPARE(win_->CourseBusy(), synchronised);
+        QCOMPARE(win_->Session()->CourseOpen(), synchronised);
         QVERIFY(win_->Main()->ErrorOverlay()->isVisible());
         QCOMPARE(win_->Main()->ErrorOverlay()->Message()->text(), message);
         if (synchronised)
@@ -278,7 +278,7 @@ private slots:
         NewWin();
         Open();
         QVERIFY(!CourseShown());
-        QVERIFY(!win_->CourseBusy());
+        QVERIFY(!win_->Session()->CourseOpen());
         MError* error = win_->Main()->ErrorOverlay();
         QVERIFY(error->isVisible());
         QCOMPARE(error->Message()->text(), QString("App Activate."));
@@ -374,7 +374,7 @@ private slots:
         const QString expected = Platform::Get().DocumentsFolder() + "/Quorvex/" + CourseJson::Hex(lid_) +
                                  "/" + CourseJson::Hex(cid_) + "/";
         QCOMPARE(Column("path").toString(), expected);
-        QCOMPARE(win_->Folder().absolutePath(), QDir(expected).absolutePath());
+        QCOMPARE(win_->Session()->Folder().absolutePath(), QDir(expected).absolutePath());
         QVERIFY(QDir(expected).exists("data"));
         QVERIFY(!QDir::current().exists("data"));
     }
@@ -398,21 +398,22 @@ private slots:
         QVERIFY(media);
         const QString mid = CourseJson::Hex(media->id);
         win_->OpenItem(media);
-        win_->OnPlaying(0, false);
-        for (int s = 1; s <= 40; ++s) win_->OnPlaying(s, false);
+        win_->Playback()->OnPlaying(0, false);
+        for (int s = 1; s <= 40; ++s) win_->Playback()->OnPlaying(s, false);
         const int since = LastSeq();
         win_->close();
         // The close ends the event loop; a test goes on, so let the application run again.
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         QCoreApplication::exec();
+        // Stored, not sent: a report sent at close is cut off by the quit.
         QSqlQuery rows("SELECT count(*) FROM uploads");
         QVERIFY(rows.next());
         QCOMPARE(rows.value(0).toInt(), 1);
-        QTest::qWait(500);
-        QCOMPARE(Requests(110, since), 0);
 
-        NewWin();  // the next start sends it
-        QTRY_COMPARE_WITH_TIMEOUT(Requests(110, since), 1, 20000);
+        NewWin();  // the next start sends it, once: it was not sent before
+        QSignalSpy delivered(win_->Client(), &Server::Delivered);
+        QVERIFY(delivered.wait(20000));
+        QCOMPARE(Requests(110, since), 1);
         const QJsonArray reports = pub_->Control("GET", "/reports").value("reports").toArray();
         QCOMPARE(reports.last().toObject().value("mid").toString(), mid);
     }
@@ -425,7 +426,7 @@ private slots:
         QVERIFY(media);
         const QString file = media->FilePath(false);
         win_->OpenItem(media);
-        QTRY_VERIFY_WITH_TIMEOUT(win_->Position() >= 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(win_->Session()->Position() >= 1, 30000);
         QVERIFY(!win_->Main()->ErrorOverlay()->isVisible());
         QVERIFY(QFileInfo(file).size() > 0);
         // The pictures reach the window's surface, fitted to the area.
@@ -434,7 +435,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(win_->Main()->Surface()->Frame(), 10000);
         QVERIFY(surface->isVisible());
         QVERIFY(win_->Main()->rect().contains(surface->geometry()));
-        win_->CloseItem(false, false);
+        win_->Session()->CloseItem(false, false);
     }
 
     void versionNotices_data() {

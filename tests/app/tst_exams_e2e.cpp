@@ -44,7 +44,7 @@ int Rows() {
 }
 
 bool OpenCourse(Win& win, const QByteArray& lid, const QByteArray& cid) {
-    win.Course(lid, cid, false);
+    win.Course(lid, cid);
     return QTest::qWaitFor([&win] { return win.Side()->Course() && win.Side()->Course()->isVisible(); },
                            30000);
 }
@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(reports.size(), 2);
         QVERIFY(!reports[0].toObject().value("passed").toBool());
         QVERIFY(reports[1].toObject().value("passed").toBool());
-        QVERIFY(win_->UserDocument().value("exams").toArray().contains(QString(final.toHex())));
+        QVERIFY(win_->Session()->UserDocument().value("exams").toArray().contains(QString(final.toHex())));
 
         // The next opening brings the publisher's document, which agrees.
         win_->CloseCourse(0, 0, QString());

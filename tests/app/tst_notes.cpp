@@ -7,6 +7,7 @@
 #include "app/core/BuildSettings.h"
 #include "app/core/CourseStore.h"
 #include "app/core/NoteStore.h"
+#include "common/FakeEngine.h"
 #include "common/RecordingPlatform.h"
 #include "library/LibraryFixture.h"
 #include "library/SCourse.h"
@@ -25,30 +26,6 @@
 using namespace Lib;
 
 namespace {
-// Plays as soon as a run is asked for; records plays and seeks.
-struct FakeEngine : Win::Engine {
-    QStringList calls;
-    bool running = false;
-    bool playing = false;
-
-    void Play(WMedia* item) override {
-        calls << "play " + item->name;
-        running = true;
-    }
-    void Stop(bool) override { running = playing = false; }
-    bool SetPlaying(int state) override {
-        if (!running)
-            return false;
-        playing = state == -1 ? !playing : state == 1;
-        return playing;
-    }
-    void Seek(int second, int) override { calls << QString("seek %1").arg(second); }
-    void SetRate(double) override {}
-    void SetGain(double) override {}
-    void SetSize(int, int) override {}
-    void SetCourse(const QDir&, const QString&) override {}
-    int Pending() const override { return 0; }
-};
 
 const QString kLid = "00112233445566778899aabb";
 const QString kCid = "ccccccccccccccccccccc001";
@@ -92,7 +69,7 @@ class TestNotes : public QObject {
                 Entry("vid", 2, {{"name", second}}), Entry("aud", 3)};
     }
     void OpenCourse() {
-        win_->Course(kLidBytes, kCidBytes, false);
+        win_->Course(kLidBytes, kCidBytes);
         QTRY_VERIFY_WITH_TIMEOUT(win_->Side()->Course() && win_->Side()->Course()->isVisible(), 10000);
     }
     WContent* Item(int i) { return win_->Side()->Course()->Items().value(i); }
@@ -101,9 +78,9 @@ class TestNotes : public QObject {
     // An item playing at a second.
     void Playing(int item, int second) {
         win_->OpenItem(Item(item));
-        win_->OnStarted(Item(item)->id, 640, 360);
-        win_->OnPlaying(second, false);
-        win_->Play(1);
+        win_->Playback()->OnStarted(Item(item)->id, 640, 360);
+        win_->Playback()->OnPlaying(second, false);
+        win_->Playback()->Play(Engine::PlayRequest::Play);
     }
     // What the notes screen shows: "item name|time|text" per row, in order.
     QStringList Shown() {
@@ -155,7 +132,7 @@ private slots:
         WNoteEdit* field = Foot()->NoteEdit();
         QVERIFY(field->isVisible());
         QTest::keyClicks(field, "Ask about ranges");
-        win_->OnPlaying(80, false);  // the note keeps the second it was opened at
+        win_->Playback()->OnPlaying(80, false);  // the note keeps the second it was opened at
         QTest::keyClick(field, Qt::Key_Return);
         QVERIFY(!field->isVisible());
         Playing(0, 3);
@@ -209,13 +186,13 @@ private slots:
         QCOMPARE(Notes()->Rows().size(), 2);
 
         Notes()->Rows()[1]->TimeButton()->click();
-        QCOMPARE(win_->ActiveItem(), Item(1));
+        QCOMPARE(win_->Session()->ActiveItem(), Item(1));
         QCOMPARE(engine_->calls, QStringList({"play Loops [advanced]"}));
-        win_->OnStarted(Item(1)->id, 640, 360);
-        QCOMPARE(engine_->calls, QStringList({"play Loops [advanced]", "seek 42"}));
-        win_->OnStarted(Item(1)->id, 640, 360);  // once only
+        win_->Playback()->OnStarted(Item(1)->id, 640, 360);
+        QCOMPARE(engine_->calls, QStringList({"play Loops [advanced]", "seek 42 0"}));
+        win_->Playback()->OnStarted(Item(1)->id, 640, 360);  // once only
         QTest::mouseClick(Notes()->Rows()[1], Qt::LeftButton);
-        QCOMPARE(engine_->calls.last(), QString("seek 42"));
+        QCOMPARE(engine_->calls.last(), QString("seek 42 0"));
         QCOMPARE(engine_->calls.size(), 3);
 
         WNote* row = Notes()->Rows()[0];
@@ -315,7 +292,7 @@ private slots:
         QCOMPARE(win_->focusWidget(), field);
         const int gain = store_->settings->pgain;
         QTest::keyClick(field, Qt::Key(key), Qt::NoModifier);
-        QVERIFY(win_->Playing());
+        QVERIFY(win_->Playback()->Playing());
         QVERIFY(win_->isFullScreen());
         QCOMPARE(store_->settings->pgain.load(), gain);
         QVERIFY(!Sheet());
@@ -333,14 +310,14 @@ private slots:
         QTest::keyClicks(field, "a b");
         QTest::keyClick(field, Qt::Key_Up);
         QTest::keyClick(field, Qt::Key_Return);
-        QVERIFY(win_->Playing());
+        QVERIFY(win_->Playback()->Playing());
         QVERIFY(!win_->isFullScreen());
         QCOMPARE(store_->settings->pgain.load(), gain);
         QCOMPARE(NoteStore::List(kLidBytes, kCidBytes).constFirst().text, QString("a b"));
         // The keys are the window's again.
         QVERIFY(!Foot()->NoteEdit()->hasFocus());
         Press(win_.get(), Qt::Key_Space, " ");
-        QVERIFY(!win_->Playing());
+        QVERIFY(!win_->Playback()->Playing());
     }
 
     void keySheetOpensAndEscapeClosesIt_data() {
@@ -374,9 +351,9 @@ private slots:
         Press(win_.get(), Qt::Key_F11);
         QVERIFY(!win_->isFullScreen());
         Press(win_.get(), Qt::Key_T);
-        QVERIFY(win_->Pinned() && platform_->topmost);
+        QVERIFY(win_->Chrome()->Pinned() && platform_->topmost);
         Press(win_.get(), Qt::Key_T);
-        QVERIFY(!win_->Pinned() && !platform_->topmost);
+        QVERIFY(!win_->Chrome()->Pinned() && !platform_->topmost);
 
         win_->Side()->ShowNotes();
         win_->Main()->ShowError(3, 99, QString());
@@ -406,9 +383,9 @@ private slots:
         QCOMPARE(now.album, QString("C++ <fast> & #1"));
         QCOMPARE(now.lengthUs, qint64(185) * 1000000);
         QCOMPARE(platform_->positions.constLast(), qMakePair(qint64(12000000), false));
-        win_->OnPlaying(50, true);
+        win_->Playback()->OnPlaying(50, true);
         QCOMPARE(platform_->positions.constLast(), qMakePair(qint64(50000000), true));
-        win_->CloseItem(false, false);
+        win_->Session()->CloseItem(false, false);
         QVERIFY(platform_->playing.constLast().id.isEmpty());
     }
 };

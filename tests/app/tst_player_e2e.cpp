@@ -60,7 +60,7 @@ class TestPlayerE2e : public QObject {
     QByteArray lid_, cid_;
 
     void OpenCourse() {
-        win_->Course(lid_, cid_, false);
+        win_->Course(lid_, cid_);
         QTRY_VERIFY_WITH_TIMEOUT(win_->Side()->Course() && win_->Side()->Course()->isVisible(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(win_->Side()->isEnabled(), 20000);
     }
@@ -85,11 +85,14 @@ class TestPlayerE2e : public QObject {
             return nullptr;
         lecture->gate->passed = true;
         QTest::mouseClick(lecture, Qt::LeftButton);
-        if (win_->CurrentMedia() != lecture)
+        if (win_->Session()->CurrentMedia() != lecture)
             return nullptr;
         QWidget* surface = win_->Main()->SurfaceWidget();
         if (!QTest::qWaitFor(
-                [&] { return win_->Playing() && surface->isVisible() && win_->Main()->Surface()->Frame(); },
+                [&] {
+                    return win_->Playback()->Playing() && surface->isVisible() &&
+                           win_->Main()->Surface()->Frame();
+                },
                 30000))
             return nullptr;
         return QTest::qWaitFor([&] { return Lit(surface); }, 10000) ? lecture : nullptr;
@@ -148,18 +151,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(foot->Slider()->Downloaded() > 0.7, 30000);
         QTest::mouseClick(foot->Slider(), Qt::LeftButton, {},
                           QPoint(foot->Slider()->width() / 2, foot->Slider()->height() / 2));
-        QTRY_VERIFY_WITH_TIMEOUT(win_->Position() >= 27, 15000);
-        QVERIFY(win_->Position() <= 40);
+        QTRY_VERIFY_WITH_TIMEOUT(win_->Session()->Position() >= 27, 15000);
+        QVERIFY(win_->Session()->Position() <= 40);
 
         foot->Rate()->Slider()->setValue(15);
         QCOMPARE(foot->Rate()->Label()->text(), QString("2.0x"));
-        const int before = win_->Position();
+        const int before = win_->Session()->Position();
 
         // Long enough a stretch after the jump to be reported.
-        QTRY_VERIFY_WITH_TIMEOUT(win_->Position() >= before + 7, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(win_->Session()->Position() >= before + 7, 15000);
         QTest::keyClick(win_.get(), Qt::Key_Space);
-        QVERIFY(!win_->Playing());
-        const int paused = win_->Position();
+        QVERIFY(!win_->Playback()->Playing());
+        const int paused = win_->Session()->Position();
 
         const int queued = Queued();
         win_->close();

@@ -48,11 +48,11 @@ private slots:
         QCOMPARE(Server::ExamRequest(kLid, kCid), QByteArray("\x32\x01", 2) + kLid + kCid);
 
         // A report carries its own identity after the device id, a new one for every report.
-        const QByteArray view = Server::Report(-1, kLid, kCid, "payload");
+        const QByteArray view = Server::Report(Server::ReportKind::Viewing, kLid, kCid, "payload");
         const QByteArray identity = view.mid(18, 16);
         QCOMPARE(view, QByteArray("\x6e\x01", 2) + device + identity + kLid + kCid + "payload");
         QVERIFY(identity != QByteArray(16, '\0'));
-        const QByteArray result = Server::Report(-2, kLid, kCid, "r");
+        const QByteArray result = Server::Report(Server::ReportKind::ExamResult, kLid, kCid, "r");
         QCOMPARE(result.left(1), QByteArray("\x6f"));
         QCOMPARE(result.size(), view.size() - 6);
         QVERIFY(result.mid(18, 16) != identity);

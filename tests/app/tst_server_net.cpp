@@ -95,7 +95,8 @@ private slots:
     void unknownCertificateAuthorityKeepsReports() {
         Server server;
         QSignalSpy kept(&server, &Server::Kept);
-        const qint64 id = server.Upload(-1, lid_, cid_, ViewPayload(mid_, 0, 2), false);
+        const qint64 id =
+            server.Upload(Server::ReportKind::Viewing, lid_, cid_, ViewPayload(mid_, 0, 2), false);
         QVERIFY(id > 0);
         QVERIFY(kept.wait(20000));
         QCOMPARE(Rows(), 1);
@@ -144,7 +145,8 @@ private slots:
         QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 110}, {"status", 503}, {"count", -1}}));
         QSignalSpy kept(&server, &Server::Kept);
         for (qint16 i = 0; i < 3; ++i)
-            server.Upload(-1, lid_, cid_, ViewPayload(mid_, i, qint16(i + 1)), false);
+            server.Upload(Server::ReportKind::Viewing, lid_, cid_, ViewPayload(mid_, i, qint16(i + 1)),
+                          false);
         // Every answer is in before the faults go, so this instance sends nothing later.
         QTRY_COMPARE_WITH_TIMEOUT(kept.count(), 3, 20000);
         QCOMPARE(Rows(), 3);
@@ -157,7 +159,8 @@ private slots:
         next.Replay();
         next.Replay();  // a second replay while the first runs sends nothing twice
         // Reports go out in order, so anything sent twice goes out before this last one.
-        const qint64 last = next.Upload(-1, lid_, cid_, ViewPayload(mid_, 3, 4), false);
+        const qint64 last =
+            next.Upload(Server::ReportKind::Viewing, lid_, cid_, ViewPayload(mid_, 3, 4), false);
         QTRY_VERIFY_WITH_TIMEOUT(!delivered.isEmpty() && delivered.last().at(0).toLongLong() == last, 20000);
         QCOMPARE(delivered.count(), 4);
         QCOMPARE(Rows(), 0);
@@ -172,9 +175,9 @@ private slots:
         pub_->Control("POST", "/reset", {{"keep", QJsonArray{"activations"}}});
         Server server;
         QSignalSpy delivered(&server, &Server::Delivered);
-        server.Upload(-1, lid_, cid_, ViewPayload(mid_, 4, 6), true);
+        server.Upload(Server::ReportKind::Viewing, lid_, cid_, ViewPayload(mid_, 4, 6), true);
         // Reports go out in order: had the deferred one been sent, it would arrive first.
-        server.Upload(-1, lid_, cid_, ViewPayload(mid_, 7, 8), false);
+        server.Upload(Server::ReportKind::Viewing, lid_, cid_, ViewPayload(mid_, 7, 8), false);
         QVERIFY(delivered.wait(20000));
         QCOMPARE(Rows(), 1);
         QCOMPARE(Reports().size(), 1);
@@ -191,7 +194,7 @@ private slots:
         pub_->Control("POST", "/reset", {{"keep", QJsonArray{"activations"}}});
         Server first, second;
         for (qint16 i = 0; i < 3; ++i)
-            first.Upload(-1, lid_, cid_, ViewPayload(mid_, i, qint16(i + 1)), true);
+            first.Upload(Server::ReportKind::Viewing, lid_, cid_, ViewPayload(mid_, i, qint16(i + 1)), true);
         const int since = LastSeq();
         QSignalSpy firstDone(&first, &Server::Delivered), secondDone(&second, &Server::Delivered);
         first.Replay();
@@ -215,13 +218,13 @@ private slots:
         Server server;
         QSignalSpy delivered(&server, &Server::Delivered);
         const int since = LastSeq();
-        server.Upload(-1, lid_, cid_, ViewPayload(mid_, 1, 2), false);
+        server.Upload(Server::ReportKind::Viewing, lid_, cid_, ViewPayload(mid_, 1, 2), false);
         QVERIFY(delivered.wait(20000));
         QCOMPARE(Rows(), 1);
         server.Replay();
         // Reports go out in order, so a resent first report would reach the publisher before
         // this one is answered.
-        server.Upload(-1, lid_, cid_, ViewPayload(mid_, 3, 4), false);
+        server.Upload(Server::ReportKind::Viewing, lid_, cid_, ViewPayload(mid_, 3, 4), false);
         QTRY_COMPARE_WITH_TIMEOUT(delivered.count(), 2, 20000);
         QCOMPARE(Posts(110, since), 2);
         QCOMPARE(Rows(), 2);
@@ -252,7 +255,7 @@ private slots:
         QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 110}, {"status", status}}));
         Server server;
         QSignalSpy keptSpy(&server, &Server::Kept), refusedSpy(&server, &Server::Refused);
-        server.Upload(-1, lid_, cid_, ViewPayload(mid_, 1, 2), false);
+        server.Upload(Server::ReportKind::Viewing, lid_, cid_, ViewPayload(mid_, 1, 2), false);
         QTRY_COMPARE_WITH_TIMEOUT(keptSpy.count() + refusedSpy.count(), 1, 20000);
         QCOMPARE(keptSpy.count(), int(kept));
         QCOMPARE(Rows(), int(kept));
@@ -283,7 +286,8 @@ private slots:
         QVERIFY(answers.size() >= 5);
         answers.last().second = 1;  // one wrong answer of five still reaches the mark of 60
         QSignalSpy delivered(&server, &Server::Delivered);
-        server.Upload(-2, lid_, cid_, Server::ExamResult(exam, quint8(answers.size() - 1), answers), false);
+        server.Upload(Server::ReportKind::ExamResult, lid_, cid_,
+                      Server::ExamResult(exam, quint8(answers.size() - 1), answers), false);
         QVERIFY(delivered.wait(20000));
         QCOMPARE(Rows(), 0);
         const QJsonObject report = Reports().last().toObject();
@@ -349,7 +353,7 @@ private slots:
         Server server;
         server.Network()->setTransferTimeout(500);
         QSignalSpy kept(&server, &Server::Kept);
-        server.Upload(-1, lid_, cid_, ViewPayload(mid_, 1, 2), false);
+        server.Upload(Server::ReportKind::Viewing, lid_, cid_, ViewPayload(mid_, 1, 2), false);
         int got = -1;
         server.CheckVersion([&got](int c) { got = c; });
         QVERIFY(kept.wait(15000));
@@ -442,8 +446,8 @@ int ReportChild() {
     const QByteArray lid = QByteArray::fromHex(qgetenv("QX_CHILD_LID"));
     const QByteArray cid = QByteArray::fromHex(qgetenv("QX_CHILD_CID"));
     const QByteArray mid = QByteArray::fromHex(qgetenv("QX_CHILD_MID"));
-    server.Upload(-1, lid, cid, ViewPayload(mid, 10, 11), false);
-    server.Upload(-1, lid, cid, ViewPayload(mid, 20, 21), false);
+    server.Upload(Server::ReportKind::Viewing, lid, cid, ViewPayload(mid, 10, 11), false);
+    server.Upload(Server::ReportKind::Viewing, lid, cid, ViewPayload(mid, 20, 21), false);
     printf("made\n");
     fflush(stdout);
     return QCoreApplication::exec();

@@ -14,6 +14,7 @@
 #include "app/core/Bidi.h"
 #include "app/core/BuildSettings.h"
 #include "app/core/Progress.h"
+#include "common/FakeEngine.h"
 #include "common/RecordingPlatform.h"
 #include "library/LibraryFixture.h"
 #include "library/RowLook.h"
@@ -30,6 +31,7 @@
 #include "media/Captions.h"
 #include "media/LTime.h"
 #include "media/MCaption.h"
+#include "media/MImage.h"
 #include "media/WFoot.h"
 #include "media/WGain.h"
 #include "media/WHead.h"
@@ -49,36 +51,6 @@
 using namespace Lib;
 
 namespace {
-// Records what the window asks of the decoder; plays as the decoder does once a run is open.
-struct FakeEngine : Win::Engine {
-    QStringList calls;
-    bool running = false;
-    bool playing = false;
-    int pending = 0;
-    double rate = 0, gain = 0;
-    QString prefix;
-
-    void Play(WMedia* item) override {
-        calls << "play " + item->name;
-        running = true;
-    }
-    void Stop(bool final) override {
-        calls << QString("stop %1").arg(final);
-        running = playing = false;
-    }
-    bool SetPlaying(int state) override {
-        if (!running)
-            return false;
-        playing = state == -1 ? !playing : state == 1;
-        return playing;
-    }
-    void Seek(int second, int hint) override { calls << QString("seek %1 %2").arg(second).arg(hint); }
-    void SetRate(double r) override { rate = r; }
-    void SetGain(double g) override { gain = g; }
-    void SetSize(int, int) override {}
-    void SetCourse(const QDir&, const QString& p) override { prefix = p; }
-    int Pending() const override { return pending; }
-};
 
 const QString kLid = "00112233445566778899aabb";
 const QString kCid = "ccccccccccccccccccccc001";
@@ -118,7 +90,7 @@ class TestWin : public QObject {
                   {QJsonObject{{"type", "seg"}, {"name", "A"}, {"stat", 1}}, Entry("vid", 1), Entry("aud", 2),
                    Prereq(3), QJsonObject{{"type", "seg"}, {"name", "B"}, {"stat", 1}}, Entry("txt", 4)},
                   docs_.path() + "/course/", 5, kSeg, user);
-        win_->Course(QByteArray::fromHex(kLid.toLatin1()), QByteArray::fromHex(kCid.toLatin1()), false);
+        win_->Course(QByteArray::fromHex(kLid.toLatin1()), QByteArray::fromHex(kCid.toLatin1()));
         // No server answers here: the course opens from the stored documents.
         QTRY_VERIFY_WITH_TIMEOUT(win_->Side()->Course() && win_->Side()->Course()->isVisible(), 10000);
     }
@@ -132,7 +104,7 @@ class TestWin : public QObject {
                    Entry("vid", 5), Entry("vid", 6)},
                   docs_.path() + "/course/", 5, kSeg, user);
         QPointer<WContent> before = win_->Side()->Course() ? Item(0) : nullptr;
-        win_->Course(QByteArray::fromHex(kLid.toLatin1()), QByteArray::fromHex(kCid.toLatin1()), false);
+        win_->Course(QByteArray::fromHex(kLid.toLatin1()), QByteArray::fromHex(kCid.toLatin1()));
         // A course opened before leaves its tree until the new one replaces it.
         QTRY_VERIFY_WITH_TIMEOUT(!before && win_->Side()->Course()->Items().size() == 6, 10000);
     }
@@ -151,9 +123,9 @@ class TestWin : public QObject {
     void OpenTimed(const QJsonArray& data, int items) {
         AddCourse(kLid, kCid, {{"name", "Timed"}}, data, docs_.path() + "/course/", 5, kSeg);
         QPointer<WContent> before = win_->Side()->Course() ? Item(0) : nullptr;
-        win_->Course(QByteArray::fromHex(kLid.toLatin1()), QByteArray::fromHex(kCid.toLatin1()), false);
+        win_->Course(QByteArray::fromHex(kLid.toLatin1()), QByteArray::fromHex(kCid.toLatin1()));
         QTRY_VERIFY_WITH_TIMEOUT(!before && win_->Side()->Course()->Items().size() == items, 10000);
-        QVERIFY(win_->CourseBusy());
+        QVERIFY(win_->Session()->CourseOpen());
     }
     WSegHead* Head(int segment) {
         QList<WSegHead*> heads;
@@ -235,50 +207,50 @@ private slots:
         QCOMPARE(r, row);
         QCOMPARE(c, column);
         QCOMPARE(win_->Side()->maximumWidth(), maxWidth);
-        QCOMPARE(win_->Grip()->pos(), QPoint(width - 16, 500 - 16));
+        QCOMPARE(win_->Chrome()->Grip()->pos(), QPoint(width - 16, 500 - 16));
     }
 
     // A video keeps the display and the system awake; audio the system only; paused, ended or
     // nothing open lets the machine sleep.
     void keepAwake() {
         using A = Platform::Awake;
-        win_->Play(1);
+        win_->Playback()->Play(Engine::PlayRequest::Play);
         QCOMPARE(platform_->CurrentAwake(), A::Nothing);
         OpenCourse();
         win_->OpenItem(Item(0));
-        QVERIFY(win_->Play(1));
+        QVERIFY(win_->Playback()->Play(Engine::PlayRequest::Play));
         QCOMPARE(platform_->CurrentAwake(), A::SystemAndDisplay);
-        QVERIFY(!win_->Play(-1));
+        QVERIFY(!win_->Playback()->Play(Engine::PlayRequest::Toggle));
         QCOMPARE(platform_->CurrentAwake(), A::Nothing);
-        win_->OnPlaying(-1, false);  // a run opens: play
+        win_->Playback()->OnOpened();  // a run opens: play
         QCOMPARE(platform_->CurrentAwake(), A::SystemAndDisplay);
-        win_->OnPlaying(-2, false);  // the end
+        win_->Playback()->OnEnded();  // the end
         QCOMPARE(platform_->CurrentAwake(), A::Nothing);
         win_->OpenItem(Item(1));
-        win_->Play(1);
+        win_->Playback()->Play(Engine::PlayRequest::Play);
         QCOMPARE(platform_->CurrentAwake(), A::System);
-        win_->CloseItem(false, false);
+        win_->Session()->CloseItem(false, false);
         QCOMPARE(platform_->CurrentAwake(), A::Nothing);
     }
 
     void rateNotice() {
-        win_->Rate(5);
+        win_->Playback()->SetRate(5);
         QCOMPARE(engine_->rate, 1.0);
         QVERIFY(!OpenDialog(win_.get()));
-        win_->Rate(6);
+        win_->Playback()->SetRate(6);
         QCOMPARE(engine_->rate, 1.1);
         WDialog* notice = OpenDialog(win_.get());
         QVERIFY(notice);
         QCOMPARE(MessageText(notice), QString("<div>Rate Computation.</div>"));
         notice->close();
-        win_->StepRate(1);
+        win_->Playback()->StepRate(1);
         QCOMPARE(store_->settings->prate.load(), 7);
         notice = OpenDialog(win_.get());
         QVERIFY(notice);
         Button(notice, "Understand")->click();
         QVERIFY(store_->settings->pratea);
         QCOMPARE(Stored("pratea"), QString("1"));
-        win_->Rate(8);
+        win_->Playback()->SetRate(8);
         QVERIFY(!OpenDialog(win_.get()));
     }
 
@@ -347,10 +319,10 @@ private slots:
         OpenCourse();
         auto* media = qobject_cast<WMedia*>(Item(0));
         win_->OpenItem(media);
-        QSignalSpy reported(win_.get(), &Win::ViewingReported);
-        for (int r : reports) win_->OnPlaying(qAbs(r), r < 0);
+        QSignalSpy reported(win_->Session(), &CourseSession::ViewingReported);
+        for (int r : reports) win_->Playback()->OnPlaying(qAbs(r), r < 0);
         const int last = qAbs(reports.last());
-        win_->CloseItem(false, false);
+        win_->Session()->CloseItem(false, false);
         if (ranges.isEmpty()) {
             QCOMPARE(reported.size(), 0);
         } else {
@@ -363,13 +335,13 @@ private slots:
         q.addBindValue(media->id);
         QVERIFY(q.exec() && q.next());
         QCOMPARE(q.value(0).toInt(), last);
-        QCOMPARE(win_->Position(), 0);
-        QVERIFY(win_->Ranges().isEmpty());
+        QCOMPARE(win_->Session()->Position(), -1);
+        QVERIFY(win_->Session()->Ranges().isEmpty());
         QCOMPARE(engine_->calls.last(), QString("stop 0"));
     }
 
     void keys() {
-        win_->OnPlaying(100, false);
+        win_->Playback()->OnPlaying(100, false);
         Key(win_.get(), Qt::Key_Escape);
         QVERIFY(!win_->isFullScreen());
         Key(win_.get(), Qt::Key_Return);
@@ -412,7 +384,7 @@ private slots:
         win_->OpenItem(Item(0));
         QWidget* area = win_->Main();
         QTest::mouseDClick(area, Qt::LeftButton);
-        QVERIFY(win_->Playing());
+        QVERIFY(win_->Playback()->Playing());
         QWheelEvent up(QPointF(5, 5), QPointF(area->mapToGlobal(QPoint(5, 5))), {}, QPoint(0, 120),
                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(area, &up);
@@ -427,13 +399,13 @@ private slots:
         OpenCourse();
         win_->OpenItem(Item(0));
         emit platform_->PlayPausePressed();
-        QVERIFY(win_->Playing());
+        QVERIFY(win_->Playback()->Playing());
         emit platform_->PlayPausePressed();
-        QVERIFY(!win_->Playing());
-        win_->Pin();
-        QVERIFY(win_->Pinned() && platform_->topmost);
-        win_->Pin();
-        QVERIFY(!win_->Pinned() && !platform_->topmost);
+        QVERIFY(!win_->Playback()->Playing());
+        win_->Chrome()->Pin();
+        QVERIFY(win_->Chrome()->Pinned() && platform_->topmost);
+        win_->Chrome()->Pin();
+        QVERIFY(!win_->Chrome()->Pinned() && !platform_->topmost);
     }
 
     // The title bar's buttons steer the frameless window, and follow its state.
@@ -457,7 +429,7 @@ private slots:
         const auto pinIcon = [head] { return head->PinButton()->icon().pixmap(16, 16).toImage(); };
         const QImage unpinned = pinIcon();
         head->PinButton()->click();
-        QVERIFY(win_->Pinned() && platform_->topmost);
+        QVERIFY(win_->Chrome()->Pinned() && platform_->topmost);
         QVERIFY(pinIcon() != unpinned);
         head->PinButton()->click();
         QVERIFY(!platform_->topmost);
@@ -478,9 +450,9 @@ private slots:
     void chromeStepsAsideWhilePlaying() {
         OpenCourse();
         win_->OpenItem(Item(0));
-        win_->OnStarted(Item(0)->id, 640, 360);
-        win_->OnPlaying(-1, false);
-        QVERIFY(win_->Playing());
+        win_->Playback()->OnStarted(Item(0)->id, 640, 360);
+        win_->Playback()->OnOpened();
+        QVERIFY(win_->Playback()->Playing());
         win_->showFullScreen();
         QTRY_VERIFY(win_->isFullScreen());
         WMain* area = win_->Main();
@@ -505,8 +477,8 @@ private slots:
 
     void openingACourse() {
         OpenCourse();
-        QVERIFY(win_->CourseBusy());
-        QCOMPARE(win_->CourseName(), QString("Course"));
+        QVERIFY(win_->Session()->CourseOpen());
+        QCOMPARE(win_->Session()->CourseName(), QString("Course"));
         QVERIFY(win_->Side()->Course()->isVisible());
         QVERIFY(win_->Side()->Courses()->isHidden());
         QVERIFY(win_->Side()->isEnabled());
@@ -515,11 +487,11 @@ private slots:
         QSqlQuery q("SELECT last FROM courses");
         QVERIFY(q.next() && q.value(0).toLongLong() > 5);
         // A second opening while one is open does nothing.
-        win_->Course(QByteArray::fromHex(kLid.toLatin1()), QByteArray::fromHex(kCid.toLatin1()), false);
+        win_->Course(QByteArray::fromHex(kLid.toLatin1()), QByteArray::fromHex(kCid.toLatin1()));
         QVERIFY(win_->Side()->Course()->isVisible());
 
         win_->CloseCourse(0, 0, QString());
-        QVERIFY(!win_->CourseBusy());
+        QVERIFY(!win_->Session()->CourseOpen());
         QVERIFY(win_->Side()->Courses()->isVisible());
         QCOMPARE(win_->Side()->Courses()->Rows().size(), 1);
     }
@@ -534,8 +506,8 @@ private slots:
         QFETCH(bool, storeFails);
         if (storeFails)
             QVERIFY(QSqlQuery().exec("DROP TABLE packages"));
-        win_->Course(QByteArray::fromHex(kLid.toLatin1()), QByteArray::fromHex(kCid.toLatin1()), false);
-        QVERIFY(!win_->CourseBusy());
+        win_->Course(QByteArray::fromHex(kLid.toLatin1()), QByteArray::fromHex(kCid.toLatin1()));
+        QVERIFY(!win_->Session()->CourseOpen());
         QVERIFY(win_->Side()->isEnabled());
         QVERIFY(!win_->Main()->LoadOverlay()->isVisible());
         QVERIFY(!win_->Main()->ErrorOverlay()->isVisible());
@@ -545,30 +517,30 @@ private slots:
         OpenCourse();
         auto* seg = qobject_cast<WSegment*>(win_->Side()->Course()->Rows()[0]);
         Release(Item(0));
-        QCOMPARE(win_->ActiveItem(), Item(0));
-        QCOMPARE(win_->CurrentMedia(), Item(0));
+        QCOMPARE(win_->Session()->ActiveItem(), Item(0));
+        QCOMPARE(win_->Session()->CurrentMedia(), Item(0));
         QVERIFY(Item(0)->Active() && seg->expanded && !seg->Head()->Collapsible());
         QCOMPARE(engine_->calls.last(), "play vid1");
 
         // The text after the prerequisite exam is locked until the exam is passed.
         auto* exam = qobject_cast<WExam*>(Item(2));
         Release(Item(3));
-        QVERIFY(!win_->ActiveItem());
-        QCOMPARE(win_->CurrentExam(), exam);
+        QVERIFY(!win_->Session()->ActiveItem());
+        QCOMPARE(win_->Session()->CurrentExam(), exam);
         QVERIFY(!Item(0)->Active() && seg->Head()->Collapsible());
         exam->passed = true;
         Release(Item(3));
-        QCOMPARE(win_->ActiveItem(), Item(3));
+        QCOMPARE(win_->Session()->ActiveItem(), Item(3));
         // Nothing is loading for an article or an exam: no ring turns for ever.
         QVERIFY(!win_->Main()->LoadOverlay()->isVisible());
         Release(Item(2));
-        QCOMPARE(win_->ActiveItem(), Item(2));
+        QCOMPARE(win_->Session()->ActiveItem(), Item(2));
         QVERIFY(!win_->Main()->LoadOverlay()->isVisible());
 
         // More than one start pending in the player: ignored.
         engine_->pending = 2;
         Release(Item(1));
-        QCOMPARE(win_->ActiveItem(), Item(2));
+        QCOMPARE(win_->Session()->ActiveItem(), Item(2));
     }
 
     // The gating exam at work: the locked article says why and leads to the exam; passing it
@@ -579,21 +551,21 @@ private slots:
         MError* error = win_->Main()->ErrorOverlay();
         MExam* page = win_->Main()->ExamPage();
         Release(Item(3));
-        QVERIFY(!win_->ActiveItem());
+        QVERIFY(!win_->Session()->ActiveItem());
         QVERIFY(error->isVisible() && error->ExamButton()->isVisible());
         error->ExamButton()->click();
-        QCOMPARE(win_->ActiveItem(), exam);
+        QCOMPARE(win_->Session()->ActiveItem(), exam);
         QVERIFY(page->isVisible() && !error->isVisible());
         QVERIFY(!win_->Main()->LoadOverlay()->isVisible());
 
         emit page->StartButton()->Clicked();
         QVERIFY(exam->running);
         win_->OpenItem(Item(0));  // refused while the exam runs
-        QCOMPARE(win_->ActiveItem(), exam);
+        QCOMPARE(win_->Session()->ActiveItem(), exam);
         Button(OpenDialog(win_.get()), "Close")->click();
         emit page->EndButton()->Clicked();  // a page without questions passes a mark of 0
         QVERIFY(exam->passed && !exam->running);
-        QCOMPARE(win_->UserDocument().value("exams").toArray(), QJsonArray{Hex(3)});
+        QCOMPARE(win_->Session()->UserDocument().value("exams").toArray(), QJsonArray{Hex(3)});
         QSqlQuery stored;
         QVERIFY(stored.exec("SELECT data FROM packages") && stored.next());
         QCOMPARE(QJsonDocument::fromJson(stored.value(0).toByteArray()).object().value("exams").toArray(),
@@ -604,7 +576,7 @@ private slots:
         QVERIFY(uploads.value(0).toByteArray().endsWith(QByteArray::fromHex(Hex(3).toLatin1()) + '\0'));
 
         Release(Item(3));
-        QCOMPARE(win_->ActiveItem(), Item(3));
+        QCOMPARE(win_->Session()->ActiveItem(), Item(3));
         QVERIFY(win_->Main()->TextPage()->isVisible() && !page->isVisible());
         QCOMPARE(win_->Main()->TextPage()->document()->begin().text(), QString("txt4"));
         Release(Item(0));
@@ -614,18 +586,18 @@ private slots:
     void passedExamFromTheUserDocument() {
         OpenCourse({{"exams", QJsonArray{Hex(3)}}});
         win_->OpenItem(Item(3));
-        QCOMPARE(win_->ActiveItem(), Item(3));
+        QCOMPARE(win_->Session()->ActiveItem(), Item(3));
     }
 
     void examUnderWayHoldsEverything() {
         OpenCourse();
         auto* exam = qobject_cast<WExam*>(Item(2));
         win_->OpenItem(exam);
-        QCOMPARE(win_->CurrentExam(), exam);
+        QCOMPARE(win_->Session()->CurrentExam(), exam);
         exam->running = true;
 
         win_->OpenItem(Item(0));
-        QCOMPARE(win_->ActiveItem(), exam);
+        QCOMPARE(win_->Session()->ActiveItem(), exam);
         QVERIFY(OpenDialog(win_.get()));
         QCOMPARE(MessageText(OpenDialog(win_.get())), QString("<div>Exam Active.</div>"));
         Button(OpenDialog(win_.get()), "Close")->click();
@@ -633,7 +605,7 @@ private slots:
 
         win_->Side()->Course()->Back()->click();
         QVERIFY(win_->Side()->Course()->isVisible());
-        QVERIFY(win_->CourseBusy());
+        QVERIFY(win_->Session()->CourseOpen());
         Button(OpenDialog(win_.get()), "Close")->click();
 
         QVERIFY(!win_->close());
@@ -645,11 +617,11 @@ private slots:
         OpenCourse();
         auto* media = qobject_cast<WMedia*>(Item(0));
         win_->OpenItem(media);
-        win_->OnPlaying(0, true);
-        win_->OnPlaying(60, false);
+        win_->Playback()->OnPlaying(0, true);
+        win_->Playback()->OnPlaying(60, false);
         store_->settings->prate = 9;
         store_->settings->pgain = 70;
-        QSignalSpy reported(win_.get(), &Win::ViewingReported);
+        QSignalSpy reported(win_->Session(), &CourseSession::ViewingReported);
         win_->close();
         QVERIFY(!win_->isVisible());
         QCOMPARE(reported.size(), 1);
@@ -664,25 +636,25 @@ private slots:
         OpenCourse();
         win_->OpenItem(Item(0));
         WFoot* foot = win_->Main()->Foot();
-        win_->OnStarted(Item(0)->id, 640, 360);
+        win_->Playback()->OnStarted(Item(0)->id, 640, 360);
         QVERIFY(foot->Title()->text().endsWith("vid1"));
-        win_->OnDownloading(3);
+        win_->Playback()->OnDownloading(3);
         QCOMPARE(foot->Slider()->Downloaded(),
                  foot->Slider()->maximum() ? 3.0 / foot->Slider()->maximum() : 0.0);
         const int seeks = engine_->calls.filter("seek").size();
-        win_->OnPlaying(2, false);
+        win_->Playback()->OnPlaying(2, false);
         QCOMPARE(engine_->calls.filter("seek").size(), seeks);  // following playback is no seek
         QCOMPARE(foot->Time()->text(), QString("02/00"));       // an item without a length
 
         foot->PlayButton()->click();
-        QVERIFY(win_->Playing());
+        QVERIFY(win_->Playback()->Playing());
         foot->PlayButton()->click();
-        QVERIFY(!win_->Playing());
+        QVERIFY(!win_->Playback()->Playing());
 
         foot->Gain()->Slider()->setValue(70);
         QCOMPARE(store_->settings->pgain.load(), 70);
         QCOMPARE(engine_->gain, 0.7);
-        win_->StepGain(1);
+        win_->Playback()->StepGain(1);
         QCOMPARE(foot->Gain()->Slider()->value(), 71);
         QCOMPARE(store_->settings->pgain.load(), 71);
 
@@ -712,18 +684,18 @@ private slots:
     void captionsAndTranscript() {
         OpenCourse();
         win_->OpenItem(Item(0));
-        win_->OnStarted(Item(0)->id, 640, 360);
+        win_->Playback()->OnStarted(Item(0)->id, 640, 360);
         WFoot* foot = win_->Main()->Foot();
         WSide* side = win_->Side();
         QVERIFY(foot->CaptionsButton()->isHidden());
         QVERIFY(side->TranscriptButton()->isHidden());
-        win_->OnTracks({{2, "eng", {}}});
-        win_->OnCues(0, {{1, 3, "one"}, {3, 5, "two"}, {20, 22, "far"}}, true);
-        win_->OnDownloading(10);
+        win_->Playback()->OnTracks({{2, "eng", {}}});
+        win_->Playback()->OnCues(0, {{1, 3, "one"}, {3, 5, "two"}, {20, 22, "far"}}, true);
+        win_->Playback()->OnDownloading(10);
         QVERIFY(!foot->CaptionsButton()->isHidden());
 
         MCaption* caption = win_->Main()->Caption();
-        win_->OnPlaying(3, true);
+        win_->Playback()->OnPlaying(3, true);
         QVERIFY(caption->isHidden());  // off until asked for
         Key(win_.get(), Qt::Key_C, "c");
         QVERIFY(caption->isVisible());
@@ -749,7 +721,7 @@ private slots:
         click(0);
         QCOMPARE(engine_->calls, QStringList({"seek 1 0"}));
 
-        win_->CloseItem(false, false);
+        win_->Session()->CloseItem(false, false);
         QCOMPARE(list->model()->rowCount(), 0);
         QVERIFY(side->TranscriptButton()->isHidden());
         transcript->Back()->click();
@@ -759,10 +731,10 @@ private slots:
     void decoderErrorClosesTheItem() {
         OpenCourse();
         win_->OpenItem(Item(0));
-        win_->ToggleSidebar();
+        win_->Chrome()->ToggleSidebar();
         QVERIFY(win_->Side()->isHidden());
-        win_->OnError(11, 2, "boom");
-        QVERIFY(!win_->ActiveItem());
+        win_->Playback()->OnError(11, 2, "boom");
+        QVERIFY(!win_->Session()->ActiveItem());
         QVERIFY(!win_->Side()->isHidden());
         MError* overlay = win_->Main()->ErrorOverlay();
         QVERIFY(overlay->isVisible());
@@ -781,7 +753,7 @@ private slots:
         const int queued = list->Rows().size();
         win_->OpenItem(media);
         QVERIFY(list->Paused());  // the queue keeps off the file the player opens
-        QSignalSpy added(win_.get(), &Win::DownloadAdded);
+        QSignalSpy added(win_->Session(), &CourseSession::DownloadAdded);
         win_->AddDownload(media, true);
         QCOMPARE(added.size(), 1);
         QCOMPARE(added[0][2].toByteArray(), media->id);
@@ -795,8 +767,11 @@ private slots:
         QCOMPARE(actions.size(), 2);  // and Mark as Done
         actions[0]->trigger();
         Button(OpenDialog(win_.get()), "Delete File")->click();
-        QVERIFY(!win_->ActiveItem());
-        QVERIFY(!list->Paused());  // closing the player resumes the queue
+        QVERIFY(!win_->Session()->ActiveItem());
+        // The queue waits until the engine has let go of the file, then resumes.
+        QVERIFY(list->Paused());
+        win_->Playback()->OnIdle();
+        QVERIFY(!list->Paused());
         QVERIFY(!QFile::exists(media->FilePath(false)));
         QVERIFY(!QFile::exists(media->FilePath(true)));
         QVERIFY(QFile::exists(docs_.path() + "/course/other.dulk"));
@@ -845,15 +820,16 @@ private slots:
         QFETCH(int, opens);
         OpenLessons(passed ? QJsonObject{{"exams", QJsonArray{Hex(4)}}} : QJsonObject{});
         win_->OpenItem(Item(ended));
-        QCOMPARE(win_->ActiveItem(), Item(ended));
+        QCOMPARE(win_->Session()->ActiveItem(), Item(ended));
         if (withdrawn)
             qobject_cast<WExam*>(Item(3))->passed = false;
-        win_->OnPlaying(30, false);
-        QSignalSpy reported(win_.get(), &Win::ViewingReported);
-        win_->OnPlaying(-2, false);
+        win_->Playback()->OnPlaying(0, false);
+        win_->Playback()->OnPlaying(30, false);
+        QSignalSpy reported(win_->Session(), &CourseSession::ViewingReported);
+        win_->Playback()->OnEnded();
         QVERIFY(Card()->isVisible());
         QCOMPARE(int(Card()->CurrentMode()), mode);
-        QVERIFY(!win_->ActiveItem());  // the lesson that ended is closed and reported
+        QVERIFY(!win_->Session()->ActiveItem());  // the lesson that ended is closed and reported
         QCOMPARE(reported.size(), 1);
         if (mode != MNext::Complete)
             QCOMPARE(Card()->Name()->text(), name);
@@ -862,19 +838,19 @@ private slots:
 
         // Only a lesson counts down; the fifth second plays it.
         for (int i = 0; i < 4; ++i) Card()->Tick();
-        QVERIFY(!win_->ActiveItem());
+        QVERIFY(!win_->Session()->ActiveItem());
         Card()->Tick();
         if (mode == MNext::Next) {
             QVERIFY(Card()->isHidden());
-            QCOMPARE(win_->ActiveItem(), Item(opens));
+            QCOMPARE(win_->Session()->ActiveItem(), Item(opens));
             QCOMPARE(engine_->calls.last(), "play " + name);
             return;
         }
-        QVERIFY(!win_->ActiveItem() && Card()->isVisible());
+        QVERIFY(!win_->Session()->ActiveItem() && Card()->isVisible());
         Card()->PlayButton()->isVisibleTo(Card()) ? Card()->PlayButton()->click()
                                                   : Card()->CancelButton()->click();
         QVERIFY(Card()->isHidden());
-        QCOMPARE(win_->ActiveItem(), Item(opens));
+        QCOMPARE(win_->Session()->ActiveItem(), Item(opens));
         QCOMPARE(win_->Main()->ExamPage()->isVisible(), opens >= 0);
     }
 
@@ -883,23 +859,35 @@ private slots:
     void nextLessonKeys() {
         OpenLessons();
         win_->OpenItem(Item(0));
-        win_->OnPlaying(-2, false);
+        win_->Playback()->OnEnded();
         Key(win_.get(), Qt::Key_Return);
-        QCOMPARE(win_->ActiveItem(), Item(1));
+        QCOMPARE(win_->Session()->ActiveItem(), Item(1));
         QVERIFY(!win_->isFullScreen() && Card()->isHidden());
 
-        win_->OnPlaying(-2, false);
+        win_->Playback()->OnEnded();
         QVERIFY(Card()->isVisible());
         Key(win_.get(), Qt::Key_Escape);
         QVERIFY(Card()->isHidden() && !Card()->Timer()->isActive());
         for (int i = 0; i < 5; ++i) Card()->Tick();
-        QVERIFY(!win_->ActiveItem());
+        QVERIFY(!win_->Session()->ActiveItem());
 
-        win_->OpenItem(Item(1));
-        win_->OnPlaying(-2, false);
+        // The countdown runs out as the card is put away: the lesson it opened plays on, with
+        // its loading ring, not the course picture.
+        win_->OpenItem(Item(0));
+        win_->Playback()->OnEnded();
+        for (int i = 0; i < 5; ++i) Card()->Tick();
+        QCOMPARE(win_->Session()->ActiveItem(), Item(1));
+        emit Card()->Cancelled();
+        Key(win_.get(), Qt::Key_Escape);
+        QCOMPARE(win_->Session()->ActiveItem(), Item(1));
+        QCOMPARE(engine_->calls.last(), QString("play aud2"));
+        QVERIFY(win_->Main()->LoadOverlay()->isVisible());
+        QVERIFY(win_->Main()->Image()->isHidden());
+
+        win_->Playback()->OnEnded();
         Release(Item(2));  // the learner picks another lesson
         QVERIFY(Card()->isHidden() && !Card()->Timer()->isActive());
-        QCOMPARE(win_->ActiveItem(), Item(2));
+        QCOMPARE(win_->Session()->ActiveItem(), Item(2));
     }
 
     // Turned off on the settings screen: a lesson ends as before, paused, without a card.
@@ -912,10 +900,10 @@ private slots:
         QVERIFY(!store_->settings->autonext);
         OpenLessons();
         win_->OpenItem(Item(0));
-        win_->OnPlaying(-2, false);
+        win_->Playback()->OnEnded();
         QVERIFY(Card()->isHidden());
-        QCOMPARE(win_->ActiveItem(), Item(0));
-        QVERIFY(!win_->Playing());
+        QCOMPARE(win_->Session()->ActiveItem(), Item(0));
+        QVERIFY(!win_->Playback()->Playing());
     }
 
     // A second window on the same data comes back as the first was left: size, place, the
@@ -927,7 +915,7 @@ private slots:
         auto* b = qobject_cast<WSegment*>(win_->Side()->Course()->Rows()[1]);
         Release(b->Head());
         QVERIFY(b->expanded);
-        win_->ToggleSidebar();
+        win_->Chrome()->ToggleSidebar();
         QVERIFY(win_->Side()->isHidden());
         const QRect left = win_->geometry();
         win_->close();
@@ -939,11 +927,11 @@ private slots:
         engine_ = engine.get();
         win_->SetEngine(std::move(engine));
         QCOMPARE(win_->geometry(), left);
-        QCOMPARE(win_->LayoutState(), 0);
+        QCOMPARE(win_->Chrome()->LayoutState(), 0);
         QVERIFY(win_->Side()->isHidden());
         QTRY_COMPARE_WITH_TIMEOUT(win_->Side()->Course()->Items().size(), 6, 10000);
-        QVERIFY(win_->CourseBusy());
-        QCOMPARE(win_->CourseName(), QString("Lessons"));
+        QVERIFY(win_->Session()->CourseOpen());
+        QCOMPARE(win_->Session()->CourseName(), QString("Lessons"));
         QCOMPARE(engine_->prefix, ".localhost:8802/" + kLid + "/" + kSeg + "/" + kCid + "/");
         const QList<WSearch*> rows = win_->Side()->Course()->Rows();
         QVERIFY(!qobject_cast<WSegment*>(rows[0])->expanded);
@@ -956,7 +944,7 @@ private slots:
         store_->settings->Load();
         win_ = std::make_unique<Win>();
         QApplication::processEvents();
-        QVERIFY(!win_->CourseBusy());
+        QVERIFY(!win_->Session()->CourseOpen());
         QVERIFY(win_->Side()->isVisible() && win_->Side()->Courses()->isVisible());
     }
 
@@ -982,8 +970,8 @@ private slots:
         QCOMPARE(Head(0)->Count()->text(), QString("0 of 3 done"));
         WContent* vid = Item(0);
         win_->OpenItem(vid);
-        for (int r : reports) win_->OnPlaying(qAbs(r), r < 0);
-        win_->CloseItem(false, false);
+        for (int r : reports) win_->Playback()->OnPlaying(qAbs(r), r < 0);
+        win_->Session()->CloseItem(false, false);
         QCOMPARE(vid->Done(), done);
         QCOMPARE(vid->DoneMark() && vid->DoneMark()->isVisibleTo(vid), done);
         if (!done) {
@@ -1018,12 +1006,16 @@ private slots:
     // Progress survives a restart and new content: the items still there keep theirs by id.
     void progressSurvivesRestartAndResync() {
         OpenTimed(Timed(), 5);
+        // Each run reports its first second, then plays on.
         win_->OpenItem(Item(0));
-        win_->OnPlaying(95, false);
+        win_->Playback()->OnPlaying(0, false);
+        win_->Playback()->OnPlaying(95, false);
         win_->OpenItem(Item(4));  // aud5: a quarter
-        win_->OnPlaying(50, false);
+        win_->Playback()->OnPlaying(0, false);
+        win_->Playback()->OnPlaying(50, false);
         win_->OpenItem(Item(3));  // vid4: a fifth, then the window closes
-        win_->OnPlaying(20, false);
+        win_->Playback()->OnPlaying(0, false);
+        win_->Playback()->OnPlaying(20, false);
         Restart();
         QTRY_COMPARE_WITH_TIMEOUT(win_->Side()->Course()->Items().size(), 5, 10000);
         QVERIFY(Item(0)->Done());
@@ -1069,8 +1061,8 @@ private slots:
         }
         QCOMPARE(Head(1)->Count()->text(), QString("1 of 2 done"));
         win_->OpenItem(Item(4));
-        win_->OnPlaying(100, false);
-        win_->CloseItem(false, false);
+        win_->Playback()->OnPlaying(100, false);
+        win_->Session()->CloseItem(false, false);
         QList<QAction*> actions = Item(4)->MenuActions(nullptr);
         actions.last()->trigger();  // not done: the item starts over
         qDeleteAll(actions);
@@ -1084,7 +1076,7 @@ private slots:
         OpenTimed(Timed(), 5);
         win_->OpenItem(Item(0));
         win_->OpenItem(Item(3));
-        win_->OnPlaying(40, false);
+        win_->Playback()->OnPlaying(40, false);
         win_->CloseCourse(0, 0, QString());
         SCourses* library = win_->Side()->Courses();
         QVERIFY(library->isVisible());
@@ -1094,8 +1086,8 @@ private slots:
         QCOMPARE(row->Bar()->maximum(), 5);
         engine_->calls.clear();
         row->ContinueButton()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(win_->ActiveItem(), 10000);
-        QCOMPARE(win_->ActiveItem()->name, QString("vid4"));
+        QTRY_VERIFY_WITH_TIMEOUT(win_->Session()->ActiveItem(), 10000);
+        QCOMPARE(win_->Session()->ActiveItem()->name, QString("vid4"));
         QCOMPARE(engine_->calls.last(), QString("play vid4"));
         // The player starts where the learner left off.
         QSqlQuery q;

@@ -22,7 +22,7 @@ using Window = QPair<int, int>;
 // A window that holds the screen and records the night windows handed to it.
 class FakeHost : public QWidget, public Host {
 public:
-    void Course(const QByteArray&, const QByteArray&, bool) override {}
+    void Course(const QByteArray&, const QByteArray&) override {}
     void CloseCourse(int, int, const QString&) override {}
     void OpenItem(WContent*) override {}
     void AddDownload(WMedia*, bool) override {}

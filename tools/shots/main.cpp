@@ -273,23 +273,24 @@ Win* PlayDemo(const QString& label, bool gpu, int second) {
             item->gate->passed = true;  // the lecture waits behind the checkpoint
         win->OpenItem(item);
     }
-    auto* media = win->CurrentMedia();
+    auto* media = win->Session()->CurrentMedia();
     if (!media)
         return win;
     if (!media->audio) {
         QWidget* surface = win->Main()->SurfaceWidget();
-        WaitUntil(
-            [win, surface] { return win->Playing() && win->Main()->Surface()->Frame() && Lit(surface); });
+        WaitUntil([win, surface] {
+            return win->Playback()->Playing() && win->Main()->Surface()->Frame() && Lit(surface);
+        });
     } else {
-        WaitUntil([win] { return win->Playing() && win->Main()->Image()->isVisible(); });
+        WaitUntil([win] { return win->Playback()->Playing() && win->Main()->Image()->isVisible(); });
     }
     if (second) {
         WSlider* bar = win->Main()->Foot()->Slider();
         WaitUntil([bar, second] { return bar->Downloaded() * bar->maximum() > second + 5; });
         bar->setValue(second);
-        WaitUntil([win, second] { return win->Position() >= second + 1; });
+        WaitUntil([win, second] { return win->Session()->Position() >= second + 1; });
     }
-    win->Play(0);
+    win->Playback()->Play(Engine::PlayRequest::Pause);
     WaitUntil([] { return false; }, 300);  // the last picture reaches the surface
     return win;
 }
