@@ -12,6 +12,7 @@
 #include "library/WContent.h"
 #include "library/WNote.h"
 #include "overlays/BButton.h"
+#include "overlays/WNoteEdit.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -110,9 +111,17 @@ void SNotes::Reload() {
                     host->OpenAt(target, second);
             });
             const qint64 id = note.id;
-            connect(row, &WNote::Edited, this, [id](const QString& text) { NoteStore::SetText(id, text); });
+            connect(row, &WNote::Edited, this, [this, row, id](const QString& text) {
+                if (NoteStore::SetText(id, text))
+                    row->SetText(text);
+                else
+                    Refused(tr("Note Not Saved."), row->Field());
+            });
             connect(row, &WNote::Deleted, this, [this, id] {
-                NoteStore::Remove(id);
+                if (!NoteStore::Remove(id)) {
+                    Refused(tr("Note Not Deleted."), nullptr);
+                    return;
+                }
                 // Later: the row that asked is still on the stack.
                 QMetaObject::invokeMethod(this, &SNotes::Reload, Qt::QueuedConnection);
             });
@@ -122,6 +131,17 @@ void SNotes::Reload() {
     SetContent(root);
     empty_->setVisible(shown == 0);
     export_->setEnabled(shown > 0);
+}
+
+void SNotes::Refused(const QString& message, QWidget* field) {
+    QPointer<QWidget> back = field;
+    (new WDialog(window()))
+        ->AddButton(tr("Close"),
+                    [back] {
+                        if (back && back->isVisible())
+                            back->setFocus();
+                    })
+        ->SetMessage(message, true);
 }
 
 QString SNotes::Markdown(const QString& course, const QList<Section>& sections) {

@@ -43,6 +43,9 @@ public:
 
 private:
     QList<Section> Sections() const;
+    // Says that the store refused a change; closing the message gives back the keyboard to the
+    // field the text waits in, when there is one.
+    void Refused(const QString& message, QWidget* field);
 
     QByteArray lid_, cid_;
     QString course_;

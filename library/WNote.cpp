@@ -36,11 +36,7 @@ WNote::WNote(const NoteStore::Note& note, QWidget* parent) : QFrame(parent), not
     connect(time_, &QPushButton::clicked, this, [this] { emit Opened(note_.second); });
     connect(edit_, &QPushButton::clicked, this, &WNote::Edit);
     connect(delete_, &QPushButton::clicked, this, &WNote::Deleted);
-    connect(field_, &WNoteEdit::Saved, this, [this](const QString& text) {
-        note_.text = text;
-        ShowText();
-        emit Edited(text);
-    });
+    connect(field_, &WNoteEdit::Saved, this, &WNote::Edited);
     connect(field_, &WNoteEdit::Cancelled, this, &WNote::ShowText);
 }
 
@@ -49,6 +45,11 @@ void WNote::Edit() {
     text_->hide();
     field_->show();
     field_->setFocus();
+}
+
+void WNote::SetText(const QString& text) {
+    note_.text = text;
+    ShowText();
 }
 
 QString WNote::Time(int second) {

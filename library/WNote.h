@@ -18,6 +18,8 @@ public:
 
     // Swaps the text for the field, filled with the text as it is.
     void Edit();
+    // The owner stored the text the field kept: the row shows it in place of the field.
+    void SetText(const QString& text);
 
     const NoteStore::Note& Note() const { return note_; }
     QPushButton* TimeButton() const { return time_; }
@@ -31,6 +33,8 @@ public:
 
 signals:
     void Opened(int second);
+    // The field kept a new text. The field stays open with it until the owner has stored it and
+    // calls SetText, so nothing typed is lost when the store refuses it.
     void Edited(const QString& text);
     void Deleted();
 

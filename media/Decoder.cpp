@@ -2,14 +2,13 @@
 
 #include <QElapsedTimer>
 #include <QMetaMethod>
-#include <QSqlQuery>
-#include <QVariant>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "app/core/ErrorCode.h"
 #include "app/core/Log.h"
+#include "app/core/Progress.h"
 #include "app/core/Settings.h"
 #include "app/core/Units.h"
 #include "media/CueReader.h"
@@ -81,11 +80,7 @@ int Decoder::Play(const MediaItem& item) {
     r.cdn[1] = item.cdn[1];
     r.start = 0;
     if (Settings::Get().pcont) {
-        QSqlQuery q;
-        q.prepare("SELECT num FROM metas WHERE id=? AND key=0");
-        q.addBindValue(item.id);
-        if (q.exec() && q.next())
-            r.start = q.value(0).toInt();
+        r.start = Progress::Position(item.id);
     }
     r.folder = folder_;
     r.device = Settings::Get().adevice;

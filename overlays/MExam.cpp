@@ -6,12 +6,12 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QScroller>
-#include <QSqlQuery>
 #include <QTime>
 #include <QVBoxLayout>
 #include <climits>
 #include <cmath>
 
+#include "app/core/Progress.h"
 #include "app/core/Server.h"
 #include "library/WExam.h"
 #include "overlays/BLoad.h"
@@ -116,10 +116,7 @@ void MExam::Show(WExam* exam) {
     show();
     raise();
     timer_->raise();
-    QSqlQuery q;
-    q.prepare("SELECT num FROM metas WHERE id=? AND key=0");
-    q.addBindValue(exam->id);
-    const qint64 from = q.exec() && q.next() ? q.value(0).toLongLong() : 0;
+    const qint64 from = Progress::RetakeFrom(exam->id);
     const qint64 remaining = qint64(exam->wait) * 60 + from - Now();
     if (remaining < 1)
         start_->show();
@@ -332,11 +329,7 @@ void MExam::End() {
 }
 
 void MExam::Retake(qint64 from) {
-    QSqlQuery q;
-    q.prepare("REPLACE INTO metas (id, key, num) VALUES (?, 0, ?)");
-    q.addBindValue(exam_->id);
-    q.addBindValue(from);
-    q.exec();
+    Progress::SetRetakeFrom(exam_->id, from);  // a refusal is logged; the wait runs all the same
 }
 
 void MExam::Wait(int seconds) {

@@ -9,6 +9,7 @@
 // What the learner has done of each course: per item the seconds actually watched, whether it
 // is done and when it was last opened; per course how many items it has. Kept in the store
 // beside the library, keyed by item id, so new content of a course keeps what it still holds.
+// The writes say whether the store took them and log a refusal under "qx.store".
 // Main thread only, like the store's one connection.
 class Progress {
 public:
@@ -21,6 +22,7 @@ public:
         int seen = 0;  // seconds, each watched second once
         bool done = false;
         qint64 stamp = 0;  // last opened, ms since the epoch
+        bool ok = true;    // false when the store refused the write that made it
     };
     struct Summary {
         int items = 0;  // 0 until the course has been opened once
@@ -29,7 +31,7 @@ public:
         QString lastName;
     };
 
-    // Makes the tables a store of any age lacks.
+    // Makes the tables and columns a store of any age lacks.
     static void CreateTables();
 
     // spans and more as one sorted list of disjoint spans; overlaps and repeats count once.
@@ -44,20 +46,28 @@ public:
     static Item AddViewing(const QByteArray& lid, const QByteArray& cid, const QByteArray& id,
                            const QList<Span>& spans, int duration);
     // Where playback of a media item stopped; the player starts there next time.
-    static void SavePosition(const QByteArray& id, int seconds);
+    static bool SavePosition(const QByteArray& id, int seconds);
+    // The stored playing position of a media item, 0 for none.
+    static int Position(const QByteArray& id);
+    // When the last failed attempt of an exam started (seconds since the epoch, 0 for none); a
+    // retake waits from there. It shares the position's record, an exam having no position.
+    static qint64 RetakeFrom(const QByteArray& exam);
+    static bool SetRetakeFrom(const QByteArray& exam, qint64 from);
     // The item was opened now: it is the course's last one.
-    static void Touch(const QByteArray& lid, const QByteArray& cid, const QByteArray& id,
+    static bool Touch(const QByteArray& lid, const QByteArray& cid, const QByteArray& id,
                       const QString& name);
     // Marked by hand; not done also forgets what was watched, so the item starts over.
-    static void SetDone(const QByteArray& lid, const QByteArray& cid, const QByteArray& id, bool done);
-    // Every item of a course that has a record.
+    static bool SetDone(const QByteArray& lid, const QByteArray& cid, const QByteArray& id, bool done);
+    // Every item the course has now with a record.
     static QHash<QByteArray, Item> Course(const QByteArray& lid, const QByteArray& cid);
-    // The course's content as it stands: records of items it no longer has go, passed exams
-    // count as done, and the number of items is kept for the library.
-    static void Keep(const QByteArray& lid, const QByteArray& cid, const QList<QByteArray>& ids,
+    // The course's content as it stands: records of items it no longer has are kept aside
+    // (counted nowhere) until the item comes back, passed exams count as done, and the number
+    // of items is kept for the library.
+    static bool Keep(const QByteArray& lid, const QByteArray& cid, const QList<QByteArray>& ids,
                      const QList<QByteArray>& passed);
-    // Every course's summary, keyed by package id followed by course id.
+    // Every course's summary, keyed by package id followed by course id; only items the course
+    // has now count.
     static QHash<QByteArray, Summary> Summaries();
     // Forgets a course's records and the places its media stopped at.
-    static void Reset(const QByteArray& lid, const QByteArray& cid);
+    static bool Reset(const QByteArray& lid, const QByteArray& cid);
 };

@@ -743,6 +743,14 @@
         <source>Notes Not Written %1.</source>
         <translation>تعذّرت كتابة الملاحظات في %1.</translation>
     </message>
+    <message>
+        <source>Note Not Saved.</source>
+        <translation>تعذّر حفظ الملاحظة؛ يبقى نصّها في الحقل.</translation>
+    </message>
+    <message>
+        <source>Note Not Deleted.</source>
+        <translation>تعذّر حذف الملاحظة.</translation>
+    </message>
 </context>
 <context>
     <name>WKeys</name>

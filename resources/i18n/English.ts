@@ -743,6 +743,14 @@
         <source>Notes Not Written %1.</source>
         <translation>The notes could not be written to %1.</translation>
     </message>
+    <message>
+        <source>Note Not Saved.</source>
+        <translation>The note could not be saved; its text stays in the field.</translation>
+    </message>
+    <message>
+        <source>Note Not Deleted.</source>
+        <translation>The note could not be deleted.</translation>
+    </message>
 </context>
 <context>
     <name>WKeys</name>

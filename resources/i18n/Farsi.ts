@@ -747,6 +747,14 @@
         <source>Notes Not Written %1.</source>
         <translation>یادداشت‌ها در %1 نوشته نشد.</translation>
     </message>
+    <message>
+        <source>Note Not Saved.</source>
+        <translation>یادداشت ذخیره نشد؛ متن آن در کادر می‌ماند.</translation>
+    </message>
+    <message>
+        <source>Note Not Deleted.</source>
+        <translation>یادداشت حذف نشد.</translation>
+    </message>
 </context>
 <context>
     <name>WKeys</name>

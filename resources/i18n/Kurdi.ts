@@ -747,6 +747,14 @@
         <source>Notes Not Written %1.</source>
         <translation>تێبینییەکان لە %1 نەنووسران.</translation>
     </message>
+    <message>
+        <source>Note Not Saved.</source>
+        <translation>تێبینییەکە پاشەکەوت نەکرا؛ دەقەکەی لە خانەکەدا دەمێنێتەوە.</translation>
+    </message>
+    <message>
+        <source>Note Not Deleted.</source>
+        <translation>تێبینییەکە نەسڕایەوە.</translation>
+    </message>
 </context>
 <context>
     <name>WKeys</name>

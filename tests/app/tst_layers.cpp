@@ -19,10 +19,19 @@ QString Folder(const QString& path) {
     return path.section('/', 0, 0);
 }
 
-// Whether a file of ours (path from the source root) may include another (the same).
-// Empty when it may; otherwise the rule it breaks.
+// The toolkit's headers that run statements on the store.
+bool IsSql(const QString& header) {
+    static const QRegularExpression sql("^<(QtSql/)?(QSqlQuery|QSqlDatabase|QSqlRecord|QtSql)>$");
+    return sql.match(header).hasMatch();
+}
+
+// Whether a file of ours (path from the source root) may include another (the same), or a
+// toolkit header (in angle brackets). Empty when it may; otherwise the rule it breaks.
 QString Broken(const QString& from, const QString& to) {
-    const QString a = Folder(from), b = Folder(to);
+    const QString a = Folder(from);
+    if (to.startsWith('<'))
+        return IsSql(to) && a != "app/core" ? "every statement on the store lives in app/core/" : QString();
+    const QString b = Folder(to);
     if (a == b)
         return {};
     if (a == "platform")
@@ -41,17 +50,22 @@ QString Broken(const QString& from, const QString& to) {
 }
 
 // The quoted includes of a file, as paths from the source root; a bare name is a file beside it
-// (or a generated header, which is left out).
+// (or a generated header, which is left out). Angle-bracket includes stay as they are written.
 QStringList Includes(const QDir& root, const QString& path) {
     QFile file(root.filePath(path));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    static const QRegularExpression include("^\\s*#\\s*include\\s*\"([^\"]+)\"",
+    static const QRegularExpression include("^\\s*#\\s*include\\s*(\"([^\"]+)\"|<[^>]+>)",
                                             QRegularExpression::MultilineOption);
     QStringList found;
     auto it = include.globalMatch(QString::fromUtf8(file.readAll()));
     while (it.hasNext()) {
-        QString name = it.next().captured(1);
+        const QRegularExpressionMatch match = it.next();
+        if (match.capturedStart(2) < 0) {
+            found.append(match.captured(1));
+            continue;
+        }
+        QString name = match.captured(2);
         if (!name.contains('/'))
             name = QFileInfo(path).path() + "/" + name;
         if (QFileInfo::exists(root.filePath(name)))
@@ -98,6 +112,22 @@ private slots:
                                          << "app/core/CourseStore.h" << true;
         QTest::newRow("window to anything") << "app/Win.cpp"
                                             << "library/WSide.h" << true;
+        QTest::newRow("core runs statements") << "app/core/Progress.cpp"
+                                              << "<QSqlQuery>" << true;
+        QTest::newRow("media runs a statement") << "media/Decoder.cpp"
+                                                << "<QSqlQuery>" << false;
+        QTest::newRow("media runs a statement, module path") << "media/Decoder.cpp"
+                                                             << "<QtSql/QSqlQuery>" << false;
+        QTest::newRow("overlay opens the store") << "overlays/MExam.cpp"
+                                                 << "<QSqlDatabase>" << false;
+        QTest::newRow("library reads a record") << "library/SCourses.cpp"
+                                                << "<QSqlRecord>" << false;
+        QTest::newRow("window runs a statement") << "app/Win.cpp"
+                                                 << "<QSqlQuery>" << false;
+        QTest::newRow("window reads an error") << "app/Win.cpp"
+                                               << "<QSqlError>" << true;
+        QTest::newRow("media takes another header") << "media/Decoder.cpp"
+                                                    << "<QVariant>" << true;
     }
     void rules() {
         QFETCH(QString, from);
