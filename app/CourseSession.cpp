@@ -253,8 +253,9 @@ void CourseSession::StorePosition() {
     WMedia* media = media_;
     if (!media || position_ < 0 || position_ == stored_)
         return;
-    Progress::SavePosition(media->id, position_);
-    stored_ = position_;
+    // A refused write is tried again at the next report.
+    if (Progress::SavePosition(media->id, position_))
+        stored_ = position_;
 }
 
 void CourseSession::AddRange() {
