@@ -26,6 +26,7 @@
 #include "app/core/Settings.h"
 #include "app/core/Store.h"
 #include "app/core/WDialog.h"
+#include "library/MediaFiles.h"
 #include "library/RowLook.h"
 #include "library/SCourse.h"
 #include "library/SNotes.h"
@@ -704,6 +705,7 @@ WPane* Win::DownloadList(QWidget* parent) {
     auto* list = new SDownloads(parent);
     // Direct: the player opens the file only once the worker has left it.
     connect(this, &Win::DownloadsPaused, list, &SDownloads::SetPaused);
+    connect(this, &Win::DownloadsDropped, list, &SDownloads::Drop);
     connect(this, &Win::DownloadAdded, list, &SDownloads::Add);
     // The settings screen, built right after, hands over the stored window.
     connect(this, &Win::ScheduleChanged, list, &SDownloads::SetSchedule);
@@ -719,8 +721,8 @@ void Win::DeleteFiles(WMedia* media) {
         return;
     if (media == media_)
         CloseItem(false, false);
-    QFile::remove(media->FilePath(false));
-    QFile::remove(media->FilePath(true));
+    DropDownloads(lid_, cid_, media->id);
+    MediaFiles::Report(this, MediaFiles::Remove({media->FilePath(false), media->FilePath(true)}));
 }
 
 void Win::ExamDone(WExam* exam, const QByteArray& record) {

@@ -80,6 +80,9 @@ public:
     void CloseCourse(int code, int systemCode, const QString& text) override;
     void AddDownload(WMedia* media, bool low) override;
     void DeleteFiles(WMedia* media) override;
+    void DropDownloads(const QByteArray& lid, const QByteArray& cid, const QByteArray& item) override {
+        emit DownloadsDropped(lid, cid, item);
+    }
     // An exam attempt ended with a result for the publisher: it goes out through the report
     // queue, and a pass is kept in the package user document.
     void ExamDone(WExam* exam, const QByteArray& record);
@@ -139,6 +142,8 @@ signals:
     void DownloadAdded(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid, bool low,
                        int size, const QString& name);
     void DownloadsPaused(bool paused, const QByteArray& mid);
+    // Files about to be deleted: the download manager lets go of them before this returns.
+    void DownloadsDropped(const QByteArray& lid, const QByteArray& cid, const QByteArray& item);
     void ScheduleChanged(int from, int till);
 
 protected:
