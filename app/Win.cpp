@@ -22,6 +22,7 @@
 #include "app/core/Settings.h"
 #include "app/core/Store.h"
 #include "app/core/WDialog.h"
+#include "library/MediaFiles.h"
 #include "library/RowLook.h"
 #include "library/SCourse.h"
 #include "library/SNotes.h"
@@ -442,6 +443,7 @@ WPane* Win::DownloadList(QWidget* parent) {
     connect(session_, &CourseSession::DownloadAdded, list, &SDownloads::Add);
     // The settings screen, built right after, hands over the stored window.
     connect(this, &Win::ScheduleChanged, list, &SDownloads::SetSchedule);
+    connect(this, &Win::DownloadsDropped, list, &SDownloads::Drop);
     return list;
 }
 
@@ -450,8 +452,9 @@ void Win::DeleteFiles(WMedia* media) {
         return;
     if (media == session_->CurrentMedia())
         session_->CloseItem(false, false);
-    QFile::remove(media->FilePath(false));
-    QFile::remove(media->FilePath(true));
+    // The download manager lets go of the file first, so nothing writes it once it is gone.
+    DropDownloads(session_->PackageId(), session_->CourseId(), media->id);
+    MediaFiles::Report(this, MediaFiles::Remove({media->FilePath(false), media->FilePath(true)}));
 }
 
 // ---- Keys, gestures and window events ----

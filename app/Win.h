@@ -45,6 +45,9 @@ public:
     Server* Client() const override { return server_; }
     WPane* DownloadList(QWidget* parent) override;
     void Schedule(int from, int till) override { emit ScheduleChanged(from, till); }
+    void DropDownloads(const QByteArray& lid, const QByteArray& cid, const QByteArray& item) override {
+        emit DownloadsDropped(lid, cid, item);
+    }
 
     // Replaces the decoder's side (the decoder installs itself; tests install a stand-in).
     void SetEngine(std::unique_ptr<Engine> engine) { playback_->SetEngine(std::move(engine)); }
@@ -62,6 +65,7 @@ public:
 signals:
     // Seams to the download manager, which connects here.
     void ScheduleChanged(int from, int till);
+    void DownloadsDropped(const QByteArray& lid, const QByteArray& cid, const QByteArray& item);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

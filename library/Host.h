@@ -30,6 +30,13 @@ public:
     }
     virtual void AddDownload(WMedia* media, bool low) = 0;
     virtual void DeleteFiles(WMedia* media) = 0;
+    // Files of a course are about to be deleted (one item's, or with item empty all of them):
+    // the download list drops their rows and returns once nothing writes them any more.
+    virtual void DropDownloads(const QByteArray& lid, const QByteArray& cid, const QByteArray& item) {
+        Q_UNUSED(lid)
+        Q_UNUSED(cid)
+        Q_UNUSED(item)
+    }
     // Opens the database error dialog unless the error is "no error"; true when it did.
     virtual bool DbError(const QSqlError& error) = 0;
     virtual void ClearError() = 0;

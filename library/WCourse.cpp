@@ -19,6 +19,7 @@
 #include "app/core/Shell.h"
 #include "app/core/WDialog.h"
 #include "library/Host.h"
+#include "library/MediaFiles.h"
 #include "library/RowLook.h"
 #include "library/SCourses.h"
 #include "library/SafeHtml.h"
@@ -201,40 +202,47 @@ bool WCourse::HasFiles() const {
 void WCourse::DeleteFiles() {
     const QString folder = path;
     const QByteArray info = info_, l = lid, c = cid;
-    (new WDialog(window()))
+    QPointer<QWidget> window = this->window();
+    (new WDialog(window))
         ->AddButton(tr("Cancel"))
         ->AddButton(tr("Delete Files"),
-                    [folder, info, l, c] {
+                    [folder, info, l, c, window] {
+                        // The download list lets go first: a file it writes would be finished
+                        // after the delete.
+                        if (Host* host = Host::Of(window))
+                            host->DropDownloads(l, c, {});
                         // Only now: the list never needs the whole content document.
                         CourseStore::Course stored;
                         if (CourseStore::Read(l, c, &stored))
-                            RemoveFiles(folder, QJsonDocument::fromJson(stored.data).array(), info);
+                            MediaFiles::Report(
+                                window,
+                                RemoveFiles(folder, QJsonDocument::fromJson(stored.data).array(), info));
                     })
         ->SetMessage(tr("Delete %1 Files?").arg(Bidi::Name(name.toHtmlEscaped())), true);
 }
 
-void WCourse::RemoveFiles(const QString& path, const QJsonArray& content, const QByteArray& info) {
+QStringList WCourse::RemoveFiles(const QString& path, const QJsonArray& content, const QByteArray& info) {
     if (path.isEmpty())
-        return;
+        return {};
     QDir dir(path);
     if (!dir.exists())
-        return;
+        return {};
+    QStringList files;
     for (const QJsonValue& v : content) {
         const QByteArray id = CourseJson::Id(v.toObject().value("_id"));
         if (id.isEmpty())
             continue;
         const QString hex = CourseJson::Hex(id);
-        dir.remove(hex + ".dulk");
-        dir.remove(hex + "L.dulk");
+        files << dir.filePath(hex + ".dulk") << dir.filePath(hex + "L.dulk");
     }
     const QStringList pictures =
         Server::PictureNames(content) + Server::PictureNames({QJsonDocument::fromJson(info).object()});
     QDir data(dir.filePath("data"));
-    if (data.exists()) {
-        for (const QString& picture : pictures) data.remove(picture);
-        dir.rmdir("data");  // only once empty
-    }
+    for (const QString& picture : pictures) files << data.filePath(picture);
+    const QStringList kept = MediaFiles::Remove(files);
+    dir.rmdir("data");              // only once empty
     dir.rmdir(dir.absolutePath());  // only once empty
+    return kept;
 }
 
 void WCourse::DeleteCourse() {

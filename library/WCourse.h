@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QStringList>
 #include <QWidget>
 
 #include "app/core/CourseStore.h"
@@ -31,8 +32,8 @@ public:
 
     // Removes what the course put into its storage folder: the media files named by its
     // item ids, the pictures it names in the data folder, and both folders once empty.
-    // Anything else the user keeps there stays.
-    static void RemoveFiles(const QString& path, const QJsonArray& content, const QByteArray& info);
+    // Anything else the user keeps there stays. Returns the files that could not be removed.
+    static QStringList RemoveFiles(const QString& path, const QJsonArray& content, const QByteArray& info);
 
     QString SupportUrl() const;
     QString DownloadUrl() const;  // empty while the package's access segment is unknown

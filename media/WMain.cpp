@@ -205,11 +205,14 @@ void WMain::ShowView(QWidget* view) {
 void WMain::ShowExam(WExam* exam) {
     ShowView(exam_);
     exam_->Show(exam);
+    // The page raises itself; the window has no frame, so its buttons must stay above.
+    head_->raise();
 }
 
 void WMain::ShowText(WText* text) {
     ShowView(text_);
     text_->Show(text);
+    head_->raise();
 }
 
 void WMain::HidePages() {
@@ -321,7 +324,11 @@ void WMain::Layout() {
     for (QWidget* overlay :
          {static_cast<QWidget*>(load_), static_cast<QWidget*>(image_), static_cast<QWidget*>(error_)})
         overlay->setGeometry(rect());
-    for (QWidget* view : views_) view->setGeometry(rect());
+    // The article and the exam lie below the title bar, which stays over them: a reader must
+    // be able to close the window, and no line of the page hides behind the bar.
+    for (QWidget* view : views_)
+        view->setGeometry(view == exam_ || view == text_ ? rect().adjusted(0, head_->height(), 0, 0)
+                                                         : rect());
     side_->move(w - kSideButtonInset, h - kSideButtonInset);
     foot_->setFixedWidth(w);
     foot_->move(0, h - foot_->height());

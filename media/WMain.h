@@ -59,8 +59,8 @@ public:
     void AddView(QWidget* view);
     // Shows one such view alone, with the toggle-sidebar button and the bars.
     void ShowView(QWidget* view);
-    // The exam page or the article view takes the area; HidePages takes either away (an exam
-    // keeps its state).
+    // The exam page or the article view takes the area below the title bar, which stays shown
+    // with the window's buttons; HidePages takes either away (an exam keeps its state).
     void ShowExam(WExam* exam);
     void ShowText(WText* text);
     void HidePages();

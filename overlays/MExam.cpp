@@ -105,6 +105,7 @@ void MExam::Show(WExam* exam) {
     if (!exam)
         return;
     if (exam == exam_ && page_) {
+        ForgetRequest();
         for (WQuestion* q : questions_) q->Clear();
         show();
         raise();
@@ -220,7 +221,9 @@ void MExam::StartClicked() {
     const int asking = asking_;
     const QPointer<MExam> self(this);
     const auto answer = [self, asking](int error, int wait) {
-        if (!self || self->asking_ != asking)
+        // A page hidden or shown anew meanwhile: the learner has moved on, and an exam begun
+        // out of sight would lock the window until its time ran out.
+        if (!self || self->asking_ != asking || self->isHidden())
             return;
         self->start_->loading = false;
         self->start_->Ring()->SetValue(1);
@@ -239,6 +242,14 @@ void MExam::StartClicked() {
         request_(exam->id, answer);
     else
         answer(1, 0);
+}
+
+void MExam::ForgetRequest() {
+    ++asking_;
+    if (start_ && start_->loading) {
+        start_->loading = false;
+        start_->Ring()->SetValue(1);
+    }
 }
 
 void MExam::Begin() {

@@ -63,6 +63,8 @@ protected:
 private:
     void Build();
     void StartClicked();
+    // A start answer still on its way is dropped; the button takes clicks again.
+    void ForgetRequest();
     void Begin();
     void End();
     void Wait(int seconds);
@@ -92,5 +94,5 @@ private:
     qint64 waitEnd_ = 0;        // wall clock when the retake wait is over, ms
     Request request_;
     std::function<qint64()> clock_;
-    int asking_ = 0;  // start requests in flight; an answer for an older page is dropped
+    int asking_ = 0;  // counts pages shown; an answer for an older one is dropped
 };

@@ -111,19 +111,43 @@ void SDownloads::Add(const QByteArray& lid, const QByteArray& cid, const QByteAr
     Next();
 }
 
-void SDownloads::Remove(WDownload* row) {
-    if (!rows_.contains(row))
-        return;
+void SDownloads::Take(WDownload* row) {
     DownloadStore::Remove(row->entry.id);
     row->hide();
     list_->removeWidget(row);
     // The row object stays while the screen lives: a queued report may still name it.
     rows_.removeOne(row);
+}
+
+void SDownloads::Remove(WDownload* row) {
+    if (!rows_.contains(row))
+        return;
+    Take(row);
     empty_->setVisible(rows_.isEmpty());
     ShowTotal();
     if (row == current_ && worker_->Busy()) {
         worker_->Stop();  // the end of that attempt starts the next file
         return;
+    }
+    Next();
+}
+
+void SDownloads::Drop(const QByteArray& lid, const QByteArray& cid, const QByteArray& item) {
+    const auto dropped = [&](const WDownload* row) {
+        const DownloadStore::Entry& e = row->entry;
+        return e.lid == lid && e.cid == cid && (item.isEmpty() || e.mid == item);
+    };
+    const QList<WDownload*> rows = rows_;
+    for (WDownload* row : rows)
+        if (dropped(row))
+            Take(row);
+    empty_->setVisible(rows_.isEmpty());
+    ShowTotal();
+    // Also a row deleted by hand just before, whose attempt may not have ended yet.
+    if (current_ && dropped(current_) && worker_->Busy()) {
+        worker_->Stop();
+        // Left open, the file would be finished after its deletion, into no file at all.
+        while (worker_->Busy()) QThread::msleep(kPausePoll);
     }
     Next();
 }

@@ -32,6 +32,10 @@ public:
     void Add(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid, bool low, qint64 size,
              const QString& name);
     void Remove(WDownload* row);
+    // The learner deletes files of a course (one item's, or with item empty all of them): their
+    // rows go, and a transfer into one of them is stopped; returns once the worker has closed
+    // the file, so the deletion that follows finds nobody writing.
+    void Drop(const QByteArray& lid, const QByteArray& cid, const QByteArray& item);
     // The daily window [from, till) in whole hours; from -1 turns scheduled downloading off.
     void SetSchedule(int from, int till);
     // Decides whether now is inside the window and sets the timer for one second after the
@@ -64,6 +68,8 @@ public:
 
 private:
     WDownload* Append(const DownloadStore::Entry& entry);
+    // Takes a row off the queue and the screen, and nothing else.
+    void Take(WDownload* row);
     void ShowPauseIcon();
     // Bytes a row's file still lacks, from its length on disk; -1 when it cannot be told.
     qint64 Left(const WDownload* row) const;

@@ -444,6 +444,17 @@
     </message>
 </context>
 <context>
+    <name>MediaFiles</name>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
+    </message>
+    <message>
+        <source>Files Not Deleted %1.</source>
+        <translation>تعذّر حذف بعض الملفات في %1: قد يكون المجلد للقراءة فقط، أو قد يستخدمها برنامج آخر.</translation>
+    </message>
+</context>
+<context>
     <name>SSettings</name>
     <message>
         <source>Settings</source>

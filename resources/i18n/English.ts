@@ -448,6 +448,17 @@
     </message>
 </context>
 <context>
+    <name>MediaFiles</name>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Files Not Deleted %1.</source>
+        <translation>Some files in %1 could not be deleted: the folder may be read-only, or another program may be using them.</translation>
+    </message>
+</context>
+<context>
     <name>SSettings</name>
     <message>
         <source>Settings</source>

@@ -448,6 +448,17 @@
     </message>
 </context>
 <context>
+    <name>MediaFiles</name>
+    <message>
+        <source>Close</source>
+        <translation>بستن</translation>
+    </message>
+    <message>
+        <source>Files Not Deleted %1.</source>
+        <translation>برخی از فایل‌های پوشهٔ %1 حذف نشدند: شاید پوشه فقط‌خواندنی باشد یا برنامهٔ دیگری از آن‌ها استفاده کند.</translation>
+    </message>
+</context>
+<context>
     <name>SSettings</name>
     <message>
         <source>Settings</source>

@@ -448,6 +448,17 @@
     </message>
 </context>
 <context>
+    <name>MediaFiles</name>
+    <message>
+        <source>Close</source>
+        <translation>داخستن</translation>
+    </message>
+    <message>
+        <source>Files Not Deleted %1.</source>
+        <translation>هەندێک لە پەڕگەکانی ناو %1 نەسڕانەوە: لەوانەیە فۆڵدەرەکە تەنها بۆ خوێندنەوە بێت، یان بەرنامەیەکی تر بەکاریان دەهێنێت.</translation>
+    </message>
+</context>
+<context>
     <name>SSettings</name>
     <message>
         <source>Settings</source>

@@ -10,6 +10,8 @@ extern "C" {
 #include "app/core/Store.h"
 #include "common/RecordingPlatform.h"
 #include "common/TestMain.h"
+#include "library/WExam.h"
+#include "library/WText.h"
 #include "media/FrameSlot.h"
 #include "media/MImage.h"
 #include "media/MVideoC.h"
@@ -19,7 +21,9 @@ extern "C" {
 #include "media/WMain.h"
 #include "overlays/BButton.h"
 #include "overlays/MError.h"
+#include "overlays/MExam.h"
 #include "overlays/MLoad.h"
+#include "overlays/MText.h"
 
 namespace {
 AVFrame* Grey(int width, int height) {
@@ -168,6 +172,45 @@ private slots:
         QCOMPARE(view->geometry(), a->rect());
         a->ShowPicture();  // the next item closes it
         QVERIFY(view->isHidden());
+    }
+
+    // The window has no frame: over an article or an exam its buttons stay shown and on top,
+    // and the page lies below the title bar, so neither covers the other.
+    void windowButtonsOverPages_data() {
+        QTest::addColumn<bool>("exam");
+        QTest::newRow("article") << false;
+        QTest::newRow("exam") << true;
+    }
+    void windowButtonsOverPages() {
+        QFETCH(bool, exam);
+        auto a = Area();
+        QVERIFY(QTest::qWaitForWindowExposed(a.get()));
+        const QDir folder(data_.path());
+        const QJsonObject entry{{"_id", QString(24, '7')},
+                                {"name", "Page"},
+                                {"stat", 1},
+                                {"text", "<p>text</p>"},
+                                {"items", QJsonArray{}}};
+        WExam quiz(1, entry, nullptr, nullptr, false, folder);
+        WText article(2, entry, nullptr, nullptr, folder);
+        QWidget* page = exam ? static_cast<QWidget*>(a->ExamPage()) : a->TextPage();
+        for (const QSize& size : {QSize(1000, 700), QSize(400, 250)}) {
+            a->resize(size);
+            if (exam)
+                a->ShowExam(&quiz);
+            else
+                a->ShowText(&article);
+            QVERIFY(page->isVisible() && a->Head()->isVisible());
+            WHead* head = a->Head();
+            for (BButton* button : {head->PinButton(), head->MinButton(), head->MaxButton(),
+                                    head->FullButton(), head->CloseButton()}) {
+                QVERIFY(button->isVisible());
+                QCOMPARE(a->childAt(button->mapTo(a.get(), button->rect().center())), button);
+            }
+            QVERIFY(!page->geometry().intersects(head->geometry()));
+            QCOMPARE(page->geometry().bottom(), a->rect().bottom());
+            QCOMPARE(page->width(), a->width());
+        }
     }
 
     // A picture arriving for the course while an item plays waits until the item closes.

@@ -1,5 +1,6 @@
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QJsonArray>
@@ -21,9 +22,12 @@
 #include "app/core/ErrorCode.h"
 #include "app/core/Settings.h"
 #include "app/core/Store.h"
+#include "app/core/WDialog.h"
 #include "common/RecordingPlatform.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"
+#include "library/MediaFiles.h"
+#include "library/WCourse.h"
 #include "media/MediaFile.h"
 #include "overlays/BButton.h"
 #include "overlays/SDownloads.h"
@@ -550,6 +554,80 @@ private slots:
         const QByteArray partial = ReadAll(Path(kLarge));
         QVERIFY(partial.size() > 0);
         QVERIFY(ServerFile(kLarge, 3).startsWith(partial));
+    }
+
+    // The learner deletes a file the worker is writing, alone (Delete File) or with the rest of
+    // its course (Delete Files): the manager lets go of it before the delete, so the rows go at
+    // once instead of finishing "done" into a deleted file, and a new download starts from 0.
+    void deletingAFileBeingWritten_data() {
+        QTest::addColumn<bool>("course");
+        QTest::newRow("the item's files") << false;
+        QTest::newRow("the course's files") << true;
+    }
+    void deletingAFileBeingWritten() {
+        QFETCH(bool, course);
+        QVERIFY(pub_->SetLimit(300000));
+        auto d = Manager();
+        Add(d.get(), kLarge);
+        Add(d.get(), kLarge, true);
+        Add(d.get(), kOther);
+        WDownload* other = d->Rows().last();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(Path(kLarge)).size() > 1000, kWait);
+        d->Drop(Lid(), Cid(kLarge), course ? QByteArray() : Mid(kLarge));
+        QVERIFY(d->Current()->entry.mid != Mid(kLarge) || !d->Worker()->Busy());
+        QVERIFY(MediaFiles::Remove({Path(kLarge), Path(kLarge, true)}).isEmpty());
+        QCOMPARE(d->Rows(), course ? QList<WDownload*>{} : QList<WDownload*>{other});
+        QCOMPARE(Entries(), course ? 0 : 1);
+
+        // Queued again, the file is fetched whole from its first byte.
+        QVERIFY(pub_->SetLimit(0));
+        Add(d.get(), kLarge);
+        QCOMPARE(d->Rows().size(), course ? 1 : 2);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Rows().size(), 0, kWait);
+        QVERIFY(ReadAll(Path(kLarge)) == ServerFile(kLarge, 3));
+        QVERIFY(!QFile::exists(Path(kLarge, true)));
+        for (const QJsonValue& e : Requests())
+            if (e.toObject().value("path").toString().contains(Item(kLarge).value("id").toString()))
+                QCOMPARE(Query(e).queryItemValue("bytes").toInt(), 0);
+    }
+
+    // A file that stays is named, never passed over, in the one dialog both ways of deleting
+    // use. As root a read-only folder stops nothing, but a folder in the file's place does.
+    void failedDeleteIsReported_data() {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("a folder in the file's place") << false;
+        QTest::newRow("a read-only folder") << true;
+    }
+    void failedDeleteIsReported() {
+        QFETCH(bool, readOnly);
+        if (readOnly && geteuid() == 0)
+            QSKIP("root deletes in a read-only folder");
+        if (readOnly) {
+            WriteFile(Path(kSmall), "partial");
+            QVERIFY(QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::ExeOwner));
+        } else {
+            QVERIFY(QDir().mkpath(Path(kSmall) + "/inside"));
+        }
+        const QJsonArray content{QJsonObject{{"_id", Item(kSmall).value("id")}}};
+        const QStringList kept = WCourse::RemoveFiles(folder_.path(), content, "{}");
+        const QStringList alone = MediaFiles::Remove({Path(kSmall), Path(kSmall, true)});
+        QVERIFY(
+            QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(kept, QStringList{Path(kSmall)});
+        QCOMPARE(alone, QStringList{Path(kSmall)});
+        QVERIFY(QFileInfo::exists(Path(kSmall)));
+
+        QWidget window;
+        MediaFiles::Report(&window, {});
+        QVERIFY(window.findChildren<WDialog*>().isEmpty());
+        MediaFiles::Report(&window, kept);
+        const QList<WDialog*> dialogs = window.findChildren<WDialog*>();
+        QCOMPARE(dialogs.size(), 1);
+        QVERIFY(dialogs[0]->isVisible());
+        auto* message = qobject_cast<QLabel*>(dialogs[0]->Content());
+        QVERIFY(message);
+        QVERIFY2(message->text().contains(QDir::toNativeSeparators(folder_.path())),
+                 qPrintable(message->text()));
     }
 
     // The running row shows its percentage, its rate and time left, and the list what is left.

@@ -321,6 +321,50 @@ private slots:
         QVERIFY(!exam->running && !other->running);
     }
 
+    // The start answer arrives after the learner left the page: it is dropped, the exam does
+    // not run (no countdown, nothing for the window to refuse), and the page shown again starts
+    // afresh.
+    void lateStartAnswer_data() {
+        QTest::addColumn<int>("left");
+        QTest::newRow("page hidden") << 0;
+        QTest::newRow("hidden, then shown again") << 1;
+        QTest::newRow("shown again while asking") << 2;
+        QTest::newRow("another exam shown") << 3;
+    }
+    void lateStartAnswer() {
+        QFETCH(int, left);
+        WExam* exam = Make(Questions(2), {{"online", 1}, {"time", 5}});
+        QList<std::function<void(int, int)>> answers;
+        page_->SetRequest(
+            [&](const QByteArray&, std::function<void(int, int)> d) { answers.append(std::move(d)); });
+        page_->Show(exam);
+        Click(page_->StartButton());
+        QCOMPARE(answers.size(), 1);
+        std::unique_ptr<WExam> other;
+        if (left <= 1)
+            page_->hide();
+        if (left == 1 || left == 2)
+            page_->Show(exam);
+        if (left == 3) {
+            other = std::make_unique<WExam>(2, ExamEntry(Questions(1), {}), nullptr, nullptr, false,
+                                            QDir(folder_.path()));
+            page_->Show(other.get());
+        }
+        answers[0](0, 0);
+        QVERIFY(!exam->running);
+        QVERIFY(!other || !other->running);
+        QVERIFY(!page_->Timer()->isVisibleTo(page_.get()));
+        QVERIFY(!page_->QuestionBox()->isVisibleTo(page_.get()));
+
+        page_->Show(exam);
+        QVERIFY(!page_->StartButton()->loading && !page_->StartButton()->Ring()->Running());
+        Click(page_->StartButton());
+        QCOMPARE(answers.size(), 2);
+        answers[1](0, 0);
+        QVERIFY(exam->running);
+        QVERIFY(Shown(page_->Timer()));
+    }
+
     // The countdown keeps to the clock: a machine that slept or a window that stalled for a
     // minute finds the time over at its next tick, not a minute later.
     void countdown() {
