@@ -52,7 +52,7 @@ void CourseSession::Open(const QByteArray& lid, const QByteArray& cid) {
         state_ = State::Closed;
         continue_.clear();
         view_->StoreError(error);
-        view_->OpeningEnded(0, 0);
+        view_->OpeningEnded(false, 0, 0);
         return;
     }
     lid_ = lid;
@@ -82,7 +82,7 @@ void CourseSession::Opened(const CourseSync::Result& r) {
     continue_.clear();
     if (!r.open) {
         state_ = State::Closed;
-        view_->OpeningEnded(code, detail);
+        view_->OpeningEnded(false, code, detail);
         return;
     }
     folder_ = r.folder;
@@ -105,7 +105,7 @@ void CourseSession::Opened(const CourseSync::Result& r) {
     }
     Progress::Keep(lid_, cid_, ids, passed);
     state_ = State::Open;
-    view_->OpeningEnded(0, 0);
+    view_->OpeningEnded(true, 0, 0);
     ShowProgress();
     if (code)
         view_->ShowError(code, detail, QString());

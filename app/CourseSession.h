@@ -36,8 +36,9 @@ public:
         virtual void ShowOpening() = 0;
         // The opened course's documents on screen; its items in course order.
         virtual QList<WContent*> ShowCourse(const CourseSync::Result& course) = 0;
-        // The opening is over: the course shown (code 0) or not opened with the reason.
-        virtual void OpeningEnded(int code, int detail) = 0;
+        // The opening is over: the course opened or not, and why it shows stored documents or
+        // did not open (code 0: nothing to say).
+        virtual void OpeningEnded(bool opened, int code, int detail) = 0;
         virtual void PictureArrived(const QString& name) = 0;
         // The library again, with an error unless code is 0.
         virtual void ShowLibrary(int code, int detail, const QString& text) = 0;

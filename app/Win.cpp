@@ -20,7 +20,7 @@
 #include "app/core/Log.h"
 #include "app/core/Server.h"
 #include "app/core/Settings.h"
-#include "app/core/Store.h"
+#include "app/core/StoreErrorDialog.h"
 #include "app/core/WDialog.h"
 #include "library/MediaFiles.h"
 #include "library/RowLook.h"
@@ -83,7 +83,8 @@ Win::Win(QWidget* parent) : QWidget(parent) {
     server_ = new Server(this);
     playback_ = new PlaybackControl(this);
     playback_->SetEngine(std::make_unique<DecoderEngine>(playback_));
-    session_ = new CourseSession(server_, playback_, this, this);
+    view_ = std::make_unique<SessionView>(this, main_, side_, chrome_, [this] { AllowGL(); });
+    session_ = new CourseSession(server_, playback_, view_.get(), this);
     show();
 
     setCursor(Qt::WaitCursor);
@@ -112,6 +113,7 @@ Win::Win(QWidget* parent) : QWidget(parent) {
 }
 
 Win::~Win() {
+    delete session_;
     Platform& platform = Platform::Get();
     platform.ReleasePlayPauseKey();
     platform.SetAwake(Platform::Awake::Nothing);
@@ -238,145 +240,8 @@ QNetworkAccessManager* Win::Network() const {
     return server_->Network();
 }
 
-// ---- What the session shows ----
-
-void Win::ShowOpening() {
-    setCursor(Qt::WaitCursor);
-    side_->setEnabled(false);
-    main_->Loading(0, QString());
-}
-
-QList<WContent*> Win::ShowCourse(const CourseSync::Result& r) {
-    const Settings& s = Settings::Get();
-    if (s.vgpu)
-        AllowGL();
-    main_->PrepareSurface(s.vgpu, s.vhwd, s.vquality);
-    // The picture on disk at once; the fetch shows it again once it is current.
-    main_->SetCourse(r.info.value("img").toString(), QDir(r.folder.filePath("data")));
-    side_->ShowCourse(r.folder, r.info, r.data, r.user);
-    SCourse* course = side_->Course();
-    if (!course)
-        return {};
-    course->Expand(restoreSegments_);
-    restoreSegments_.clear();
-    side_->Notes()->Load(session_->PackageId(), session_->CourseId(), session_->CourseName(),
-                         course->Items());
-    return course->Items();
-}
-
-void Win::OpeningEnded(int code, int detail) {
-    if (code)
-        main_->ShowError(code, detail, QString());
-    else if (!session_->CourseOpen())
-        ClearError();  // takes the loading ring away
-    setCursor(Qt::ArrowCursor);
-    side_->setEnabled(true);
-}
-
-void Win::PictureArrived(const QString& name) {
-    main_->PictureArrived(name);
-}
-
-void Win::ShowLibrary(int code, int detail, const QString& text) {
-    if (code)
-        main_->ShowError(code, detail, text);
-    else
-        main_->Stop();
-    chrome_->ShowSidebar();
-    side_->ShowCourses();
-}
-
-void Win::ShowItem(WContent* item) {
-    main_->Loading(0, QString());
-    if (item->kind == WContent::Text)
-        main_->ShowText(static_cast<WText*>(item));
-    else if (item->kind == WContent::Exam)
-        main_->ShowExam(static_cast<WExam*>(item));
-}
-
-void Win::ItemClosed(bool keepView) {
-    main_->HidePages();
-    if (!keepView)
-        main_->ShowPicture();
-    main_->CaptionsModel()->Clear();
-    if (STranscript* transcript = side_->Transcript())
-        transcript->SetDownloaded(0);
-}
-
-void Win::ShowNext(MNext::Mode mode, const QString& name) {
-    main_->ShowNext(mode, name);
-}
-
-void Win::ShowError(int code, int detail, const QString& text) {
-    main_->ShowError(code, detail, text);
-}
-
-void Win::ShowProgress(const QHash<QByteArray, Progress::Item>& items) {
-    if (SCourse* course = side_->Course())
-        course->ShowProgress(items);
-}
-
-void Win::NotesChanged() {
-    if (SNotes* notes = side_->Notes())
-        notes->Reload();
-}
-
-void Win::ShowNoteField(int second) {
-    main_->Chrome(true);
-    main_->Foot()->OpenNote(second);
-}
-
-void Win::CloseNoteField() {
-    WFoot* foot = main_->Foot();
-    if (!foot->NoteEdit()->isVisible())
-        return;
-    const QSignalBlocker blocker(foot->NoteEdit());  // emptying it is not the learner's edit
-    foot->CloseNote();
-    setFocus();  // the keys are the window's again
-}
-
-void Win::NoteRefused() {
-    (new WDialog(this))->AddButton(tr("Close"))->SetMessage(tr("Note Not Stored."), true);
-}
-
-void Win::ExamRunningNotice() {
-    (new WDialog(this))->AddButton(tr("Close"))->SetMessage(tr("Exam Active."), true);
-}
-
 bool Win::DbError(const QSqlError& error) {
-    const Store::Problem problem = Store::Classify(error);
-    if (problem == Store::Problem::None)
-        return false;
-    qCWarning(lcStore) << "store error:" << error.nativeErrorCode() << error.text();
-    auto* dialog = new WDialog(this);
-    dialog->AddButton(tr("Close"));
-    QString message;
-    switch (problem) {
-        case Store::Problem::Full:
-            message = tr("DB Full.");
-            break;
-        case Store::Problem::ReadOnly:
-            message = tr("DB Read Only %1.")
-                          .arg(Bidi::Isolate(QDir::toNativeSeparators(Store::FilePath()).toHtmlEscaped()));
-            break;
-        case Store::Problem::Busy:
-            message = tr("DB Busy.");
-            break;
-        default:
-            message = tr("DB %1 Error.").arg(Bidi::Isolate(int(error.type()))) + "</div><div>" +
-                      error.text().toHtmlEscaped();
-            break;
-    }
-    // Only a damaged store is helped by a reset, and a reset loses the library: it asks first.
-    if (problem == Store::Problem::Unreadable)
-        dialog->AddButton(tr("Reset APP"), [this] {
-            (new WDialog(this))
-                ->AddButton(tr("Cancel"))
-                ->AddButton(tr("Reset APP"), [] { Store::Reset(); })
-                ->SetMessage(tr("Reset Confirm."), true);
-        });
-    dialog->SetMessage(message, true);
-    return true;
+    return StoreErrorDialog::Open(this, error);
 }
 
 void Win::ClearError() {
@@ -640,7 +505,9 @@ void Win::RestoreState() {
     const QStringList course = s.wcourse.split('/');
     if (course.size() != 2)
         return;
-    for (const QString& index : s.wsegs.split(',', Qt::SkipEmptyParts)) restoreSegments_ << index.toInt();
+    QList<int> segments;
+    for (const QString& index : s.wsegs.split(',', Qt::SkipEmptyParts)) segments << index.toInt();
+    view_->RestoreSegments(segments);
     const QByteArray lid = QByteArray::fromHex(course[0].toLatin1());
     const QByteArray cid = QByteArray::fromHex(course[1].toLatin1());
     // Opened as the learner would, once the window is up and the decoder's side is in place.

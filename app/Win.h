@@ -8,6 +8,7 @@
 #include "app/CourseSession.h"
 #include "app/Engine.h"
 #include "app/PlaybackControl.h"
+#include "app/SessionView.h"
 #include "app/WindowChrome.h"
 #include "library/Host.h"
 #include "overlays/KeyMap.h"
@@ -21,7 +22,7 @@ class WSide;
 // The program's only top-level window: the player area beside (or above) the sidebar. It
 // composes the learner's session, playback and the window's own chrome, shows what the session
 // tells it, and turns keys and gestures into their actions.
-class Win : public QWidget, public Host, private CourseSession::View {
+class Win : public QWidget, public Host {
     Q_OBJECT
 public:
     explicit Win(QWidget* parent = nullptr);
@@ -77,24 +78,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // CourseSession::View
-    void ShowOpening() override;
-    QList<WContent*> ShowCourse(const CourseSync::Result& course) override;
-    void OpeningEnded(int code, int detail) override;
-    void PictureArrived(const QString& name) override;
-    void ShowLibrary(int code, int detail, const QString& text) override;
-    void ShowItem(WContent* item) override;
-    void ItemClosed(bool keepView) override;
-    void ShowNext(MNext::Mode mode, const QString& name) override;
-    void ShowError(int code, int detail, const QString& text) override;
-    void ShowProgress(const QHash<QByteArray, Progress::Item>& items) override;
-    void NotesChanged() override;
-    void ShowNoteField(int second) override;
-    void CloseNoteField() override;
-    void NoteRefused() override;
-    bool StoreError(const QSqlError& error) override { return DbError(error); }
-    void ExamRunningNotice() override;
-
     // The window starts without OpenGL unless the GPU surface is asked for (Mesa alone costs
     // tens of MiB); choosing it later makes the window anew with a surface that can hold GL.
     void AllowGL();
@@ -117,6 +100,6 @@ private:
     WMain* main_ = nullptr;
     WSide* side_ = nullptr;
     QGridLayout* grid_ = nullptr;
-    QList<int> restoreSegments_;  // unfolded again once the course restored at start has opened
+    std::unique_ptr<SessionView> view_;  // the session, which asks it, goes first
     int timer_ = 0;
 };

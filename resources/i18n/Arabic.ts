@@ -19,14 +19,6 @@
 <context>
     <name>Win</name>
     <message>
-        <source>Reset APP</source>
-        <translation>إعادة تعيين البرنامج</translation>
-    </message>
-    <message>
-        <source>DB %1 Error.</source>
-        <translation>حدث الخطأ %1 أثناء الوصول إلى قاعدة البيانات. قد تؤدي إعادة تعيين البرنامج إلى حل المشكلة.</translation>
-    </message>
-    <message>
         <source>Understand</source>
         <translation>فهمت</translation>
     </message>
@@ -34,17 +26,16 @@
         <source>Rate Computation.</source>
         <translation>تؤدي زيادة سرعة التشغيل إلى زيادة حمل المعالجة بالنسبة نفسها، وقد تسبب انقطاعًا في التشغيل على الأجهزة ذات المعالجات الضعيفة.</translation>
     </message>
+</context>
+<context>
+    <name>StoreErrorDialog</name>
     <message>
-        <source>Close</source>
-        <translation>إغلاق</translation>
+        <source>Reset APP</source>
+        <translation>إعادة تعيين البرنامج</translation>
     </message>
     <message>
-        <source>Exam Active.</source>
-        <translation>لم ينتهِ الاختبار بعد.</translation>
-    </message>
-    <message>
-        <source>Note Not Stored.</source>
-        <translation>تعذّر حفظ الملاحظة. ما كتبته باقٍ في الحقل: حاول مرة أخرى بالضغط على Enter.</translation>
+        <source>DB %1 Error.</source>
+        <translation>حدث الخطأ %1 أثناء الوصول إلى قاعدة البيانات. قد تؤدي إعادة تعيين البرنامج إلى حل المشكلة.</translation>
     </message>
     <message>
         <source>DB Full.</source>
@@ -65,6 +56,25 @@
     <message>
         <source>Cancel</source>
         <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
+    </message>
+</context>
+<context>
+    <name>SessionView</name>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
+    </message>
+    <message>
+        <source>Exam Active.</source>
+        <translation>لم ينتهِ الاختبار بعد.</translation>
+    </message>
+    <message>
+        <source>Note Not Stored.</source>
+        <translation>تعذّر حفظ الملاحظة. ما كتبته باقٍ في الحقل: حاول مرة أخرى بالضغط على Enter.</translation>
     </message>
 </context>
 <context>

@@ -23,14 +23,6 @@
 <context>
     <name>Win</name>
     <message>
-        <source>Reset APP</source>
-        <translation>Reset the Program</translation>
-    </message>
-    <message>
-        <source>DB %1 Error.</source>
-        <translation>Error %1 occurred while accessing the database. Resetting the program may solve the problem.</translation>
-    </message>
-    <message>
         <source>Understand</source>
         <translation>Understand</translation>
     </message>
@@ -38,17 +30,16 @@
         <source>Rate Computation.</source>
         <translation>Increasing the playback speed proportionally increases the processing load and in devices with a weak processor, it can cause an interruption in the playback.</translation>
     </message>
+</context>
+<context>
+    <name>StoreErrorDialog</name>
     <message>
-        <source>Close</source>
-        <translation>Close</translation>
+        <source>Reset APP</source>
+        <translation>Reset the Program</translation>
     </message>
     <message>
-        <source>Exam Active.</source>
-        <translation>The exam is not over.</translation>
-    </message>
-    <message>
-        <source>Note Not Stored.</source>
-        <translation>The note could not be stored. What you typed stays in the field: press Enter to try again.</translation>
+        <source>DB %1 Error.</source>
+        <translation>Error %1 occurred while accessing the database. Resetting the program may solve the problem.</translation>
     </message>
     <message>
         <source>DB Full.</source>
@@ -69,6 +60,25 @@
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>SessionView</name>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Exam Active.</source>
+        <translation>The exam is not over.</translation>
+    </message>
+    <message>
+        <source>Note Not Stored.</source>
+        <translation>The note could not be stored. What you typed stays in the field: press Enter to try again.</translation>
     </message>
 </context>
 <context>

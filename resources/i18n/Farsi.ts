@@ -23,14 +23,6 @@
 <context>
     <name>Win</name>
     <message>
-        <source>Reset APP</source>
-        <translation>بازنشانی برنامه</translation>
-    </message>
-    <message>
-        <source>DB %1 Error.</source>
-        <translation>هنگام دسترسی به پایگاه داده خطای %1 رخ داد. بازنشانی برنامه ممکن است مشکل را برطرف کند.</translation>
-    </message>
-    <message>
         <source>Understand</source>
         <translation>متوجه شدم</translation>
     </message>
@@ -38,17 +30,16 @@
         <source>Rate Computation.</source>
         <translation>افزایش سرعت پخش، بار پردازشی را به همان نسبت افزایش می‌دهد و در دستگاه‌هایی با پردازنده ضعیف ممکن است باعث وقفه در پخش شود.</translation>
     </message>
+</context>
+<context>
+    <name>StoreErrorDialog</name>
     <message>
-        <source>Close</source>
-        <translation>بستن</translation>
+        <source>Reset APP</source>
+        <translation>بازنشانی برنامه</translation>
     </message>
     <message>
-        <source>Exam Active.</source>
-        <translation>آزمون هنوز تمام نشده است.</translation>
-    </message>
-    <message>
-        <source>Note Not Stored.</source>
-        <translation>یادداشت ذخیره نشد. آنچه نوشتید در کادر می‌ماند: برای تلاش دوباره Enter را بزنید.</translation>
+        <source>DB %1 Error.</source>
+        <translation>هنگام دسترسی به پایگاه داده خطای %1 رخ داد. بازنشانی برنامه ممکن است مشکل را برطرف کند.</translation>
     </message>
     <message>
         <source>DB Full.</source>
@@ -69,6 +60,25 @@
     <message>
         <source>Cancel</source>
         <translation>انصراف</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>بستن</translation>
+    </message>
+</context>
+<context>
+    <name>SessionView</name>
+    <message>
+        <source>Close</source>
+        <translation>بستن</translation>
+    </message>
+    <message>
+        <source>Exam Active.</source>
+        <translation>آزمون هنوز تمام نشده است.</translation>
+    </message>
+    <message>
+        <source>Note Not Stored.</source>
+        <translation>یادداشت ذخیره نشد. آنچه نوشتید در کادر می‌ماند: برای تلاش دوباره Enter را بزنید.</translation>
     </message>
 </context>
 <context>

@@ -23,14 +23,6 @@
 <context>
     <name>Win</name>
     <message>
-        <source>Reset APP</source>
-        <translation>ڕێکخستنەوەی بەرنامە</translation>
-    </message>
-    <message>
-        <source>DB %1 Error.</source>
-        <translation>لە کاتی دەستگەیشتن بە بنکەدراوە هەڵەی %1 ڕوویدا. ڕێکخستنەوەی بەرنامەکە لەوانەیە کێشەکە چارەسەر بکات.</translation>
-    </message>
-    <message>
         <source>Understand</source>
         <translation>تێگەیشتم</translation>
     </message>
@@ -38,17 +30,16 @@
         <source>Rate Computation.</source>
         <translation>زیادکردنی خێرایی لێدان بە هەمان ڕێژە باری پرۆسێسکردن زیاد دەکات و لە ئامێرە پرۆسێسەر لاوازەکاندا دەکرێت ببێتە هۆی پچڕان لە لێدانەکەدا.</translation>
     </message>
+</context>
+<context>
+    <name>StoreErrorDialog</name>
     <message>
-        <source>Close</source>
-        <translation>داخستن</translation>
+        <source>Reset APP</source>
+        <translation>ڕێکخستنەوەی بەرنامە</translation>
     </message>
     <message>
-        <source>Exam Active.</source>
-        <translation>تاقیکردنەوەکە هێشتا تەواو نەبووە.</translation>
-    </message>
-    <message>
-        <source>Note Not Stored.</source>
-        <translation>تێبینییەکە پاشەکەوت نەکرا. ئەوەی نووسیت لە خانەکەدا دەمێنێتەوە: بۆ هەوڵدانەوە Enter دابگرە.</translation>
+        <source>DB %1 Error.</source>
+        <translation>لە کاتی دەستگەیشتن بە بنکەدراوە هەڵەی %1 ڕوویدا. ڕێکخستنەوەی بەرنامەکە لەوانەیە کێشەکە چارەسەر بکات.</translation>
     </message>
     <message>
         <source>DB Full.</source>
@@ -69,6 +60,25 @@
     <message>
         <source>Cancel</source>
         <translation>هەڵوەشاندنەوە</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>داخستن</translation>
+    </message>
+</context>
+<context>
+    <name>SessionView</name>
+    <message>
+        <source>Close</source>
+        <translation>داخستن</translation>
+    </message>
+    <message>
+        <source>Exam Active.</source>
+        <translation>تاقیکردنەوەکە هێشتا تەواو نەبووە.</translation>
+    </message>
+    <message>
+        <source>Note Not Stored.</source>
+        <translation>تێبینییەکە پاشەکەوت نەکرا. ئەوەی نووسیت لە خانەکەدا دەمێنێتەوە: بۆ هەوڵدانەوە Enter دابگرە.</translation>
     </message>
 </context>
 <context>

@@ -32,7 +32,9 @@ struct FakeView : CourseSession::View {
         course.Build(r.folder, r.info, r.data, r.user);
         return course.Items();
     }
-    void OpeningEnded(int code, int) override { calls << QString("opened %1").arg(code); }
+    void OpeningEnded(bool opened, int code, int) override {
+        calls << QString("opened %1 %2").arg(opened).arg(code);
+    }
     void PictureArrived(const QString&) override {}
     void ShowLibrary(int code, int, const QString&) override { calls << QString("library %1").arg(code); }
     void ShowItem(WContent* item) override { calls << "show " + item->name; }

@@ -508,7 +508,7 @@ QWidget* TwoButtonDialog() {
     auto* d = new WDialog;
     d->AddButton(QCoreApplication::translate("WCourse", "Cancel"))
         ->AddButton(QCoreApplication::translate("WCourse", "Delete"))
-        ->SetMessage(QCoreApplication::translate("Win", "DB %1 Error.").arg(2), false);
+        ->SetMessage(QCoreApplication::translate("StoreErrorDialog", "DB %1 Error.").arg(2), false);
     return d;
 }
 

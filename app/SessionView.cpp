@@ -1,0 +1,125 @@
+#include "SessionView.h"
+
+#include "app/WindowChrome.h"
+#include "app/core/Settings.h"
+#include "app/core/StoreErrorDialog.h"
+#include "app/core/WDialog.h"
+#include "library/SCourse.h"
+#include "library/SNotes.h"
+#include "library/STranscript.h"
+#include "library/WSide.h"
+#include "library/WText.h"
+#include "media/Captions.h"
+#include "media/WFoot.h"
+#include "media/WMain.h"
+#include "overlays/WNoteEdit.h"
+
+SessionView::SessionView(QWidget* window, WMain* main, WSide* side, WindowChrome* chrome,
+                         std::function<void()> allowGL)
+    : window_(window), main_(main), side_(side), chrome_(chrome), allowGL_(std::move(allowGL)) {}
+
+void SessionView::ShowOpening() {
+    window_->setCursor(Qt::WaitCursor);
+    side_->setEnabled(false);
+    main_->Loading(0, QString());
+}
+
+QList<WContent*> SessionView::ShowCourse(const CourseSync::Result& r) {
+    const Settings& s = Settings::Get();
+    if (s.vgpu)
+        allowGL_();
+    main_->PrepareSurface(s.vgpu, s.vhwd, s.vquality);
+    // The picture on disk at once; the fetch shows it again once it is current.
+    main_->SetCourse(r.info.value("img").toString(), QDir(r.folder.filePath("data")));
+    side_->ShowCourse(r.folder, r.info, r.data, r.user);
+    SCourse* course = side_->Course();
+    if (!course)
+        return {};
+    course->Expand(restoreSegments_);
+    restoreSegments_.clear();
+    side_->Notes()->Load(r.lid, r.cid, r.info.value("name").toString(), course->Items());
+    return course->Items();
+}
+
+void SessionView::OpeningEnded(bool opened, int code, int detail) {
+    if (code)
+        main_->ShowError(code, detail, QString());
+    else if (!opened)
+        main_->ShowError(0, 0, QString());  // takes the loading ring away
+    window_->setCursor(Qt::ArrowCursor);
+    side_->setEnabled(true);
+}
+
+void SessionView::PictureArrived(const QString& name) {
+    main_->PictureArrived(name);
+}
+
+void SessionView::ShowLibrary(int code, int detail, const QString& text) {
+    if (code)
+        main_->ShowError(code, detail, text);
+    else
+        main_->Stop();
+    chrome_->ShowSidebar();
+    side_->ShowCourses();
+}
+
+void SessionView::ShowItem(WContent* item) {
+    main_->Loading(0, QString());
+    if (item->kind == WContent::Text)
+        main_->ShowText(static_cast<WText*>(item));
+    else if (item->kind == WContent::Exam)
+        main_->ShowExam(static_cast<WExam*>(item));
+}
+
+void SessionView::ItemClosed(bool keepView) {
+    main_->HidePages();
+    if (!keepView)
+        main_->ShowPicture();
+    main_->CaptionsModel()->Clear();
+    if (STranscript* transcript = side_->Transcript())
+        transcript->SetDownloaded(0);
+}
+
+void SessionView::ShowNext(MNext::Mode mode, const QString& name) {
+    main_->ShowNext(mode, name);
+}
+
+void SessionView::ShowError(int code, int detail, const QString& text) {
+    main_->ShowError(code, detail, text);
+}
+
+void SessionView::ShowProgress(const QHash<QByteArray, Progress::Item>& items) {
+    if (SCourse* course = side_->Course())
+        course->ShowProgress(items);
+}
+
+void SessionView::NotesChanged() {
+    if (SNotes* notes = side_->Notes())
+        notes->Reload();
+}
+
+void SessionView::ShowNoteField(int second) {
+    main_->Chrome(true);
+    main_->Foot()->OpenNote(second);
+}
+
+void SessionView::CloseNoteField() {
+    WFoot* foot = main_->Foot();
+    if (!foot->NoteEdit()->isVisible())
+        return;
+    const QSignalBlocker blocker(foot->NoteEdit());  // emptying it is not the learner's edit
+    foot->CloseNote();
+    window_->setFocus();  // the keys are the window's again
+}
+
+void SessionView::NoteRefused() {
+    (new WDialog(window_))->AddButton(tr("Close"))->SetMessage(tr("Note Not Stored."), true);
+}
+
+bool SessionView::StoreError(const QSqlError& error) {
+    return StoreErrorDialog::Open(window_, error);
+}
+
+void SessionView::ExamRunningNotice() {
+    (new WDialog(window_))->AddButton(tr("Close"))->SetMessage(tr("Exam Active."), true);
+}
