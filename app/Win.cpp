@@ -1,23 +1,15 @@
 #include "Win.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGridLayout>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSizeGrip>
 #include <QSqlError>
-#include <QTextEdit>
 #include <QTimer>
 
 #include "app/DecoderEngine.h"
-#include "app/core/Bidi.h"
 #include "app/core/ErrorCode.h"
-#include "app/core/Log.h"
 #include "app/core/Server.h"
 #include "app/core/Settings.h"
 #include "app/core/StoreErrorDialog.h"
@@ -25,13 +17,11 @@
 #include "library/MediaFiles.h"
 #include "library/RowLook.h"
 #include "library/SCourse.h"
-#include "library/SNotes.h"
 #include "library/STranscript.h"
 #include "library/WAddCourse.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
 #include "library/WSide.h"
-#include "library/WText.h"
 #include "media/Captions.h"
 #include "media/WFoot.h"
 #include "media/WGain.h"
@@ -44,19 +34,7 @@
 #include "overlays/MExam.h"
 #include "overlays/MText.h"
 #include "overlays/SDownloads.h"
-#include "overlays/WKeys.h"
 #include "overlays/WNoteEdit.h"
-
-namespace {
-// A field the learner types in keeps every key: none of them is the window's then.
-bool Typing(QWidget* focus) {
-    if (auto* edit = qobject_cast<QTextEdit*>(focus))
-        return !edit->isReadOnly();
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(focus))
-        return !edit->isReadOnly();
-    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus);
-}
-}  // namespace
 
 Win::Win(QWidget* parent) : QWidget(parent) {
     hide();
@@ -91,11 +69,11 @@ Win::Win(QWidget* parent) : QWidget(parent) {
     QApplication::processEvents();
     RowLook::FillIcons();
     side_->Build();
+    input_ = new WindowInput(this, main_, side_, playback_, session_, chrome_);
     WireControls();
     WirePlayback();
     WireSession();
     RestoreSettings();
-    main_->installEventFilter(this);
     // Reports made before a crash or while offline go out first, then the version check.
     server_->Replay();
     CheckVersion();
@@ -121,10 +99,11 @@ Win::~Win() {
 
 void Win::WireControls() {
     WFoot* foot = main_->Foot();
-    connect(foot->PlayButton(), &QPushButton::clicked, this, [this] { Do(KeyMap::Action::PlayPause); });
+    connect(foot->PlayButton(), &QPushButton::clicked, this,
+            [this] { input_->Do(KeyMap::Action::PlayPause); });
     connect(foot->SideButton(), &QPushButton::clicked, chrome_, &WindowChrome::ToggleSidebar);
     connect(main_->SideButton(), &QPushButton::clicked, chrome_, &WindowChrome::ToggleSidebar);
-    connect(foot->NoteButton(), &QPushButton::clicked, this, [this] { Do(KeyMap::Action::Note); });
+    connect(foot->NoteButton(), &QPushButton::clicked, this, [this] { input_->Do(KeyMap::Action::Note); });
     connect(foot->NoteEdit(), &WNoteEdit::Saved, session_, &CourseSession::SaveNote);
     connect(foot->NoteEdit(), &WNoteEdit::Cancelled, session_, &CourseSession::CancelNote);
     connect(foot->NoteEdit(), &QLineEdit::textChanged, session_, &CourseSession::SetNoteText);
@@ -322,128 +301,7 @@ void Win::DeleteFiles(WMedia* media) {
     MediaFiles::Report(this, MediaFiles::Remove({media->FilePath(false), media->FilePath(true)}));
 }
 
-// ---- Keys, gestures and window events ----
-
-void Win::Do(KeyMap::Action action) {
-    using A = KeyMap::Action;
-    switch (action) {
-        case A::PlayPause:
-            main_->Chrome(true);
-            playback_->Play(Engine::PlayRequest::Toggle);
-            break;
-        case A::Back:
-            playback_->SeekBy(-KeyMap::kSeekStep);
-            break;
-        case A::Ahead:
-            playback_->SeekBy(KeyMap::kSeekStep);
-            break;
-        case A::GainUp:
-            playback_->StepGain(1);
-            break;
-        case A::GainDown:
-            playback_->StepGain(-1);
-            break;
-        case A::Slower:
-            playback_->StepRate(-1);
-            break;
-        case A::Faster:
-            playback_->StepRate(1);
-            break;
-        case A::FullScreen:
-            chrome_->ToggleFullScreen();
-            break;
-        case A::Captions:
-            if (!main_->CaptionsModel()->Tracks().isEmpty())
-                main_->CaptionsModel()->Toggle();
-            break;
-        case A::Note:
-            main_->Chrome(true);
-            session_->AddNote();
-            break;
-        case A::Pin:
-            chrome_->Pin();
-            break;
-        case A::Keys:
-            WKeys::Open(this);
-            break;
-        case A::Escape:
-        case A::MoveWindow:
-        case A::None:
-            break;
-    }
-}
-
-void Win::keyPressEvent(QKeyEvent* event) {
-    if (Typing(focusWidget())) {
-        event->ignore();
-        return;
-    }
-    main_->Chrome(true);
-    // While the next-lesson card shows, Enter and Escape are its own.
-    if (main_->NextCard()->isVisible() && main_->NextCard()->Key(event->key())) {
-        event->accept();
-        return;
-    }
-    const KeyMap::Action action = KeyMap::ForKey(event->key());
-    if (action == KeyMap::Action::Escape) {
-        if (isFullScreen())
-            showNormal();
-        else if (main_->ErrorOverlay()->isVisible())
-            ClearError();
-        else if (!side_->Back())
-            return event->ignore();
-    } else if (action == KeyMap::Action::None) {
-        return event->ignore();
-    }
-    Do(action);
-    event->accept();
-}
-
-void Win::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::BackButton)
-        Do(KeyMap::ForGesture(KeyMap::Gesture::BackButton));
-    else if (event->button() == Qt::ForwardButton)
-        Do(KeyMap::ForGesture(KeyMap::Gesture::ForwardButton));
-    else
-        event->ignore();
-}
-
-bool Win::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != main_)
-        return QWidget::eventFilter(watched, event);
-    using G = KeyMap::Gesture;
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            chrome_->Press(static_cast<QMouseEvent*>(event));
-            return true;
-        case QEvent::MouseButtonRelease:
-            chrome_->Release();
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
-                Do(KeyMap::ForGesture(G::MiddleClick));
-            return true;
-        case QEvent::MouseButtonDblClick:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-                Do(KeyMap::ForGesture(G::DoubleClick));
-            return true;
-        case QEvent::MouseMove:
-            chrome_->Move(static_cast<QMouseEvent*>(event));
-            return true;
-        case QEvent::Wheel:
-            playback_->StepGain(static_cast<QWheelEvent*>(event)->angleDelta().y() > 0 ? 1 : -1);
-            return true;
-        case QEvent::HoverMove:
-            main_->Chrome(true);
-            return true;
-        case QEvent::Resize: {
-            const QSize size = static_cast<QResizeEvent*>(event)->size();
-            const qreal ratio = devicePixelRatioF();
-            playback_->CurrentEngine().SetSize(qRound(size.width() * ratio), qRound(size.height() * ratio));
-            return false;
-        }
-        default:
-            return false;
-    }
-}
+// ---- Window events ----
 
 void Win::timerEvent(QTimerEvent* event) {
     if (event->timerId() != timer_)

@@ -10,8 +10,8 @@
 #include "app/PlaybackControl.h"
 #include "app/SessionView.h"
 #include "app/WindowChrome.h"
+#include "app/WindowInput.h"
 #include "library/Host.h"
-#include "overlays/KeyMap.h"
 
 class QGridLayout;
 class QNetworkAccessManager;
@@ -52,8 +52,7 @@ public:
 
     // Replaces the decoder's side (the decoder installs itself; tests install a stand-in).
     void SetEngine(std::unique_ptr<Engine> engine) { playback_->SetEngine(std::move(engine)); }
-    // Acts as a key or gesture of the key map does.
-    void Do(KeyMap::Action action);
+    WindowInput* Input() const { return input_; }
 
     CourseSession* Session() const { return session_; }
     PlaybackControl* Playback() const { return playback_; }
@@ -69,9 +68,6 @@ signals:
     void DownloadsDropped(const QByteArray& lid, const QByteArray& cid, const QByteArray& item);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -97,6 +93,7 @@ private:
     PlaybackControl* playback_ = nullptr;
     CourseSession* session_ = nullptr;
     WindowChrome* chrome_ = nullptr;
+    WindowInput* input_ = nullptr;
     WMain* main_ = nullptr;
     WSide* side_ = nullptr;
     QGridLayout* grid_ = nullptr;
