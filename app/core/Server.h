@@ -109,6 +109,8 @@ public:
     void Send(qint64 id, const QByteArray& body);
     // Queues every stored report that is not queued yet.
     void Replay();
+    // Reports queued or on their way to the publisher.
+    int Sending() const { return queued_.size(); }
     // A status with which the publisher refuses a report for good: a client error other than
     // a time-out (408) or a request to slow down (429). Sending it again can only repeat it.
     static bool RefusedForGood(int httpStatus);

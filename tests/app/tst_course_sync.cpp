@@ -14,6 +14,7 @@
 #include "app/core/Settings.h"
 #include "app/core/Store.h"
 #include "app/core/WDialog.h"
+#include "common/FakeEngine.h"
 #include "common/RecordingPlatform.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"
@@ -397,10 +398,12 @@ private slots:
         auto* media = qobject_cast<WMedia*>(win_->Side()->Course()->Items().first());
         QVERIFY(media);
         const QString mid = CourseJson::Hex(media->id);
-        win_->OpenItem(media);
-        win_->Playback()->OnPlaying(0, false);
-        for (int s = 1; s <= 40; ++s) win_->Playback()->OnPlaying(s, false);
+        // The positions come from the test alone: a real run's own first report, let in by any
+        // event loop (the stand-in's log is read through one), would rightly start the stretch anew.
+        win_->SetEngine(std::make_unique<FakeEngine>());
         const int since = LastSeq();
+        win_->OpenItem(media);
+        for (int s = 0; s <= 40; ++s) win_->Playback()->OnPlaying(s, false);
         win_->close();
         // The close ends the event loop; a test goes on, so let the application run again.
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
@@ -409,6 +412,7 @@ private slots:
         QSqlQuery rows("SELECT count(*) FROM uploads");
         QVERIFY(rows.next());
         QCOMPARE(rows.value(0).toInt(), 1);
+        QCOMPARE(win_->Client()->Sending(), 0);
 
         NewWin();  // the next start sends it, once: it was not sent before
         QSignalSpy delivered(win_->Client(), &Server::Delivered);
