@@ -170,6 +170,13 @@ bool CourseSession::ExamRunning() {
     return true;
 }
 
+void CourseSession::Notice(int code) {
+    if (exam_ && exam_->running)
+        notice_ = code;
+    else if (code)
+        view_->ShowNotice(code);
+}
+
 void CourseSession::AddDownload(WMedia* media, bool low) {
     if (media)
         emit DownloadAdded(lid_, cid_, media->id, low, media->Size(low), media->name);
@@ -246,6 +253,10 @@ void CourseSession::CloseItem(bool keepView, bool deferReport) {
     if (CourseOpen())
         state_ = State::Open;
     view_->ItemClosed(keepView);
+    if (notice_) {
+        view_->ShowNotice(notice_);
+        notice_ = 0;
+    }
 }
 
 void CourseSession::StorePosition() {

@@ -57,6 +57,9 @@ public:
         // Opens the store error dialog unless there is no error; true when it did.
         virtual bool StoreError(const QSqlError& error) = 0;
         virtual void ExamRunningNotice() = 0;
+        // A notice of the publisher's about this program (a newer version, or this one no
+        // longer served).
+        virtual void ShowNotice(int code) = 0;
 
     protected:
         ~View() = default;
@@ -108,6 +111,9 @@ public:
 
     // True, after telling the learner, while an exam is under way.
     bool ExamRunning();
+    // The publisher's notice about this program; one that comes while an exam runs waits until
+    // the exam's page closes, so the exam keeps its page.
+    void Notice(int code);
     void AddDownload(WMedia* media, bool low);
 
     State CurrentState() const { return state_; }
@@ -159,6 +165,7 @@ private:
     QDir folder_;
     QJsonObject user_;
     QByteArray continue_;  // the item Continue opens once its course has opened
+    int notice_ = 0;       // a notice held back while an exam runs
     QList<WContent*> items_;
 
     // Rows of the course tree, which is replaced on every opening: guarded, never dangling.

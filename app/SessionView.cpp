@@ -1,6 +1,7 @@
 #include "SessionView.h"
 
 #include "app/WindowChrome.h"
+#include "app/core/ErrorCode.h"
 #include "app/core/Settings.h"
 #include "app/core/StoreErrorDialog.h"
 #include "app/core/WDialog.h"
@@ -122,4 +123,10 @@ bool SessionView::StoreError(const QSqlError& error) {
 
 void SessionView::ExamRunningNotice() {
     (new WDialog(window_))->AddButton(tr("Close"))->SetMessage(tr("Exam Active."), true);
+}
+
+void SessionView::ShowNotice(int code) {
+    main_->ShowError(code, 0, QString());
+    if (code == ErrorCode::VersionUnsupported)
+        chrome_->HideSidebar();
 }

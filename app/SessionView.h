@@ -38,6 +38,7 @@ public:
     void NoteRefused() override;
     bool StoreError(const QSqlError& error) override;
     void ExamRunningNotice() override;
+    void ShowNotice(int code) override;
 
 private:
     QWidget* const window_;

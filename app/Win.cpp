@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include "app/DecoderEngine.h"
-#include "app/core/ErrorCode.h"
 #include "app/core/Server.h"
 #include "app/core/Settings.h"
 #include "app/core/StoreErrorDialog.h"
@@ -203,16 +202,7 @@ void Win::RestoreSettings() {
 }
 
 void Win::CheckVersion() {
-    server_->CheckVersion([this](int code) {
-        if (!code)
-            return;
-        // An exam under way keeps its page: the notice waits for the next start.
-        if (session_->CurrentExam() && session_->CurrentExam()->running)
-            return;
-        main_->ShowError(code, 0, QString());
-        if (code == ErrorCode::VersionUnsupported)
-            chrome_->HideSidebar();
-    });
+    server_->CheckVersion([this](int code) { session_->Notice(code); });
 }
 
 QNetworkAccessManager* Win::Network() const {

@@ -53,6 +53,7 @@ struct FakeView : CourseSession::View {
     void NoteRefused() override { calls << "note refused"; }
     bool StoreError(const QSqlError& error) override { return error.type() != QSqlError::NoError; }
     void ExamRunningNotice() override { calls << "exam running"; }
+    void ShowNotice(int code) override { calls << QString("notice %1").arg(code); }
 };
 
 int StoredPosition(int item) {
@@ -88,14 +89,15 @@ class TestSession : public QObject {
 
     // seg A [vid1 600 s, vid2 600 s, txt3], the first lesson stored at 8:16.
     void OpenCourse() {
-        AddCourse(kLid, kCid, {{"name", "Course"}},
-                  {QJsonObject{{"type", "seg"}, {"name", "A"}, {"stat", 1}},
-                   Entry("vid", 1, {{"time", 600000}}), Entry("vid", 2, {{"time", 600000}}), Entry("txt", 3)},
-                  docs_.path() + "/course/", 5, "0123456789abcdef0123456789abcdef");
+        AddCourse(
+            kLid, kCid, {{"name", "Course"}},
+            {QJsonObject{{"type", "seg"}, {"name", "A"}, {"stat", 1}}, Entry("vid", 1, {{"time", 600000}}),
+             Entry("vid", 2, {{"time", 600000}}), Entry("txt", 3), Entry("exm", 4)},
+            docs_.path() + "/course/", 5, "0123456789abcdef0123456789abcdef");
         Progress::SavePosition(QByteArray::fromHex(Hex(1).toLatin1()), 496);
         session_->Open(kLidBytes, kCidBytes);
         QTRY_VERIFY_WITH_TIMEOUT(session_->CourseOpen(), 10000);
-        QCOMPARE(view_->course.Items().size(), 3);
+        QCOMPARE(view_->course.Items().size(), 4);
     }
 
     // One step of a sequence: open N, pos S, jump S, note TEXT, pause, end, error, close,
@@ -290,6 +292,24 @@ private slots:
         playback_->FocusChanged(false);
         playback_->FocusChanged(true);
         QVERIFY(!playback_->Playing());
+    }
+
+    // The publisher's notice about this program never covers an exam under way: it waits
+    // until the exam's page closes.
+    void noticeWaitsForTheExam() {
+        session_->Notice(ErrorCode::NewVersion);
+        QCOMPARE(view_->calls.last(), QString("notice %1").arg(ErrorCode::NewVersion));
+        Step("open 4");
+        static_cast<WExam*>(Item(4))->running = true;
+        view_->calls.clear();
+        session_->Notice(ErrorCode::VersionUnsupported);
+        QVERIFY(view_->calls.isEmpty());
+        static_cast<WExam*>(Item(4))->running = false;  // the attempt ended; its result shows
+        QVERIFY(view_->calls.isEmpty());
+        Step("close");
+        QCOMPARE(view_->calls.last(), QString("notice %1").arg(ErrorCode::VersionUnsupported));
+        session_->Notice(0);  // nothing to say
+        QCOMPARE(view_->calls.last(), QString("notice %1").arg(ErrorCode::VersionUnsupported));
     }
 
     // Only one course at a time, and no opening or closing while an exam runs.
