@@ -5,73 +5,73 @@
 #include "media/Decoder.h"
 #include "media/FrameSlot.h"
 
-DecoderEngine::DecoderEngine(PlaybackControl* win) : decoder_(std::make_unique<Decoder>()) {
+DecoderEngine::DecoderEngine(PlaybackControl* playback) : decoder_(std::make_unique<Decoder>()) {
     // Emitted on the media threads; queued to the window, and dropped once stale or once the
     // engine is gone.
     Decoder* d = decoder_.get();
     const auto queued = Qt::QueuedConnection;
     QObject::connect(
         d, &Decoder::Started, &relay_,
-        [this, win](const QByteArray& id, int width, int height, int serial) {
+        [this, playback](const QByteArray& id, int width, int height, int serial) {
             if (gate_.Current(serial))
-                win->OnStarted(id, width, height);
+                playback->OnStarted(id, width, height);
         },
         queued);
     QObject::connect(
         d, &Decoder::Playing, &relay_,
-        [this, win](int second, bool seeked, int serial) {
+        [this, playback](int second, bool seeked, int serial) {
             if (!gate_.Fresh(serial))
                 return;
             // Below 0 the run's marks: ready to play, and at the end of the file.
             if (second == Decoder::kRunOpened)
-                win->OnOpened();
+                playback->OnOpened();
             else if (second == Decoder::kRunEnded)
-                win->OnEnded();
+                playback->OnEnded();
             else
-                win->OnPlaying(second, seeked);
+                playback->OnPlaying(second, seeked);
         },
         queued);
     QObject::connect(
         d, &Decoder::Downloading, &relay_,
-        [this, win](int t, int serial) {
+        [this, playback](int t, int serial) {
             if (gate_.Current(serial))
-                win->OnDownloading(t);
+                playback->OnDownloading(t);
         },
         queued);
     QObject::connect(
         d, &Decoder::Loading, &relay_,
-        [this, win](double progress, const QString& text, int serial) {
+        [this, playback](double progress, const QString& text, int serial) {
             if (gate_.Current(serial))
-                win->OnLoading(progress, text);
+                playback->OnLoading(progress, text);
         },
         queued);
     QObject::connect(
         d, &Decoder::Error, &relay_,
-        [this, win](int code, int detail, const QString& text, int serial) {
+        [this, playback](int code, int detail, const QString& text, int serial) {
             if (gate_.Current(serial))
-                win->OnError(code, detail, text);
+                playback->OnError(code, detail, text);
         },
         queued);
     QObject::connect(
         d, &Decoder::Tracks, &relay_,
-        [this, win](const QList<CaptionTrack>& tracks, int serial) {
+        [this, playback](const QList<CaptionTrack>& tracks, int serial) {
             if (gate_.Current(serial))
-                win->OnTracks(tracks);
+                playback->OnTracks(tracks);
         },
         queued);
     QObject::connect(
         d, &Decoder::Cues, &relay_,
-        [this, win](int track, const QList<Cue>& cues, bool whole, int serial) {
+        [this, playback](int track, const QList<Cue>& cues, bool whole, int serial) {
             if (gate_.Current(serial))
-                win->OnCues(track, cues, whole);
+                playback->OnCues(track, cues, whole);
         },
         queued);
     QObject::connect(
         d, &Decoder::Ended, &relay_,
-        [this, win] {
+        [this, playback] {
             // Only once no run is asked for or under way does nothing of the engine hold a file.
             if (decoder_->Pending() == 0)
-                win->OnIdle();
+                playback->OnIdle();
         },
         queued);
 }

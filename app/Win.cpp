@@ -96,6 +96,11 @@ Win::~Win() {
     platform.SetAwake(Platform::Awake::Nothing);
 }
 
+void Win::SetEngine(std::unique_ptr<Engine> engine) {
+    playback_->SetEngine(std::move(engine));
+    playback_->CurrentEngine().SetPictures(main_->Pictures());
+}
+
 void Win::WireControls() {
     WFoot* foot = main_->Foot();
     connect(foot->PlayButton(), &QPushButton::clicked, this,

@@ -51,7 +51,7 @@ public:
     }
 
     // Replaces the decoder's side (the decoder installs itself; tests install a stand-in).
-    void SetEngine(std::unique_ptr<Engine> engine) { playback_->SetEngine(std::move(engine)); }
+    void SetEngine(std::unique_ptr<Engine> engine);
     WindowInput* Input() const { return input_; }
 
     CourseSession* Session() const { return session_; }
