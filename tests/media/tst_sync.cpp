@@ -202,7 +202,9 @@ private slots:
         QElapsedTimer wall;
         Watch(d.get(), &paints, &wall);
         bool ended = false;
-        connect(d.get(), &Decoder::Playing, this, [&ended](int second) { ended = ended || second == -2; });
+        // Goes before the locals its slots write: a late report finds no slot.
+        QObject guard;
+        connect(d.get(), &Decoder::Playing, &guard, [&ended](int second) { ended = ended || second == -2; });
         wall.start();
         d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(ended, kWait);
@@ -248,11 +250,13 @@ private slots:
         QList<CaptionTrack> tracks;
         int reports = 0;
         QList<Cue> whole[2], read[2];
-        connect(d.get(), &Decoder::Tracks, this, [&](const QList<CaptionTrack>& t) {
+        // Goes before the locals its slots write: a late report finds no slot.
+        QObject guard;
+        connect(d.get(), &Decoder::Tracks, &guard, [&](const QList<CaptionTrack>& t) {
             tracks = t;
             ++reports;
         });
-        connect(d.get(), &Decoder::Cues, this, [&](int track, const QList<Cue>& cues, bool isWhole) {
+        connect(d.get(), &Decoder::Cues, &guard, [&](int track, const QList<Cue>& cues, bool isWhole) {
             QVERIFY(track == 0 || track == 1);
             (isWhole ? whole[track] : read[track]) << cues;
         });
@@ -290,7 +294,9 @@ private slots:
         QElapsedTimer wall;
         Watch(d.get(), &paints, &wall);
         bool ended = false;
-        connect(d.get(), &Decoder::Playing, this, [&ended](int second) { ended = ended || second == -2; });
+        // Goes before the locals its slots write: a late report finds no slot.
+        QObject guard;
+        connect(d.get(), &Decoder::Playing, &guard, [&ended](int second) { ended = ended || second == -2; });
         wall.start();
         d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(ended, kWait);
@@ -324,7 +330,9 @@ private slots:
         QElapsedTimer wall;
         Watch(d.get(), &paints, &wall);
         QList<int> playing;
-        connect(d.get(), &Decoder::Playing, this, [&playing](int second) { playing.append(second); });
+        // Goes before the locals its slots write: a late report finds no slot.
+        QObject guard;
+        connect(d.get(), &Decoder::Playing, &guard, [&playing](int second) { playing.append(second); });
         wall.start();
         d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(playing.contains(1), kWait);
@@ -356,7 +364,9 @@ private slots:
         Watch(d.get(), &paints, &wall);
         QList<int> playing;
         QList<bool> seeked;
-        connect(d.get(), &Decoder::Playing, this, [&](int second, bool jumped) {
+        // Goes before the locals its slots write: a late report finds no slot.
+        QObject guard;
+        connect(d.get(), &Decoder::Playing, &guard, [&](int second, bool jumped) {
             playing.append(second);
             seeked.append(jumped);
         });
@@ -376,7 +386,9 @@ private slots:
         auto item = Install("jumps.ts");
         auto d = MakeDecoder(course_);
         QList<int> playing;
-        connect(d.get(), &Decoder::Playing, this, [&playing](int second) { playing.append(second); });
+        // Goes before the locals its slots write: a late report finds no slot.
+        QObject guard;
+        connect(d.get(), &Decoder::Playing, &guard, [&playing](int second) { playing.append(second); });
         d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(playing.contains(-2), kWait);
         QCOMPARE(playing.mid(1, 6), (QList<int>{0, 1, 2, 3, 4, 5}));
