@@ -582,7 +582,8 @@ private slots:
         // Queued again, the file is fetched whole from its first byte.
         QVERIFY(pub_->SetLimit(0));
         Add(d.get(), kLarge);
-        QCOMPARE(d->Rows().size(), course ? 1 : 2);
+        // The other file may have finished meanwhile (the limit's change waits for an answer).
+        QCOMPARE(d->Rows().last()->entry.mid, Mid(kLarge));
         QTRY_COMPARE_WITH_TIMEOUT(d->Rows().size(), 0, kWait);
         QVERIFY(ReadAll(Path(kLarge)) == ServerFile(kLarge, 3));
         QVERIFY(!QFile::exists(Path(kLarge, true)));
