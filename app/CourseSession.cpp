@@ -375,14 +375,8 @@ void CourseSession::SaveNote(const QString& text) {
         return;
     note_.text = text;
     // Enter on an empty field is a bookmark.
-    if (NoteStore::Add(note_.lid, note_.cid, note_.mid, note_.second, note_.text) == 0) {
-        qCWarning(lcStore) << "note not stored";
-        view_->NoteRefused();
-        return;
-    }
-    note_ = {};
-    view_->CloseNoteField();
-    view_->NotesChanged();
+    if (StoreNote())
+        view_->CloseNoteField();
 }
 
 void CourseSession::CancelNote() {
@@ -397,6 +391,10 @@ bool CourseSession::KeepNote() {
         note_ = {};
         return true;
     }
+    return StoreNote();
+}
+
+bool CourseSession::StoreNote() {
     if (NoteStore::Add(note_.lid, note_.cid, note_.mid, note_.second, note_.text) == 0) {
         qCWarning(lcStore) << "note not stored";
         view_->NoteRefused();

@@ -151,6 +151,8 @@ private:
     void ReportViewing(WMedia* media, bool deferReport);
     // Stores the note being written, if anything was; false when the store refused it.
     bool KeepNote();
+    // Stores the note being written as it stands; false, after telling the learner, when refused.
+    bool StoreNote();
     void ShowProgress();
     void OfferNext();
 
