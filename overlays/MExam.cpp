@@ -8,6 +8,7 @@
 #include <QScroller>
 #include <QTime>
 #include <QVBoxLayout>
+#include <chrono>
 #include <climits>
 #include <cmath>
 
@@ -45,9 +46,15 @@ QLabel* Hidden(const QString& text, const QString& name, QWidget* parent) {
 qint64 WallClock() {
     return QDateTime::currentMSecsSinceEpoch();
 }
+
+qint64 SteadyClock() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 }  // namespace
 
-MExam::MExam(QWidget* parent) : QScrollArea(parent), clock_(WallClock) {
+MExam::MExam(QWidget* parent) : QScrollArea(parent), clock_(WallClock), steady_(SteadyClock) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -269,7 +276,7 @@ void MExam::Begin() {
         timer_->show();
         timer_->raise();
         examStart_ = clock_();
-        examSteady_.start();
+        examSteadyStart_ = steady_();
         examTimer_.start();
     }
 }
@@ -279,7 +286,7 @@ void MExam::ExamTick() {
         return examTimer_.stop();
     // Whichever clock has run further counts: the wall clock carries a sleep, the steady one a
     // clock set back.
-    const qint64 elapsed = qMax(clock_() - examStart_, examSteady_.elapsed());
+    const qint64 elapsed = qMax(clock_() - examStart_, steady_() - examSteadyStart_);
     const qint64 tick = qRound64(elapsed / 1000.0);
     const qint64 left = qMin<qint64>(examSeconds_, examSeconds_ - tick + 1);
     timer_->setText(QTime(0, 0).addSecs(int(qMax<qint64>(left, 0))).toString("hh:mm:ss"));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QScrollArea>
@@ -32,6 +31,9 @@ public:
     void SetRequest(Request request) { request_ = std::move(request); }
     // Milliseconds since 1970 UTC; tests move it to stand for a sleeping machine.
     void SetClock(std::function<qint64()> clock) { clock_ = std::move(clock); }
+    // Milliseconds from any start on a clock nobody can set (it may stop while the machine
+    // sleeps); tests move it beside the wall clock to stand for a clock set back.
+    void SetSteadyClock(std::function<qint64()> clock) { steady_ = std::move(clock); }
 
     // "d/" from a day on, then hours and minutes as they apply, then seconds; no zero padding.
     static QString WaitText(int seconds);
@@ -88,11 +90,12 @@ private:
     QLabel* wait_ = nullptr;
     QTimer examTimer_;
     QTimer waitTimer_;
-    int examSeconds_ = 0;       // the running exam's duration
-    qint64 examStart_ = 0;      // wall clock at its start, ms
-    QElapsedTimer examSteady_;  // the same start on the steady clock: setting the clock back gains nothing
-    qint64 waitEnd_ = 0;        // wall clock when the retake wait is over, ms
+    int examSeconds_ = 0;         // the running exam's duration
+    qint64 examStart_ = 0;        // wall clock at its start, ms
+    qint64 examSteadyStart_ = 0;  // the same start on the steady clock: setting the clock back gains nothing
+    qint64 waitEnd_ = 0;          // wall clock when the retake wait is over, ms
     Request request_;
     std::function<qint64()> clock_;
+    std::function<qint64()> steady_;
     int asking_ = 0;  // counts pages shown; an answer for an older one is dropped
 };

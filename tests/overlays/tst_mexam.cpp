@@ -63,7 +63,8 @@ class TestMExam : public QObject {
     QTemporaryDir folder_;
     std::unique_ptr<MExam> page_;
     std::unique_ptr<WExam> exam_;
-    qint64 now_ = 0;  // the page's wall clock, ms
+    qint64 now_ = 0;     // the page's wall clock, ms
+    qint64 steady_ = 0;  // the page's steady clock, ms
     std::unique_ptr<Settings> settings_;
 
     WExam* Make(const QJsonArray& questions, const QJsonObject& settings, bool passed = false) {
@@ -78,6 +79,13 @@ class TestMExam : public QObject {
                 page_->Questions()[i]->group->button(options[i])->setChecked(true);
     }
     static bool Shown(QWidget* w) { return w->isVisibleTo(w->window()); }
+    // A page on the test's own clocks.
+    void NewPage() {
+        page_ = std::make_unique<MExam>();
+        page_->resize(600, 500);
+        page_->SetClock([this] { return now_; });
+        page_->SetSteadyClock([this] { return steady_; });
+    }
 
 private slots:
     void initTestCase() {
@@ -93,10 +101,9 @@ private slots:
     }
     void init() {
         QVERIFY(QSqlQuery().exec("DELETE FROM metas"));
-        page_ = std::make_unique<MExam>();
-        page_->resize(600, 500);
         now_ = 1'700'000'000'000;
-        page_->SetClock([this] { return now_; });
+        steady_ = 5'000;
+        NewPage();
     }
     void cleanup() {
         page_.reset();
@@ -250,8 +257,7 @@ private slots:
         QCOMPARE(page_->WaitLabel()->text(), kWaitPrefix + "10:0");
 
         now_ += 125'000;
-        page_ = std::make_unique<MExam>();
-        page_->SetClock([this] { return now_; });
+        NewPage();
         page_->Show(exam);
         QCOMPARE(page_->WaitLabel()->text(), kWaitPrefix + "7:55");
         QVERIFY(!Shown(page_->StartButton()));
@@ -383,6 +389,40 @@ private slots:
         QTRY_VERIFY(!exam->running);
         QVERIFY(Shown(page_->TimeoutLabel()) && Shown(page_->ResultLabel()));
         QVERIFY(!Shown(page_->Timer()));
+    }
+
+    // The wall clock can be set back or jump ahead (a sleep, or the learner's own change);
+    // the steady clock only runs, and stops while the machine sleeps. Whichever has run
+    // further counts, so neither a clock set back nor a sleep gains the learner time.
+    void countdownAgainstTwoClocks_data() {
+        QTest::addColumn<qint64>("wall");    // ms the wall clock moves
+        QTest::addColumn<qint64>("steady");  // ms the steady clock moves
+        QTest::addColumn<QString>("timer");  // empty: the time is over
+        QTest::newRow("both run 30 s") << qint64(30'000) << qint64(30'000) << "00:09:31";
+        QTest::newRow("wall clock set back an hour")
+            << qint64(30'000 - 3'600'000) << qint64(30'000) << "00:09:31";
+        QTest::newRow("wall clock set back a day over the time")
+            << qint64(-86'400'000) << qint64(700'000) << "";
+        QTest::newRow("slept 2 minutes") << qint64(120'000) << qint64(1'000) << "00:08:01";
+        QTest::newRow("slept past the time") << qint64(1'200'000) << qint64(0) << "";
+    }
+    void countdownAgainstTwoClocks() {
+        QFETCH(qint64, wall);
+        QFETCH(qint64, steady);
+        QFETCH(QString, timer);
+        WExam* exam = Make(Questions(1), {{"time", 10}});
+        page_->Show(exam);
+        Click(page_->StartButton());
+        QCOMPARE(page_->Timer()->text(), QString("00:10:00"));
+        now_ += wall;
+        steady_ += steady;
+        if (timer.isEmpty()) {
+            QTRY_VERIFY(!exam->running);
+            QVERIFY(Shown(page_->TimeoutLabel()) && !Shown(page_->Timer()));
+        } else {
+            QTRY_COMPARE(page_->Timer()->text(), timer);
+            QVERIFY(exam->running && !Shown(page_->TimeoutLabel()));
+        }
     }
 
     // Showing the same exam again clears the choices and nothing else.
