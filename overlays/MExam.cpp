@@ -87,11 +87,11 @@ WExam* MExam::Exam() const {
 
 QString MExam::WaitText(int s) {
     QString text;
-    if (s > 86400)
+    if (s >= 86400)
         text += QString("%1d/").arg(s / 86400);
-    if (s > 3600)
+    if (s >= 3600)
         text += QString("%1:").arg(s % 86400 / 3600);
-    if (s > 60)
+    if (s >= 60)
         text += QString("%1:").arg(s % 3600 / 60);
     return text + QString::number(s % 60);
 }

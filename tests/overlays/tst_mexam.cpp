@@ -237,6 +237,9 @@ private slots:
         QTest::newRow("125") << 125 << "2:5";
         QTest::newRow("600") << 600 << "10:0";
         QTest::newRow("59") << 59 << "59";
+        QTest::newRow("a minute") << 60 << "1:0";
+        QTest::newRow("an hour") << 3600 << "1:0:0";
+        QTest::newRow("a day") << 86400 << "1d/0:0:0";
     }
     void waitText() {
         QFETCH(int, seconds);
