@@ -6,7 +6,6 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QScroller>
-#include <QTime>
 #include <QVBoxLayout>
 #include <chrono>
 #include <climits>
@@ -41,6 +40,14 @@ QLabel* Hidden(const QString& text, const QString& name, QWidget* parent) {
     label->setWordWrap(true);
     label->hide();
     return label;
+}
+
+// Hours, minutes and seconds, two digits each; a day's exam shows 24 hours, not 00.
+QString ClockText(qint64 seconds) {
+    return QString("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QChar('0'))
+        .arg(seconds % 3600 / 60, 2, 10, QChar('0'))
+        .arg(seconds % 60, 2, 10, QChar('0'));
 }
 
 qint64 WallClock() {
@@ -124,6 +131,10 @@ void MExam::Show(WExam* exam) {
     show();
     raise();
     timer_->raise();
+    if (!exam->readable) {
+        unreadable_->show();
+        return;
+    }
     const qint64 from = Progress::RetakeFrom(exam->id);
     const qint64 remaining = qint64(exam->wait) * 60 + from - Now();
     if (remaining < 1)
@@ -208,7 +219,8 @@ void MExam::Build() {
     timeout_ = Hidden(QString::fromUtf8("› زمان آزمون پایان یافت."), "error", page);
     result_ = Hidden(QString(), "result", page);
     wait_ = Hidden(QString(), "error", page);
-    for (QLabel* label : {error_, timeout_, result_, wait_}) layout->addWidget(label);
+    unreadable_ = Hidden(tr("Exam Settings Unreadable."), "error", page);
+    for (QLabel* label : {error_, timeout_, result_, wait_, unreadable_}) layout->addWidget(label);
     layout->addStretch();
 
     connect(end_, &BLoad::Clicked, this, &MExam::End);
@@ -218,7 +230,7 @@ void MExam::Build() {
 
 void MExam::StartClicked() {
     WExam* exam = exam_;
-    if (!exam)
+    if (!exam || !exam->readable)
         return;
     if (exam->passed || !exam->online)
         return Begin();
@@ -269,9 +281,9 @@ void MExam::Begin() {
     timeout_->hide();
     start_->hide();
     examTimer_.stop();
-    examSeconds_ = exam->minutes > 0 ? int(qMin<qint64>(qint64(exam->minutes) * 60, 360000)) : 0;
+    examSeconds_ = exam->minutes * 60;  // at most a day (WExam)
     if (examSeconds_ > 0) {
-        timer_->setText(QTime(0, 0).addSecs(examSeconds_).toString("hh:mm:ss"));
+        timer_->setText(ClockText(examSeconds_));
         timer_->adjustSize();
         timer_->show();
         timer_->raise();
@@ -289,7 +301,7 @@ void MExam::ExamTick() {
     const qint64 elapsed = qMax(clock_() - examStart_, steady_() - examSteadyStart_);
     const qint64 tick = qRound64(elapsed / 1000.0);
     const qint64 left = qMin<qint64>(examSeconds_, examSeconds_ - tick + 1);
-    timer_->setText(QTime(0, 0).addSecs(int(qMax<qint64>(left, 0))).toString("hh:mm:ss"));
+    timer_->setText(ClockText(qMax<qint64>(left, 0)));
     if (left <= 0) {
         timeout_->show();
         End();

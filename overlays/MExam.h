@@ -50,6 +50,8 @@ public:
     QLabel* TimeoutLabel() const { return timeout_; }
     QLabel* ResultLabel() const { return result_; }
     QLabel* WaitLabel() const { return wait_; }
+    // Says why an exam whose settings cannot be read has no start button.
+    QLabel* UnreadableLabel() const { return unreadable_; }
     BLoad* StartButton() const { return start_; }
     BLoad* EndButton() const { return end_; }
     QWidget* QuestionBox() const { return box_; }
@@ -88,6 +90,7 @@ private:
     QLabel* timeout_ = nullptr;
     QLabel* result_ = nullptr;
     QLabel* wait_ = nullptr;
+    QLabel* unreadable_ = nullptr;
     QTimer examTimer_;
     QTimer waitTimer_;
     int examSeconds_ = 0;         // the running exam's duration

@@ -250,6 +250,10 @@
         <source>Start Exam</source>
         <translation>بدء الاختبار</translation>
     </message>
+    <message>
+        <source>Exam Settings Unreadable.</source>
+        <translation>› لا يمكن بدء هذا الاختبار: مدته أو درجة النجاح أو مهلة إعادته كما أرسلها الناشر غير مقروءة. اطلب من الناشر تصحيح الاختبار.</translation>
+    </message>
 </context>
 <context>
     <name>SDownloads</name>

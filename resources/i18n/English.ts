@@ -254,6 +254,10 @@
         <source>Start Exam</source>
         <translation>Start exam</translation>
     </message>
+    <message>
+        <source>Exam Settings Unreadable.</source>
+        <translation>› This exam cannot be started: its time, pass mark or retake wait from the publisher cannot be read. Ask the publisher to correct the exam.</translation>
+    </message>
 </context>
 <context>
     <name>SDownloads</name>

@@ -254,6 +254,10 @@
         <source>Start Exam</source>
         <translation>شروع آزمون</translation>
     </message>
+    <message>
+        <source>Exam Settings Unreadable.</source>
+        <translation>› این آزمون را نمی‌توان شروع کرد: مدت، حداقل درصد یا زمان شرکت مجدد آن از سوی ناشر خوانا نیست. از ناشر بخواهید آزمون را اصلاح کند.</translation>
+    </message>
 </context>
 <context>
     <name>SDownloads</name>

@@ -254,6 +254,10 @@
         <source>Start Exam</source>
         <translation>دەستپێکردنی تاقیکردنەوە</translation>
     </message>
+    <message>
+        <source>Exam Settings Unreadable.</source>
+        <translation>› ناتوانرێت ئەم تاقیکردنەوەیە دەست پێبکرێت: ماوەکەی، نمرەی دەرچوون یان ماوەی دووبارەکردنەوەی لە بڵاوکەرەوەوە ناخوێنرێتەوە. داوا لە بڵاوکەرەوە بکە تاقیکردنەوەکە ڕاست بکاتەوە.</translation>
+    </message>
 </context>
 <context>
     <name>SDownloads</name>

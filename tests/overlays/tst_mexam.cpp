@@ -374,6 +374,71 @@ private slots:
         QVERIFY(Shown(page_->Timer()));
     }
 
+    // The publisher's time, pass mark and retake wait as the exam takes them. Missing, null or
+    // 0 is none; fractions round up, so a short time never becomes none; a time past a day and
+    // a wait past a year are held there; a mark below 0 is 0. A setting that says nothing
+    // usable (negative, text, true, a mark no attempt could reach) refuses the exam, which
+    // would otherwise run without the countdown or mark its publisher meant.
+    void settings_data() {
+        QTest::addColumn<QJsonObject>("settings");
+        QTest::addColumn<QString>("timer");  // at the start; empty: no countdown, "-": refused
+        QTest::addColumn<bool>("passes");    // with every answer wrong
+        QTest::addColumn<QString>("wait");   // after that attempt; empty: none
+        const QJsonObject mark{{"mark", 50}};
+        const auto with = [](QJsonObject o, const char* key, const QJsonValue& v) {
+            o.insert(key, v);
+            return o;
+        };
+        QTest::newRow("none") << QJsonObject() << "" << true << "";
+        QTest::newRow("time 5") << QJsonObject{{"time", 5}} << "00:05:00" << true << "";
+        QTest::newRow("time 0") << QJsonObject{{"time", 0}} << "" << true << "";
+        QTest::newRow("time null") << QJsonObject{{"time", QJsonValue()}} << "" << true << "";
+        QTest::newRow("time 2.5") << QJsonObject{{"time", 2.5}} << "00:03:00" << true << "";
+        QTest::newRow("time 0.01") << QJsonObject{{"time", 0.01}} << "00:01:00" << true << "";
+        QTest::newRow("time 1e15") << QJsonObject{{"time", 1e15}} << "24:00:00" << true << "";
+        QTest::newRow("time -5") << QJsonObject{{"time", -5}} << "-" << false << "";
+        QTest::newRow("time text") << QJsonObject{{"time", "30"}} << "-" << false << "";
+        QTest::newRow("time true") << QJsonObject{{"time", true}} << "-" << false << "";
+        QTest::newRow("mark 50") << mark << "" << false << "";
+        QTest::newRow("mark 100") << QJsonObject{{"mark", 100}} << "" << false << "";
+        QTest::newRow("mark -20") << QJsonObject{{"mark", -20}} << "" << true << "";
+        QTest::newRow("mark 150") << QJsonObject{{"mark", 150}} << "-" << false << "";
+        QTest::newRow("mark 100.5") << QJsonObject{{"mark", 100.5}} << "-" << false << "";
+        QTest::newRow("mark text") << QJsonObject{{"mark", "50"}} << "-" << false << "";
+        QTest::newRow("wait 10") << with(mark, "wait", 10) << "" << false << "10:0";
+        QTest::newRow("wait 0.5") << with(mark, "wait", 0.5) << "" << false << "1:0";
+        QTest::newRow("wait 1e15") << with(mark, "wait", 1e15) << "" << false << "365d/0:0:0";
+        QTest::newRow("wait -1") << with(mark, "wait", -1) << "-" << false << "";
+        QTest::newRow("wait text") << with(mark, "wait", "10") << "-" << false << "";
+    }
+    void settings() {
+        QFETCH(QJsonObject, settings);
+        QFETCH(QString, timer);
+        QFETCH(bool, passes);
+        QFETCH(QString, wait);
+        WExam* exam = Make(Questions(2), settings);
+        page_->Show(exam);
+        if (timer == "-") {
+            QVERIFY(!exam->readable);
+            QVERIFY(Shown(page_->UnreadableLabel()));
+            QVERIFY(!Shown(page_->StartButton()) && !Shown(page_->WaitLabel()));
+            QCOMPARE(page_->UnreadableLabel()->text(), page_->tr("Exam Settings Unreadable."));
+            return;
+        }
+        QVERIFY(!Shown(page_->UnreadableLabel()));
+        Click(page_->StartButton());
+        QVERIFY(exam->running);
+        QCOMPARE(Shown(page_->Timer()), !timer.isEmpty());
+        if (!timer.isEmpty())
+            QCOMPARE(page_->Timer()->text(), timer);
+        Answer({1, 2});
+        Click(page_->EndButton());
+        QCOMPARE(exam->passed, passes);
+        QCOMPARE(Shown(page_->WaitLabel()), !wait.isEmpty());
+        if (!wait.isEmpty())
+            QCOMPARE(page_->WaitLabel()->text(), kWaitPrefix + wait);
+    }
+
     // The countdown keeps to the clock: a machine that slept or a window that stalled for a
     // minute finds the time over at its next tick, not a minute later.
     void countdown() {
