@@ -631,38 +631,53 @@ private slots:
         QCOMPARE(Stored("pgain"), QString("70"));
     }
 
-    // The controls follow the player and steer it through the window.
+    // The controls follow the player and steer it through the window, with values none of
+    // them starts at: a lesson with a length, part of it downloaded and played.
     void controlsFollowAndSteer() {
-        OpenCourse();
+        OpenTimed(Timed(), 5);  // vid1 lasts 100 s
         win_->OpenItem(Item(0));
         WFoot* foot = win_->Main()->Foot();
         win_->Playback()->OnStarted(Item(0)->id, 640, 360);
         QVERIFY(foot->Title()->text().endsWith("vid1"));
-        win_->Playback()->OnDownloading(3);
-        QCOMPARE(foot->Slider()->Downloaded(),
-                 foot->Slider()->maximum() ? 3.0 / foot->Slider()->maximum() : 0.0);
+        QCOMPARE(foot->Slider()->maximum(), 100);
+        win_->Playback()->OnDownloading(30);
+        QCOMPARE(foot->Slider()->Downloaded(), 0.3);
         const int seeks = engine_->calls.filter("seek").size();
-        win_->Playback()->OnPlaying(2, false);
+        win_->Playback()->OnPlaying(42, false);
+        QCOMPARE(foot->Slider()->value(), 42);
+        QCOMPARE(foot->Time()->text(), QString("0:42/1:40"));
         QCOMPARE(engine_->calls.filter("seek").size(), seeks);  // following playback is no seek
-        QCOMPARE(foot->Time()->text(), QString("02/00"));       // an item without a length
 
-        foot->PlayButton()->click();
-        QVERIFY(win_->Playback()->Playing());
-        foot->PlayButton()->click();
-        QVERIFY(!win_->Playback()->Playing());
+        // Where the learner puts the bar, the engine goes.
+        foot->Slider()->setValue(20);
+        QCOMPARE(engine_->calls.filter("seek").size(), seeks + 1);
+        QCOMPARE(engine_->calls.last(), QString("seek 20 %1").arg(int(Engine::SeekHint::Exact)));
 
+        QVERIFY(!engine_->playing);
+        foot->PlayButton()->click();
+        QVERIFY(engine_->playing && win_->Playback()->Playing());
+        foot->PlayButton()->click();
+        QVERIFY(!engine_->playing && !win_->Playback()->Playing());
+
+        QCOMPARE(store_->settings->pgain.load(), 50);
         foot->Gain()->Slider()->setValue(70);
         QCOMPARE(store_->settings->pgain.load(), 70);
         QCOMPARE(engine_->gain, 0.7);
         win_->Playback()->StepGain(1);
         QCOMPARE(foot->Gain()->Slider()->value(), 71);
         QCOMPARE(store_->settings->pgain.load(), 71);
+        QCOMPARE(engine_->gain, 0.71);
 
+        QCOMPARE(engine_->rate, 1.0);
         foot->Rate()->Slider()->setValue(15);
         QCOMPARE(engine_->rate, 2.0);
         QCOMPARE(foot->Rate()->Label()->text(), QString("2.0x"));
         if (WDialog* notice = OpenDialog(win_.get()))
             notice->close();
+        win_->Playback()->StepRate(-2);
+        QCOMPARE(foot->Rate()->Slider()->value(), 13);
+        QCOMPARE(foot->Rate()->Label()->text(), QString("1.8x"));
+        QCOMPARE(engine_->rate, 1.8);
 
         foot->SideButton()->click();
         QVERIFY(win_->Side()->isHidden());
