@@ -199,9 +199,17 @@ private slots:
         foot.SetPosition(5);
         QVERIFY(foot.Chapter()->isHidden());
 
-        const qint64 before = foot.PlayButton()->icon().cacheKey();
+        // The button shows what a press will do: pause while playing, play otherwise.
+        const auto shows = [&foot](const QString& name) {
+            const QSize size = foot.PlayButton()->iconSize();
+            return foot.PlayButton()->icon().pixmap(size).toImage() ==
+                   QIcon(":/img/" + name + ".svg").pixmap(size).toImage();
+        };
+        QVERIFY(shows("play") && !shows("pause"));
         foot.SetPlaying(true);
-        QVERIFY(foot.PlayButton()->icon().cacheKey() != before);
+        QVERIFY(shows("pause") && !shows("play"));
+        foot.SetPlaying(false);
+        QVERIFY(shows("play"));
     }
 };
 
