@@ -54,6 +54,10 @@
         <translation>Another copy of the program is using the library. Close it and try again.</translation>
     </message>
     <message>
+        <source>DB Opened Read Only %1.</source>
+        <translation>The library file %1 cannot be written to: the disk is full or its folder is read-only. Your courses show and downloaded lessons play, but nothing you change now is kept. Free some space or make the folder writable, then start the program again.</translation>
+    </message>
+    <message>
         <source>Reset Confirm.</source>
         <translation>Reset the program? Your library, download list, settings and the progress not yet sent are deleted, and each course must be added again with its activation code. Downloaded files stay in their folders, and a copy of the damaged library file is kept.</translation>
     </message>
