@@ -45,8 +45,7 @@ int main(int argc, char** argv) {
     app->setStyleSheet(StyleSheet::Make(build));
 
     if (!Store::Open())
-        return Shell::FatalStoreError(Shell::LanguageOf(QLocale::system(), build.LanguageList(), build.lang),
-                                      Store::FilePath());
+        return Shell::FatalStoreError(Shell::StoreErrorLanguage(QLocale::system(), build), Store::FilePath());
 
     Settings settings;
     if (settings.plang.isEmpty())
