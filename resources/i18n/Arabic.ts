@@ -757,6 +757,10 @@
         <translation>لا ملاحظات بعد. اضغط N أو زر الإشارة المرجعية أثناء تشغيل الدرس لحفظ ملاحظة.</translation>
     </message>
     <message>
+        <source>Notes Unreadable.</source>
+        <translation>تعذّرت قراءة ملاحظات هذه الدورة. لم يُحذف شيء: أعد تشغيل البرنامج، وإن بقيت المشكلة فأبلغ الدعم عنها.</translation>
+    </message>
+    <message>
         <source>Markdown Files (*.md)</source>
         <translation>ملفات ماركداون (*.md)</translation>
     </message>

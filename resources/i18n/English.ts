@@ -757,6 +757,10 @@
         <translation>No notes yet. Press N or the bookmark button while a lesson plays to keep one.</translation>
     </message>
     <message>
+        <source>Notes Unreadable.</source>
+        <translation>The notes of this course could not be read. Nothing has been deleted: start the program again, and if the problem stays, report it to support.</translation>
+    </message>
+    <message>
         <source>Markdown Files (*.md)</source>
         <translation>Markdown Files (*.md)</translation>
     </message>

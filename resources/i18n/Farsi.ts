@@ -761,6 +761,10 @@
         <translation>هنوز یادداشتی نیست. هنگام پخش درس، N یا دکمهٔ نشانک را بزنید تا یادداشتی نگه دارید.</translation>
     </message>
     <message>
+        <source>Notes Unreadable.</source>
+        <translation>یادداشت‌های این دوره خوانده نشد. چیزی پاک نشده است: برنامه را دوباره باز کنید و اگر مشکل ماند، آن را به پشتیبانی گزارش دهید.</translation>
+    </message>
+    <message>
         <source>Markdown Files (*.md)</source>
         <translation>پرونده‌های مارک‌داون (*.md)</translation>
     </message>

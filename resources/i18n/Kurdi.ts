@@ -761,6 +761,10 @@
         <translation>هێشتا هیچ تێبینییەک نییە. کاتێک وانەیەک لێدەدرێت N یان دوگمەی نیشانە دابگرە بۆ هەڵگرتنی تێبینییەک.</translation>
     </message>
     <message>
+        <source>Notes Unreadable.</source>
+        <translation>تێبینییەکانی ئەم خولە نەخوێندرانەوە. هیچ شتێک نەسڕاوەتەوە: بەرنامەکە دووبارە بکەرەوە و ئەگەر کێشەکە مایەوە، بە پشتیوانی ڕابگەیەنە.</translation>
+    </message>
+    <message>
         <source>Markdown Files (*.md)</source>
         <translation>پەڕگەکانی مارکداون (*.md)</translation>
     </message>
