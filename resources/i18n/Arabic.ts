@@ -370,6 +370,10 @@
         <source>Library Welcome.</source>
         <translation>مرحبًا! مكتبتك فارغة. أضف دورة بالمفتاح الذي تلقيته من الناشر.</translation>
     </message>
+    <message>
+        <source>Library Unreadable.</source>
+        <translation>تعذّرت قراءة المكتبة، فلا يمكن عرض أي دورة الآن. لم يُحذف شيء: أعد تشغيل البرنامج، وإن بقيت المشكلة فأبلغ الدعم عنها.</translation>
+    </message>
 </context>
 <context>
     <name>WCourse</name>

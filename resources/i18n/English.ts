@@ -374,6 +374,10 @@
         <source>Library Welcome.</source>
         <translation>Welcome! Your library is empty. Add a course with the key you received from the publisher.</translation>
     </message>
+    <message>
+        <source>Library Unreadable.</source>
+        <translation>The library could not be read, so no course can be listed now. Nothing has been deleted: start the program again, and if the problem stays, report it to support.</translation>
+    </message>
 </context>
 <context>
     <name>WCourse</name>

@@ -374,6 +374,10 @@
         <source>Library Welcome.</source>
         <translation>خوش آمدید! کتابخانه شما خالی است. با کلیدی که از ناشر دریافت کرده‌اید یک دوره اضافه کنید.</translation>
     </message>
+    <message>
+        <source>Library Unreadable.</source>
+        <translation>کتابخانه خوانده نشد، بنابراین اکنون هیچ دوره‌ای فهرست نمی‌شود. چیزی پاک نشده است: برنامه را دوباره باز کنید و اگر مشکل ماند، آن را به پشتیبانی گزارش دهید.</translation>
+    </message>
 </context>
 <context>
     <name>WCourse</name>

@@ -374,6 +374,10 @@
         <source>Library Welcome.</source>
         <translation>بەخێربێیت! کتێبخانەکەت بەتاڵە. خولێک زیاد بکە بەو کلیلەی لە بڵاوکەرەوە وەرتگرتووە.</translation>
     </message>
+    <message>
+        <source>Library Unreadable.</source>
+        <translation>کتێبخانەکە نەخوێندرایەوە، بۆیە ئێستا هیچ خولێک پیشان نادرێت. هیچ شتێک نەسڕاوەتەوە: بەرنامەکە دووبارە بکەرەوە و ئەگەر کێشەکە مایەوە، بە پشتیوانی ڕابگەیەنە.</translation>
+    </message>
 </context>
 <context>
     <name>WCourse</name>
