@@ -343,6 +343,10 @@ private slots:
         QTest::newRow("ours and another program's index")
             << (QStringList(kEarlierSchema.mid(0, 1)) << "CREATE INDEX mine ON courses (info)") << false;
         QTest::newRow("not a database") << QStringList{"garbage"} << false;
+        // The version row cannot be written: the tables made before it go with it.
+        QTest::newRow("version row unreadable")
+            << QStringList{kEarlierSchema.last(), "INSERT INTO configs (key, val) VALUES ('ver', 'x')"}
+            << false;
     }
     void halfMadeOrForeignStores() {
         QFETCH(QStringList, statements);
