@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPalette>
 #include <QThread>
+#include <QTimer>
 #include <QTranslator>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "app/core/Settings.h"
 #include "app/core/Shell.h"
 #include "app/core/Store.h"
+#include "app/core/StoreErrorDialog.h"
 #include "app/core/StyleSheet.h"
 
 int main(int argc, char** argv) {
@@ -43,8 +45,7 @@ int main(int argc, char** argv) {
     app->setStyleSheet(StyleSheet::Make(build));
 
     if (!Store::Open())
-        return Shell::FatalStoreError(Shell::LanguageOf(QLocale::system(), build.LanguageList(), build.lang),
-                                      Store::FilePath());
+        return Shell::FatalStoreError(Shell::StoreErrorLanguage(QLocale::system(), build), Store::FilePath());
 
     Settings settings;
     if (settings.plang.isEmpty())
@@ -69,6 +70,9 @@ int main(int argc, char** argv) {
     // Plain widgets need no OpenGL: without the GPU surface, Mesa is never loaded.
     QApplication::setAttribute(Qt::AA_ForceRasterWidgets, !settings.vgpu);
     auto win = std::make_unique<Win>();
+    // Told once over the window; each refused write later says so through the store error dialog.
+    if (Store::ReadOnly())
+        QTimer::singleShot(0, win.get(), [window = win.get()] { StoreErrorDialog::OpenReadOnly(window); });
     const int result = app->exec();
 
     win.reset();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlError>
 #include <QVBoxLayout>
 
 #include "app/core/CourseStore.h"
@@ -49,7 +50,16 @@ bool SCourses::Load() {
     if (Host* host = Host::Of(this))
         host->DbError(error);
     welcome_ = nullptr;
-    if (rows_.isEmpty()) {
+    unreadable_ = nullptr;
+    if (error.type() != QSqlError::NoError) {
+        // The store failed: its courses may well be there, so no welcome to an empty library.
+        unreadable_ = new QLabel(tr("Library Unreadable."), root);
+        unreadable_->setObjectName("noResults");
+        unreadable_->setWordWrap(true);
+        unreadable_->setAlignment(Qt::AlignCenter);
+        unreadable_->setContentsMargins(10, 30, 10, 10);
+        layout->addWidget(unreadable_);
+    } else if (rows_.isEmpty()) {
         welcome_ = new QWidget(root);
         welcome_->setObjectName("welcome");
         auto* column = new QVBoxLayout(welcome_);

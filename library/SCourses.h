@@ -6,6 +6,7 @@
 #include "overlays/WSPane.h"
 
 class BButton;
+class QLabel;
 class WCourse;
 
 // The library: every course in the store, the most recently opened first.
@@ -24,6 +25,8 @@ public:
     QList<WCourse*> Rows() const { return rows_; }
     // The welcome an empty library shows instead of rows, with its own Add Course button.
     QWidget* Welcome() const { return welcome_; }
+    // What shows instead when the store could not be read; null otherwise.
+    QLabel* Unreadable() const { return unreadable_; }
     BButton* DownloadsButton() const { return downloads_; }
     BButton* SettingsButton() const { return settings_; }
     BButton* AddButton() const { return add_; }
@@ -43,6 +46,7 @@ private:
 
     QList<WCourse*> rows_;
     QWidget* welcome_ = nullptr;
+    QLabel* unreadable_ = nullptr;
     QTimer pictures_;
     int nextPicture_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/Bidi.h"
+#include "app/core/Log.h"
 #include "app/core/WDialog.h"
 #include "library/Host.h"
 #include "library/WContent.h"
@@ -59,8 +60,8 @@ void SNotes::Load(const QByteArray& lid, const QByteArray& cid, const QString& c
     Reload();
 }
 
-QList<SNotes::Section> SNotes::Sections() const {
-    const QList<NoteStore::Note> notes = NoteStore::List(lid_, cid_);
+QList<SNotes::Section> SNotes::Sections(bool* ok) const {
+    const QList<NoteStore::Note> notes = NoteStore::List(lid_, cid_, ok);
     QList<Section> sections;
     // A note whose item the publisher took away stays stored, unseen, until the item comes back.
     for (const QPointer<WContent>& item : items_) {
@@ -83,7 +84,8 @@ void SNotes::Reload() {
     layout->setSpacing(0);
     layout->setContentsMargins(0, 6, 0, 10);
     int shown = 0;
-    const QList<NoteStore::Note> notes = NoteStore::List(lid_, cid_);
+    bool read = false;
+    const QList<NoteStore::Note> notes = NoteStore::List(lid_, cid_, &read);
     for (const QPointer<WContent>& item : items_) {
         if (!item || item->id.isEmpty())
             continue;
@@ -129,8 +131,10 @@ void SNotes::Reload() {
     }
     layout->addStretch();
     SetContent(root);
+    // A store that could not be read is no course without notes.
+    empty_->setText(read ? tr("No Notes.") : tr("Notes Unreadable."));
     empty_->setVisible(shown == 0);
-    export_->setEnabled(shown > 0);
+    export_->setEnabled(read && shown > 0);
 }
 
 void SNotes::Refused(const QString& message, QWidget* field) {
@@ -159,6 +163,17 @@ QString SNotes::Markdown(const QString& course, const QList<Section>& sections) 
     return out;
 }
 
+bool SNotes::WriteAll(QIODevice& device, const QByteArray& bytes) {
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = device.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
 QString SNotes::Markdown() const {
     return Markdown(course_, Sections());
 }
@@ -170,9 +185,17 @@ bool SNotes::Export() {
                                                  tr("Markdown Files (*.md)"));
     if (path.isEmpty())
         return false;
+    bool read = false;
+    const QByteArray markdown = Markdown(course_, Sections(&read)).toUtf8();
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(Markdown().toUtf8()) >= 0 && file.commit())
+    // Unbuffered, so a full disk refuses a write itself: a buffered write's failure shows only
+    // when the commit flushes it, and the commit then puts a cut file in place all the same.
+    if (read && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && WriteAll(file, markdown) &&
+        file.commit())
         return true;
+    qCWarning(lcUi) << "notes not exported:" << (read ? file.errorString() : QString("store unreadable"));
+    // The earlier file of that name stays as it was.
+    file.cancelWriting();
     (new WDialog(window()))
         ->AddButton(tr("Close"))
         ->SetMessage(tr("Notes Not Written %1.").arg(Bidi::Isolate(QDir::toNativeSeparators(path))), true);

@@ -10,6 +10,7 @@
 #include "overlays/WPane.h"
 
 class BButton;
+class QIODevice;
 class QLabel;
 class WContent;
 class WNote;
@@ -34,15 +35,19 @@ public:
     using Section = QPair<QString, QList<NoteStore::Note>>;
     static QString Markdown(const QString& course, const QList<Section>& sections);
     QString Markdown() const;
-    // Asks where, then writes the file; false when it could not be written (and says so).
+    // Asks where, then writes the file; false when it could not be written (and says so). A
+    // failed export leaves an earlier file of that name as it was.
     bool Export();
+    // Writes every byte, however many writes it takes; false at the first write that takes none.
+    static bool WriteAll(QIODevice& device, const QByteArray& bytes);
 
     BButton* ExportButton() const { return export_; }
     QLabel* Empty() const { return empty_; }
     QList<WNote*> Rows() const { return rows_; }
 
 private:
-    QList<Section> Sections() const;
+    // ok false when the store could not be read.
+    QList<Section> Sections(bool* ok = nullptr) const;
     // Says that the store refused a change; closing the message gives back the keyboard to the
     // field the text waits in, when there is one.
     void Refused(const QString& message, QWidget* field);

@@ -19,11 +19,13 @@ public:
 
     // Makes the table when the store has none.
     static void CreateTable();
+    // Refusals are logged under qx.store; the caller tells the learner.
     // The new note's id, or 0 when the store refused it.
     static qint64 Add(const QByteArray& lid, const QByteArray& cid, const QByteArray& mid, int second,
                       const QString& text);
     static bool SetText(qint64 id, const QString& text);
     static bool Remove(qint64 id);
-    // The course's notes by item, then by second, then in the order they were taken.
-    static QList<Note> List(const QByteArray& lid, const QByteArray& cid);
+    // The course's notes by item, then by second, then in the order they were taken; ok false
+    // when the store could not be read (the list is then what was read before the failure).
+    static QList<Note> List(const QByteArray& lid, const QByteArray& cid, bool* ok = nullptr);
 };

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
+#include <QLayout>
 #include <QLibraryInfo>
 #include <QListWidget>
 #include <QLocale>
@@ -17,7 +18,8 @@
 
 namespace {
 QString helpBase;
-}
+constexpr int kStoreErrorWidth = 440;
+}  // namespace
 
 int Shell::PreselectedRow(const QStringList& languages, const QLocale& locale) {
     return std::max(0, int(languages.indexOf(LanguageOf(locale, languages, "English"))));
@@ -141,9 +143,17 @@ QString Shell::LanguageOf(const QLocale& locale, const QStringList& languages, c
     return languages.contains(name) ? name : fallback;
 }
 
+QString Shell::StoreErrorLanguage(const QLocale& locale, const BuildSettings& build) {
+    const QStringList languages = build.LanguageList();
+    const QString english =
+        languages.contains("English") || languages.isEmpty() ? "English" : languages.first();
+    return LanguageOf(locale, languages, LanguageOf(QLocale(build.lang), languages, english));
+}
+
 int Shell::FatalStoreError(const QString& language, const QString& path) {
+    // Never the bare keys: a language without a catalogue reads the English one.
     QTranslator translator;
-    if (LoadCatalogue(translator, language))
+    if (LoadCatalogue(translator, language) || LoadCatalogue(translator, "English"))
         QCoreApplication::installTranslator(&translator);
     QPointer<WDialog> dialog = new WDialog;
     dialog->setLayoutDirection(RightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
@@ -151,6 +161,12 @@ int Shell::FatalStoreError(const QString& language, const QString& path) {
     dialog->SetMessage(
         QObject::tr("DbErr.") + "</div><div dir='ltr'>" + QDir::toNativeSeparators(path).toHtmlEscaped(),
         false);
+    // The message's height for the dialog's width: the height a message gets before it is shown
+    // cuts a long one off.
+    const int width = std::max(dialog->minimumWidth(), kStoreErrorWidth);
+    dialog->setMinimumHeight(0);
+    dialog->setMaximumHeight(QWIDGETSIZE_MAX);
+    dialog->setFixedSize(width, dialog->layout()->totalHeightForWidth(width));
     const int result = dialog->exec();
     delete dialog.data();
     QCoreApplication::removeTranslator(&translator);

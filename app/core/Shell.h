@@ -46,7 +46,11 @@ public:
     // fallback.
     static QString LanguageOf(const QLocale& locale, const QStringList& languages, const QString& fallback);
 
+    // The language of the message that the store cannot be opened: the system's when the build
+    // has it, else the build's default (its code, "fa", names the catalogue "Farsi"), else English.
+    static QString StoreErrorLanguage(const QLocale& locale, const BuildSettings& build);
     // The message shown instead of the main window when the store cannot be opened: in language
-    // (the store that keeps the user's choice is what failed), with the store file's path.
+    // (the store that keeps the user's choice is what failed), English when the build has no
+    // catalogue of that name, with the store file's path; sized to its text.
     static int FatalStoreError(const QString& language, const QString& path);
 };

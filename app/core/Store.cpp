@@ -10,7 +10,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QVariant>
+#include <algorithm>
 
 #include "app/core/Log.h"
 #include "app/core/NoteStore.h"
@@ -18,17 +20,25 @@
 #include "platform/Platform.h"
 
 namespace {
-const char* const kSchema[] = {
-    "CREATE TABLE courses (lid BLOB, cid BLOB, data BLOB, info TEXT, path TEXT, sync INTEGER, star INTEGER, "
-    "last INTEGER, PRIMARY KEY (lid, cid))",
-    "CREATE TABLE downloads (id INTEGER PRIMARY KEY AUTOINCREMENT, lid BLOB, cid BLOB, mid BLOB, low "
-    "INTEGER, size INTEGER, name TEXT)",
-    "CREATE UNIQUE INDEX uniq ON downloads (lid, cid, mid, low)",
-    "CREATE TABLE uploads (id INTEGER PRIMARY KEY AUTOINCREMENT, body BLOB)",
-    "CREATE TABLE metas (id BLOB, key INTEGER, num INTEGER, buf BLOB, PRIMARY KEY (id, key))",
-    "CREATE TABLE configs (key TEXT PRIMARY KEY, val BLOB)",
-    "INSERT INTO configs (key, val) VALUES ('ver', '1')",
+// The first start's tables, each with the statement that made it: SQLite keeps that text, so a
+// store that an earlier start left half made is told from another program's by it.
+struct SchemaPart {
+    const char* name;
+    const char* sql;
 };
+const SchemaPart kSchema[] = {
+    {"courses",
+     "CREATE TABLE courses (lid BLOB, cid BLOB, data BLOB, info TEXT, path TEXT, sync INTEGER, star INTEGER, "
+     "last INTEGER, PRIMARY KEY (lid, cid))"},
+    {"downloads",
+     "CREATE TABLE downloads (id INTEGER PRIMARY KEY AUTOINCREMENT, lid BLOB, cid BLOB, mid BLOB, low "
+     "INTEGER, size INTEGER, name TEXT)"},
+    {"uniq", "CREATE UNIQUE INDEX uniq ON downloads (lid, cid, mid, low)"},
+    {"uploads", "CREATE TABLE uploads (id INTEGER PRIMARY KEY AUTOINCREMENT, body BLOB)"},
+    {"metas", "CREATE TABLE metas (id BLOB, key INTEGER, num INTEGER, buf BLOB, PRIMARY KEY (id, key))"},
+    {"configs", "CREATE TABLE configs (key TEXT PRIMARY KEY, val BLOB)"},
+};
+const char* const kVersionRow = "INSERT INTO configs (key, val) VALUES ('ver', '1')";
 const char* const kPackages =
     "CREATE TABLE IF NOT EXISTS packages (lid BLOB PRIMARY KEY, seg TEXT, data TEXT)";
 const char* const kOldConnection = "qx4";
@@ -39,12 +49,47 @@ constexpr int kConstraint = 19;  // SQLITE_CONSTRAINT: the row is there already
 // download worker's file data being flushed. A killed program loses nothing (the log is in the
 // system's cache and is replayed at the next open); a power cut may drop the last commits but
 // never damages the file.
-void WriteAhead() {
+// False when the store turned out not to take writes (a full disk, a folder that cannot be
+// written); a file system without the log's shared memory keeps the rollback journal.
+bool WriteAhead() {
     QSqlQuery q;
-    if (!q.exec("PRAGMA journal_mode=WAL") || !q.next() || q.value(0).toString() != "wal")
+    if (!q.exec("PRAGMA journal_mode=WAL") || !q.next() || q.value(0).toString() != "wal") {
+        const Store::Problem problem = Store::Classify(q.lastError());
+        if (problem == Store::Problem::Full || problem == Store::Problem::ReadOnly)
+            return false;
         qCWarning(lcStore) << "the store keeps its rollback journal:" << q.lastError().text();
+    }
     QSqlQuery().exec("PRAGMA synchronous=NORMAL");
+    return true;
 }
+
+// Whether a first read works: SQLite opens any file lazily.
+bool Readable(QSqlError* error) {
+    QSqlQuery probe;
+    const bool ok = probe.exec("SELECT count(*) FROM sqlite_master");
+    *error = probe.lastError();
+    return ok;
+}
+
+// The names of the first start's tables that the store holds, each made by our own statement;
+// false when it holds anything else.
+bool OurTables(QStringList* present) {
+    QSqlQuery q;
+    if (!q.exec("SELECT name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"))
+        return false;
+    while (q.next()) {
+        const QString name = q.value(0).toString(), sql = q.value(1).toString();
+        const auto ours = std::find_if(std::begin(kSchema), std::end(kSchema), [&](const SchemaPart& part) {
+            return name == part.name && sql == part.sql;
+        });
+        if (ours == std::end(kSchema))
+            return false;
+        present->append(name);
+    }
+    return q.lastError().type() == QSqlError::NoError;
+}
+
+bool readOnly = false;
 }  // namespace
 
 QString Store::Folder() {
@@ -56,40 +101,46 @@ QString Store::FilePath() {
 }
 
 bool Store::Open() {
+    readOnly = false;
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE");
     const QString folder = Folder();
     if (!QDir().mkpath(folder)) {
         qCWarning(lcStore) << "cannot create the store folder";
         return false;
     }
-    db.setDatabaseName(QDir(folder).filePath(kFileName));
+    const QString path = QDir(folder).filePath(kFileName);
+    db.setDatabaseName(path);
     if (!db.open()) {
         qCWarning(lcStore) << "cannot open the store:" << db.lastError().text();
         return false;
     }
-    // SQLite opens any file lazily; a first read tells a database from garbage.
-    QSqlQuery probe;
-    if (!probe.exec("SELECT count(*) FROM sqlite_master")) {
-        qCWarning(lcStore) << "the store is not a usable database:" << probe.lastError().text();
+    QSqlError error;
+    // The write-ahead log needs its two files beside the store, which a full disk or a folder
+    // that cannot be written refuses: the store is then only read, so the library still shows.
+    // A damaged file is not helped by that, and one that a second instance holds must not be read
+    // past its locks.
+    if (!Readable(&error) && (Classify(error) == Problem::Unreadable || Classify(error) == Problem::Busy ||
+                              !OpenReadOnly(db, path))) {
+        qCWarning(lcStore) << "the store is not a usable database:" << error.text();
         db.close();
         return false;
     }
-    probe.finish();  // a statement left open would hold a transaction the journal mode waits for
 
     int version = Version();
     if (version == 0) {
-        // Tables but no version record: some other program's database, never to be written into.
-        QSqlQuery tables;
-        if (!tables.exec("SELECT count(*) FROM sqlite_master") || !tables.next() ||
-            tables.value(0).toInt() > 0) {
-            qCWarning(lcStore) << "the store file holds a database that is not ours";
+        // No version record: a first start, or one stopped while it made the tables. Tables of
+        // any other kind are some other program's database, never to be written into.
+        QStringList present;
+        if (readOnly || !OurTables(&present)) {
+            qCWarning(lcStore) << (readOnly ? "the store cannot be written and has no schema"
+                                            : "the store file holds a database that is not ours");
             db.close();
             return false;
         }
-        CreateSchema();
-        version = Version();
+        if (!present.isEmpty())
+            qCInfo(lcStore) << "completing the tables an earlier start left half made:" << present;
         // Without its version row the store could not be written: nothing later would stick.
-        if (version != 1) {
+        if (!CreateSchema(present) || (version = Version()) != 1) {
             qCWarning(lcStore) << "cannot write the store schema";
             db.close();
             return false;
@@ -98,13 +149,19 @@ bool Store::Open() {
         // A later program's store is used as it is, but for the package table the library's
         // queries join and the learner's notes and progress tables, which such a store may not have.
         qCInfo(lcStore) << "store version" << version << "used as it is";
-        WriteAhead();
-        QSqlQuery().exec(kPackages);
-        NoteStore::CreateTable();
-        Progress::CreateTables();
+        if (!WriteAheadOrReadOnly(db, path))
+            return false;
+        if (!readOnly) {
+            QSqlQuery().exec(kPackages);
+            NoteStore::CreateTable();
+            Progress::CreateTables();
+        }
         return true;
     }
-    WriteAhead();
+    if (!WriteAheadOrReadOnly(db, path))
+        return false;
+    if (readOnly)
+        return true;
     QSqlQuery().exec(kPackages);
     NoteStore::CreateTable();
     Progress::CreateTables();
@@ -112,7 +169,41 @@ bool Store::Open() {
     return true;
 }
 
+bool Store::ReadOnly() {
+    return readOnly;
+}
+
+bool Store::OpenReadOnly(QSqlDatabase& db, const QString& path) {
+    db.close();
+    db.setConnectOptions("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI");
+    const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    // Read-only, SQLite still makes the log's files when it can, so the last commits of a
+    // killed program are read; failing that, the file alone is read as it stands.
+    for (const QString& name : {uri, uri + "?immutable=1"}) {
+        db.setDatabaseName(name);
+        QSqlError error;
+        if (db.open() && Readable(&error)) {
+            qCWarning(lcStore) << "the store cannot be written; it is opened read-only";
+            readOnly = true;
+            return true;
+        }
+        db.close();
+    }
+    return false;
+}
+
+bool Store::WriteAheadOrReadOnly(QSqlDatabase& db, const QString& path) {
+    if (readOnly || WriteAhead())
+        return true;
+    if (OpenReadOnly(db, path))
+        return true;
+    qCWarning(lcStore) << "the store can be neither written nor read";
+    db.close();
+    return false;
+}
+
 void Store::Close() {
+    readOnly = false;
     {
         QSqlDatabase db = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
         if (db.isValid())
@@ -128,8 +219,20 @@ int Store::Version() {
     return 0;
 }
 
-void Store::CreateSchema() {
-    for (const char* statement : kSchema) QSqlQuery().exec(statement);
+bool Store::CreateSchema(const QStringList& present) {
+    // One transaction with the version row: a start stopped half way leaves no table behind.
+    QSqlDatabase db = QSqlDatabase::database();
+    if (!db.transaction())
+        return false;
+    bool ok = true;
+    for (const SchemaPart& part : kSchema)
+        if (ok && !present.contains(part.name))
+            ok = QSqlQuery().exec(part.sql);
+    if (ok && QSqlQuery().exec(kVersionRow) && db.commit())
+        return true;
+    qCWarning(lcStore) << "the schema was not made:" << db.lastError().text();
+    db.rollback();
+    return false;
 }
 
 void Store::Migrate(const QString& folder) {

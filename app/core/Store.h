@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+class QSqlDatabase;
 class QSqlError;
 class QSqlQuery;
 
@@ -17,8 +19,11 @@ public:
     static QString Folder();
     static QString FilePath();
 
-    // Opens (creating or migrating) the store; false when it cannot be used at all.
+    // Opens (creating or migrating) the store; false when it cannot be used at all. A store that
+    // can be read but not written (a full disk, a read-only folder) opens read-only.
     static bool Open();
+    // Whether the open store takes no writes, which the learner is told once.
+    static bool ReadOnly();
     static void Close();
 
     // The schema version record; 0 when there is none.
@@ -43,7 +48,12 @@ public:
     static void Reset();
 
 private:
-    static void CreateSchema();
+    // The first start's tables but those present, and the version row, in one transaction.
+    static bool CreateSchema(const QStringList& present);
+    // Opens the file again for reading only; false when even that fails.
+    static bool OpenReadOnly(QSqlDatabase& db, const QString& path);
+    // The write-ahead log, else the store read-only; false (closed) when it cannot be read.
+    static bool WriteAheadOrReadOnly(QSqlDatabase& db, const QString& path);
     static void Migrate(const QString& folder);
     // The old store's course rows into this one, in one transaction; true once committed.
     static bool CopyOldCourses(QSqlQuery& rows);

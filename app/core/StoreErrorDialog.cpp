@@ -43,3 +43,11 @@ bool StoreErrorDialog::Open(QWidget* parent, const QSqlError& error) {
     dialog->SetMessage(message, true);
     return true;
 }
+
+void StoreErrorDialog::OpenReadOnly(QWidget* parent) {
+    (new WDialog(parent))
+        ->AddButton(tr("Close"))
+        ->SetMessage(tr("DB Opened Read Only %1.")
+                         .arg(Bidi::Isolate(QDir::toNativeSeparators(Store::FilePath()).toHtmlEscaped())),
+                     true);
+}

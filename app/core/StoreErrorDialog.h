@@ -13,4 +13,7 @@ public:
     // Opens it over parent unless the error is "no error"; true when it did, and the caller
     // abandons its operation.
     static bool Open(QWidget* parent, const QSqlError& error);
+    // Says once, over parent, that the store opened read-only: the library shows and what is
+    // on disk plays, but nothing the learner changes is kept.
+    static void OpenReadOnly(QWidget* parent);
 };

@@ -50,6 +50,10 @@
         <translation>نسخة أخرى من البرنامج تستخدم المكتبة. أغلقها وحاول مرة أخرى.</translation>
     </message>
     <message>
+        <source>DB Opened Read Only %1.</source>
+        <translation>لا يمكن الكتابة في ملف المكتبة %1: القرص ممتلئ أو مجلده للقراءة فقط. تظهر دوراتك وتُشغَّل الدروس المنزَّلة، لكن لن يُحفظ أي تغيير تجريه الآن. أفرغ بعض المساحة أو اجعل المجلد قابلًا للكتابة، ثم أعد تشغيل البرنامج.</translation>
+    </message>
+    <message>
         <source>Reset Confirm.</source>
         <translation>هل تريد إعادة تعيين البرنامج؟ ستُحذف مكتبتك وقائمة التنزيل والإعدادات والتقدم الذي لم يُرسل بعد، ويجب إضافة كل دورة من جديد برمز تفعيلها. تبقى الملفات المنزّلة في مجلداتها، وتُحفظ نسخة من ملف المكتبة التالف.</translation>
     </message>
@@ -369,6 +373,10 @@
     <message>
         <source>Library Welcome.</source>
         <translation>مرحبًا! مكتبتك فارغة. أضف دورة بالمفتاح الذي تلقيته من الناشر.</translation>
+    </message>
+    <message>
+        <source>Library Unreadable.</source>
+        <translation>تعذّرت قراءة المكتبة، فلا يمكن عرض أي دورة الآن. لم يُحذف شيء: أعد تشغيل البرنامج، وإن بقيت المشكلة فأبلغ الدعم عنها.</translation>
     </message>
 </context>
 <context>
@@ -755,6 +763,10 @@
     <message>
         <source>No Notes.</source>
         <translation>لا ملاحظات بعد. اضغط N أو زر الإشارة المرجعية أثناء تشغيل الدرس لحفظ ملاحظة.</translation>
+    </message>
+    <message>
+        <source>Notes Unreadable.</source>
+        <translation>تعذّرت قراءة ملاحظات هذه الدورة. لم يُحذف شيء: أعد تشغيل البرنامج، وإن بقيت المشكلة فأبلغ الدعم عنها.</translation>
     </message>
     <message>
         <source>Markdown Files (*.md)</source>

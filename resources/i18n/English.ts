@@ -54,6 +54,10 @@
         <translation>Another copy of the program is using the library. Close it and try again.</translation>
     </message>
     <message>
+        <source>DB Opened Read Only %1.</source>
+        <translation>The library file %1 cannot be written to: the disk is full or its folder is read-only. Your courses show and downloaded lessons play, but nothing you change now is kept. Free some space or make the folder writable, then start the program again.</translation>
+    </message>
+    <message>
         <source>Reset Confirm.</source>
         <translation>Reset the program? Your library, download list, settings and the progress not yet sent are deleted, and each course must be added again with its activation code. Downloaded files stay in their folders, and a copy of the damaged library file is kept.</translation>
     </message>
@@ -373,6 +377,10 @@
     <message>
         <source>Library Welcome.</source>
         <translation>Welcome! Your library is empty. Add a course with the key you received from the publisher.</translation>
+    </message>
+    <message>
+        <source>Library Unreadable.</source>
+        <translation>The library could not be read, so no course can be listed now. Nothing has been deleted: start the program again, and if the problem stays, report it to support.</translation>
     </message>
 </context>
 <context>
@@ -755,6 +763,10 @@
     <message>
         <source>No Notes.</source>
         <translation>No notes yet. Press N or the bookmark button while a lesson plays to keep one.</translation>
+    </message>
+    <message>
+        <source>Notes Unreadable.</source>
+        <translation>The notes of this course could not be read. Nothing has been deleted: start the program again, and if the problem stays, report it to support.</translation>
     </message>
     <message>
         <source>Markdown Files (*.md)</source>

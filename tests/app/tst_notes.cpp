@@ -45,6 +45,27 @@ void Press(QWidget* w, int key, const QString& text = QString(),
 NoteStore::Note Note(int item, int second, const QString& text) {
     return {0, Id(item), second, text};
 }
+
+// The warnings logged while it lives, as "category: text".
+struct Warnings {
+    static inline QStringList seen;
+    QtMessageHandler before;
+    Warnings() {
+        seen.clear();
+        before = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+                if (type == QtWarningMsg)
+                    seen << QString(context.category) + ": " + text;
+            });
+    }
+    ~Warnings() { qInstallMessageHandler(before); }
+    bool Any(const QString& category, const QString& part) const {
+        for (const QString& line : seen)
+            if (line.startsWith(category + ": ") && line.contains(part))
+                return true;
+        return false;
+    }
+};
 }  // namespace
 
 class TestNotes : public QObject {
@@ -166,6 +187,48 @@ private slots:
         QCOMPARE(Shown(), QStringList({"Loops, renamed|1:15|Ask about ranges", "Intro|0:03|"}));
         // Another course of the same package shares none of them.
         QVERIFY(NoteStore::List(kLidBytes, QByteArray::fromHex(Hex(9).toLatin1())).isEmpty());
+    }
+
+    // A note the store refuses at the player's foot is told, logged with the store's reason, and
+    // kept in its open field; Enter stores it once the store takes it again.
+    void refusedNoteAtTheFootIsToldAndKept_data() {
+        QTest::addColumn<QString>("refuse");
+        QTest::addColumn<QString>("allow");
+        QTest::addColumn<QString>("reason");  // what SQLite said, in the log line
+        QTest::newRow("notes table damaged") << "ALTER TABLE notes RENAME TO notes_away"
+                                             << "ALTER TABLE notes_away RENAME TO notes"
+                                             << "no such table";
+        QTest::newRow("store read-only") << "PRAGMA query_only = 1"
+                                         << "PRAGMA query_only = 0"
+                                         << "readonly";
+    }
+    void refusedNoteAtTheFootIsToldAndKept() {
+        QFETCH(QString, refuse);
+        QFETCH(QString, allow);
+        QFETCH(QString, reason);
+        Playing(1, 75);
+        Press(win_.get(), Qt::Key_N, "n");
+        WNoteEdit* field = Foot()->NoteEdit();
+        QTest::keyClicks(field, "worth keeping");
+        QVERIFY(QSqlQuery().exec(refuse));
+        {
+            Warnings warnings;
+            QTest::keyClick(field, Qt::Key_Return);
+            QVERIFY2(warnings.Any("qx.store", reason), qPrintable(warnings.seen.join('\n')));
+        }
+        WDialog* dialog = OpenDialog(win_.get());
+        QVERIFY(dialog);
+        QVERIFY(MessageText(dialog).contains("Note Not Stored."));
+        Button(dialog, "Close")->click();
+        QTRY_VERIFY(!OpenDialog(win_.get()));
+        QVERIFY(field->isVisible());
+        QCOMPARE(field->text(), QString("worth keeping"));
+
+        QVERIFY(QSqlQuery().exec(allow));
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(!OpenDialog(win_.get()));
+        QVERIFY(!field->isVisible());
+        QCOMPARE(Shown(), QStringList{"Loops [advanced]|1:15|worth keeping"});
     }
 
     // Nothing to note without a lesson playing: an article or no item at all.

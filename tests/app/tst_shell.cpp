@@ -238,20 +238,83 @@ private slots:
         QCOMPARE(QObject::tr("Close APP"), QString("Close APP"));
     }
 
+    // A system language the build lacks (or none at all) reads the build's default, whose code
+    // names no catalogue by itself; a language without a catalogue reads English. Never the keys,
+    // and the whole message shows.
+    void fatalStoreErrorIsNeverTheKeys_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("defaultCode");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("button");
+        const QString farsi = QString::fromUtf8("بستن برنامه");
+        QTest::newRow("German") << "de_DE"
+                                << "fa"
+                                << "Farsi" << farsi;
+        QTest::newRow("C") << "C"
+                           << "fa"
+                           << "Farsi" << farsi;
+        QTest::newRow("English") << "en_US"
+                                 << "fa"
+                                 << "English"
+                                 << "Close the Program";
+        QTest::newRow("Persian") << "fa_IR"
+                                 << "fa"
+                                 << "Farsi" << farsi;
+        QTest::newRow("Arabic") << "ar_EG"
+                                << "fa"
+                                << "Arabic" << QString::fromUtf8("إغلاق البرنامج");
+        QTest::newRow("default the build lacks") << "de_DE"
+                                                 << "tr"
+                                                 << "English"
+                                                 << "Close the Program";
+        QTest::newRow("no default") << "C" << QString() << "English"
+                                    << "Close the Program";
+    }
+    void fatalStoreErrorIsNeverTheKeys() {
+        QFETCH(QString, locale);
+        QFETCH(QString, defaultCode);
+        QFETCH(QString, language);
+        QFETCH(QString, button);
+        BuildSettings b = BuildSettings::Compiled();
+        b.languages = "English&Farsi&Arabic&Kurdi";
+        b.lang = defaultCode;
+        QCOMPARE(Shell::StoreErrorLanguage(QLocale(locale), b), language);
+
+        QString message;
+        QStringList buttons;
+        bool whole = false;
+        auto watcher = OnModal([&](WDialog* d) {
+            auto* label = qobject_cast<QLabel*>(d->Content());
+            message = label->text();
+            for (auto* b : d->findChildren<QPushButton*>()) buttons << b->text();
+            whole = label->height() >= label->heightForWidth(label->width()) &&
+                    d->rect().contains(label->geometry());
+            d->findChildren<QPushButton*>().first()->click();
+        });
+        Shell::FatalStoreError(Shell::StoreErrorLanguage(QLocale(locale), b), "/data/qx5.db");
+        QCOMPARE(buttons, QStringList{button});
+        QVERIFY2(!message.contains("DbErr."), qPrintable(message));
+        QVERIFY(message.endsWith("<div dir='ltr'>/data/qx5.db</div>"));
+        QVERIFY(whole);
+    }
+
     void fatalStoreErrorWithoutCatalogue() {
         QString message;
         QStringList buttons;
-        int height = 0;
+        int height = 0, needed = 0;
         auto watcher = OnModal([&](WDialog* d) {
-            message = qobject_cast<QLabel*>(d->Content())->text();
+            auto* label = qobject_cast<QLabel*>(d->Content());
+            message = label->text();
             for (auto* b : d->findChildren<QPushButton*>()) buttons << b->text();
-            height = d->height();
+            height = label->height();
+            needed = label->heightForWidth(label->width());
             buttons.size() == 1 ? d->findChildren<QPushButton*>().first()->click() : d->reject();
         });
         Shell::FatalStoreError("Klingon", "x<y");
-        QCOMPARE(message, QString("<div>DbErr.</div><div dir='ltr'>x&lt;y</div>"));
-        QCOMPARE(buttons, QStringList{"Close APP"});
-        QCOMPARE(height, 120);
+        QVERIFY2(message.startsWith("<div>The program's database could not be opened."), qPrintable(message));
+        QVERIFY(message.endsWith("</div><div dir='ltr'>x&lt;y</div>"));
+        QCOMPARE(buttons, QStringList{"Close the Program"});
+        QVERIFY2(height >= needed, qPrintable(QString("%1 < %2").arg(height).arg(needed)));
     }
 
     void styleSheetCarriesBuildColours() {

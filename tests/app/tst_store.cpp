@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -7,9 +8,13 @@
 #include <QVariant>
 
 #include "app/core/CourseStore.h"
+#include "app/core/NoteStore.h"
 #include "app/core/Store.h"
+#include "app/core/StoreErrorDialog.h"
+#include "app/core/WDialog.h"
 #include "common/RecordingPlatform.h"
 #include "common/TestMain.h"
+#include "common/Unwritable.h"
 
 namespace {
 int Count(const QString& sql) {
@@ -44,6 +49,33 @@ QByteArray Bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// Makes the store file from the statements given, with another connection.
+void MakeStore(const QStringList& statements) {
+    QVERIFY(QDir().mkpath(Store::Folder()));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "maker");
+        db.setDatabaseName(Store::FilePath());
+        QVERIFY(db.open());
+        for (const QString& statement : statements)
+            QVERIFY2(QSqlQuery(db).exec(statement), qPrintable(statement));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("maker");
+}
+
+// What an earlier program's first start made, one statement at a time, before it wrote the
+// version row.
+const QStringList kEarlierSchema = {
+    "CREATE TABLE courses (lid BLOB, cid BLOB, data BLOB, info TEXT, path TEXT, sync INTEGER, star INTEGER, "
+    "last INTEGER, PRIMARY KEY (lid, cid))",
+    "CREATE TABLE downloads (id INTEGER PRIMARY KEY AUTOINCREMENT, lid BLOB, cid BLOB, mid BLOB, low "
+    "INTEGER, size INTEGER, name TEXT)",
+    "CREATE UNIQUE INDEX uniq ON downloads (lid, cid, mid, low)",
+    "CREATE TABLE uploads (id INTEGER PRIMARY KEY AUTOINCREMENT, body BLOB)",
+    "CREATE TABLE metas (id BLOB, key INTEGER, num INTEGER, buf BLOB, PRIMARY KEY (id, key))",
+    "CREATE TABLE configs (key TEXT PRIMARY KEY, val BLOB)",
+};
 
 const QString kLid = "00112233445566778899aabb";
 const QString kCid1 = "0123456789abcdef01234567";
@@ -291,6 +323,122 @@ private slots:
         QVERIFY(!Store::Open());
         if (kind == "foreign")
             QCOMPARE(Bytes(Store::FilePath()), before);  // never written into
+    }
+
+    // A first start stopped half way left some of our tables and no version row: the next start
+    // completes them. Anything else without a version row is refused and never written.
+    void halfMadeOrForeignStores_data() {
+        QTest::addColumn<QStringList>("statements");  // "garbage": not a database at all
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("empty file") << QStringList() << true;
+        QTest::newRow("first table only") << QStringList(kEarlierSchema.mid(0, 1)) << true;
+        QTest::newRow("stopped before the index") << QStringList(kEarlierSchema.mid(0, 2)) << true;
+        QTest::newRow("every table, no version row") << kEarlierSchema << true;
+        QTest::newRow("another program's database")
+            << QStringList{"CREATE TABLE photos (name TEXT)"} << false;
+        QTest::newRow("a table of our name, not ours")
+            << QStringList{"CREATE TABLE courses (name TEXT)"} << false;
+        QTest::newRow("ours and another program's table")
+            << (QStringList(kEarlierSchema.mid(0, 2)) << "CREATE TABLE photos (name TEXT)") << false;
+        QTest::newRow("ours and another program's index")
+            << (QStringList(kEarlierSchema.mid(0, 1)) << "CREATE INDEX mine ON courses (info)") << false;
+        QTest::newRow("not a database") << QStringList{"garbage"} << false;
+        // The version row cannot be written: the tables made before it go with it.
+        QTest::newRow("version row unreadable")
+            << QStringList{kEarlierSchema.last(), "INSERT INTO configs (key, val) VALUES ('ver', 'x')"}
+            << false;
+    }
+    void halfMadeOrForeignStores() {
+        QFETCH(QStringList, statements);
+        QFETCH(bool, opens);
+        if (statements == QStringList{"garbage"}) {
+            QVERIFY(QDir().mkpath(Store::Folder()));
+            QFile f(Store::FilePath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, '\x5a'));
+        } else {
+            MakeStore(statements);
+        }
+        const QByteArray before = Bytes(Store::FilePath());
+        QCOMPARE(Store::Open(), opens);
+        if (!opens) {
+            QCOMPARE(Bytes(Store::FilePath()), before);
+            QVERIFY(!QFile::exists(Store::FilePath() + "-wal"));
+            return;
+        }
+        QCOMPARE(Store::Version(), 1);
+        QCOMPARE(Count("SELECT count(*) FROM sqlite_master WHERE name IN "
+                       "('courses','downloads','uniq','uploads','metas','configs','packages','notes')"),
+                 8);
+        QVERIFY(!Store::ReadOnly());
+        // Usable: the index is there and the next start finds the store its own.
+        QVERIFY(
+            QSqlQuery().exec("INSERT INTO downloads (lid, cid, mid, low) VALUES (x'01', x'02', x'03', 0)"));
+        QVERIFY(
+            !QSqlQuery().exec("INSERT INTO downloads (lid, cid, mid, low) VALUES (x'01', x'02', x'03', 0)"));
+        Store::Close();
+        QVERIFY(Store::Open());
+        QCOMPARE(Count("SELECT count(*) FROM configs WHERE key='ver'"), 1);
+        QCOMPARE(Count("SELECT count(*) FROM downloads"), 1);
+    }
+
+    // A store that cannot take writes still opens, read-only, so the library shows and what is on
+    // disk plays; the caller hears it, and a write is refused as a read-only store's.
+    void unwritableStoreOpensReadOnly_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("log");  // the store was on the write-ahead log, else the rollback journal
+        QTest::newRow("read-only folder") << int(Unwritable::ReadOnlyFolder) << true;
+        QTest::newRow("read-only folder, rollback journal") << int(Unwritable::ReadOnlyFolder) << false;
+        QTest::newRow("full disk") << int(Unwritable::FullDisk) << true;
+    }
+    void unwritableStoreOpensReadOnly() {
+        QFETCH(int, kind);
+        QFETCH(bool, log);
+        QVERIFY(QDir().mkpath(Store::Folder()));
+        Unwritable unwritable(Unwritable::Kind(kind), Store::Folder());
+        if (!unwritable.Prepare())
+            QSKIP(qPrintable(unwritable.Unavailable()));
+        QVERIFY(Store::Open());
+        QVERIFY(!Store::ReadOnly());
+        QVERIFY(
+            QSqlQuery().exec("INSERT INTO courses (lid, cid, info, path) VALUES (x'01', x'02', "
+                             "'{\"name\":\"kept\"}', '/media')"));
+        QVERIFY(NoteStore::Add("l", "c", "m", 5, "a note") > 0);
+        if (!log)
+            QVERIFY(QSqlQuery().exec("PRAGMA journal_mode=DELETE"));
+        Store::Close();
+        QVERIFY(!QFile::exists(Store::FilePath() + "-wal"));
+        if (!unwritable.Apply())
+            QSKIP(qPrintable(unwritable.Unavailable()));
+
+        QVERIFY(Store::Open());
+        QVERIFY(Store::ReadOnly());
+        QSqlError error;
+        const QList<CourseStore::Course> courses = CourseStore::List(&error);
+        QCOMPARE(error.type(), QSqlError::NoError);
+        QCOMPARE(courses.size(), 1);
+        QCOMPARE(courses.first().path, QString("/media"));
+        QCOMPARE(NoteStore::List("l", "c").value(0).text, QString("a note"));
+
+        QSqlQuery write;
+        QVERIFY(!write.exec("INSERT INTO metas (id, key, num) VALUES (x'01', 0, 1)"));
+        QCOMPARE(Store::Classify(write.lastError()), Store::Problem::ReadOnly);
+        QCOMPARE(NoteStore::Add("l", "c", "m", 9, "lost"), 0);
+
+        // The learner is told, naming the file.
+        auto* parent = new QWidget;
+        StoreErrorDialog::OpenReadOnly(parent);
+        auto* dialog = parent->findChild<WDialog*>();
+        QVERIFY(dialog && dialog->isVisible());
+        QVERIFY(qobject_cast<QLabel*>(dialog->Content())->text().contains(Store::FilePath()));
+        delete parent;
+
+        // Writable again, the next start writes as ever.
+        Store::Close();
+        unwritable.Undo();
+        QVERIFY(Store::Open());
+        QVERIFY(!Store::ReadOnly());
+        QVERIFY(NoteStore::Add("l", "c", "m", 9, "kept now") > 0);
     }
 
     void deviceIdIsMadeOnceAndKept() {

@@ -99,6 +99,23 @@ private slots:
         QVERIFY(!screen.Welcome());
     }
 
+    // A library the store fails to read is no empty library: its courses may well be there, so
+    // the screen says it could not be read and never welcomes the learner to an empty one.
+    void unreadableLibraryIsNoEmptyOne() {
+        AddCourse(kLid, Cid(1), Info("one"), {}, docs_.path(), 1);
+        QVERIFY(QSqlQuery().exec("ALTER TABLE packages RENAME TO packages_away"));
+        SCourses screen(nullptr);
+        QVERIFY(!screen.Load());
+        QVERIFY(!screen.Welcome());
+        QVERIFY(screen.Unreadable() && screen.Unreadable()->isVisible());
+        QCOMPARE(screen.Unreadable()->text(), QString("Library Unreadable."));
+
+        QVERIFY(QSqlQuery().exec("ALTER TABLE packages_away RENAME TO packages"));
+        QVERIFY(screen.Load());
+        QVERIFY(!screen.Unreadable());
+        QCOMPARE(Names(screen), QStringList{"one"});
+    }
+
     // A row shows the course's own picture, how much is done and what was opened last.
     void progressRow() {
         const QString folder = docs_.path() + "/p/";

@@ -3,6 +3,8 @@
 
 #include "LibraryFixture.h"
 #include "app/core/NoteStore.h"
+#include "common/RecordingPlatform.h"
+#include "common/Unwritable.h"
 #include "library/RowLook.h"
 #include "library/SCourse.h"
 #include "library/SNotes.h"
@@ -19,6 +21,34 @@ const QByteArray kCid = QByteArray::fromHex("ccccccccccccccccccccc001");
 QString StoredText() {
     const QList<NoteStore::Note> notes = NoteStore::List(kLid, kCid);
     return notes.isEmpty() ? QString() : notes.first().text;
+}
+
+// A disk with room for so many bytes, taking at most a piece of a write at a time; once full,
+// a write fails (-1) or takes nothing (0).
+class SmallDisk : public QIODevice {
+public:
+    SmallDisk(qint64 room, qint64 piece, qint64 whenFull) : room_(room), piece_(piece), full_(whenFull) {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    QByteArray written;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        const qint64 n = qMin(qMin(size, piece_), room_ - written.size());
+        if (n <= 0)
+            return full_;
+        written.append(data, int(n));
+        return n;
+    }
+
+private:
+    qint64 room_, piece_, full_;
+};
+
+QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
 }  // namespace
 
@@ -113,6 +143,94 @@ private slots:
         QVERIFY(!OpenDialog(notes_.get()));
         QTRY_VERIFY(notes_->Rows().isEmpty());
         QVERIFY(NoteStore::List(kLid, kCid).isEmpty());
+    }
+
+    // Every byte or failure: a short write is no success, and a disk that takes nothing more
+    // ends the loop.
+    void writeAllCountsEveryByte_data() {
+        QTest::addColumn<qint64>("room");
+        QTest::addColumn<qint64>("piece");
+        QTest::addColumn<qint64>("whenFull");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("room for all") << qint64(1000) << qint64(1000) << qint64(-1) << true;
+        QTest::newRow("short writes") << qint64(1000) << qint64(7) << qint64(-1) << true;
+        QTest::newRow("full half way, refuses") << qint64(40) << qint64(1000) << qint64(-1) << false;
+        QTest::newRow("full half way, takes nothing") << qint64(40) << qint64(16) << qint64(0) << false;
+        QTest::newRow("full from the start") << qint64(0) << qint64(1000) << qint64(-1) << false;
+    }
+    void writeAllCountsEveryByte() {
+        QFETCH(qint64, room);
+        QFETCH(qint64, piece);
+        QFETCH(qint64, whenFull);
+        QFETCH(bool, whole);
+        const QByteArray bytes = QString("- [0:07] %1\n").arg(QString(90, QChar(0x0627))).toUtf8();
+        SmallDisk disk(room, piece, whenFull);
+        QCOMPARE(SNotes::WriteAll(disk, bytes), whole);
+        if (whole)
+            QCOMPARE(disk.written, bytes);
+    }
+
+    // An export that cannot be written says so and leaves the earlier export of that name as
+    // it was, with no half-written file beside it.
+    void failedExportKeepsTheEarlierFile_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("notes");  // more: an export larger than a write buffer
+        QTest::newRow("read-only folder") << int(Unwritable::ReadOnlyFolder) << 1;
+        QTest::newRow("full disk") << int(Unwritable::FullDisk) << 1;
+        QTest::newRow("full disk, long export") << int(Unwritable::FullDisk) << 400;
+    }
+    void failedExportKeepsTheEarlierFile() {
+        QFETCH(int, kind);
+        QFETCH(int, notes);
+        for (int i = 1; i < notes; ++i)
+            QVERIFY(NoteStore::Add(kLid, kCid, QByteArray::fromHex(Hex(2).toLatin1()), i,
+                                   QString("note %1 ").arg(i).repeated(8)) > 0);
+        notes_->Reload();
+        const QString folder = QDir(folder_.path()).filePath(QString("export%1").arg(run_));
+        QVERIFY(QDir().mkpath(folder));
+        Unwritable unwritable(Unwritable::Kind(kind), folder);
+        if (!unwritable.Prepare())
+            QSKIP(qPrintable(unwritable.Unavailable()));
+        const QString path = QDir(folder).filePath("notes.md");
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("# Course\n\n## vid1\n\n- [0:07] first\n");
+        earlier.close();
+        const QByteArray before = Bytes(path);
+        if (!unwritable.Apply())
+            QSKIP(qPrintable(unwritable.Unavailable()));
+
+        auto* platform = new RecordingPlatform;
+        Platform::Install(platform);
+        platform->chosenFile = path;
+        QVERIFY(!notes_->Export());
+        WDialog* dialog = OpenDialog(notes_.get());
+        QVERIFY(dialog);
+        QVERIFY(MessageText(dialog).contains("Notes Not Written"));
+        dialog->close();
+        QCOMPARE(Bytes(path), before);
+        QCOMPARE(QDir(folder).entryList(QDir::Files).filter("notes"), QStringList{"notes.md"});
+
+        // With room again, the export replaces it whole.
+        unwritable.Undo();
+        QVERIFY(notes_->Export());
+        Platform::Install(nullptr);
+        QCOMPARE(Bytes(path), notes_->Markdown().toUtf8());
+    }
+
+    // A notes table that cannot be read is not a course without notes: the screen says so and
+    // offers no export that would write an empty file over an earlier one.
+    void unreadableNotesAreNoEmptyList() {
+        QVERIFY(QSqlQuery().exec("ALTER TABLE notes RENAME TO notes_away"));
+        notes_->Reload();
+        QVERIFY(notes_->Rows().isEmpty());
+        QVERIFY(notes_->Empty()->isVisible());
+        QCOMPARE(notes_->Empty()->text(), QString("Notes Unreadable."));
+        QVERIFY(!notes_->ExportButton()->isEnabled());
+        QVERIFY(QSqlQuery().exec("ALTER TABLE notes_away RENAME TO notes"));
+        notes_->Reload();
+        QCOMPARE(notes_->Rows().size(), 1);
+        QVERIFY(notes_->ExportButton()->isEnabled());
     }
 };
 
