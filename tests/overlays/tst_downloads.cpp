@@ -28,6 +28,7 @@
 #include "common/TestMain.h"
 #include "library/MediaFiles.h"
 #include "library/WCourse.h"
+#include "library/WMedia.h"
 #include "media/MediaFile.h"
 #include "overlays/BButton.h"
 #include "overlays/SDownloads.h"
@@ -296,6 +297,40 @@ private slots:
         QCOMPARE(again->Rows().size(), 2);
         QVERIFY(!again->Rows()[0]->entry.low);
         QVERIFY(again->Rows()[1]->entry.low);
+    }
+
+    // A course entry's size, read as 64 bits from the JSON number, is what the queued row holds
+    // and counts as left, also after a new start: lessons of 2 GiB and more are real.
+    void sizesReachTheQueue_data() {
+        QTest::addColumn<QJsonValue>("size");
+        QTest::addColumn<qint64>("read");
+        const qint64 gib = qint64(1) << 30;
+        QTest::newRow("2^31") << QJsonValue(double(qint64(1) << 31)) << (qint64(1) << 31);
+        QTest::newRow("3 GiB") << QJsonValue(double(3 * gib)) << 3 * gib;
+        QTest::newRow("5 GiB") << QJsonValue(double(5 * gib)) << 5 * gib;
+        QTest::newRow("2^53") << QJsonValue(double(qint64(1) << 53)) << (qint64(1) << 53);
+        QTest::newRow("2^54, past exact") << QJsonValue(double(qint64(1) << 54)) << qint64(0);
+        QTest::newRow("-1") << QJsonValue(-1) << qint64(0);
+        QTest::newRow("a text") << QJsonValue("12") << qint64(0);
+        QTest::newRow("1e300") << QJsonValue(1e300) << qint64(0);
+        QTest::newRow("1.5") << QJsonValue(1.5) << qint64(0);
+    }
+    void sizesReachTheQueue() {
+        QFETCH(QJsonValue, size);
+        QFETCH(qint64, read);
+        QCOMPARE(CourseJson::Int64(size), read);
+        QJsonObject entry = pub_->Entry(kSmall);
+        entry["size"] = QJsonArray{size, size};
+        const WMedia media(1, entry, nullptr, nullptr, folder_, nullptr);
+        QCOMPARE(media.Size(false), read);
+        QCOMPARE(media.Item().size[1], read);
+        auto d = Manager(-1, 0);  // off: nothing is fetched
+        d->Add(Lid(), Cid(kSmall), media.id, false, media.Size(false), kSmall);
+        auto again = Manager(-1, 0);
+        QCOMPARE(again->Rows().size(), 1);
+        QCOMPARE(again->Rows().first()->entry.size, read);
+        QCOMPARE(again->Rows().first()->left, MediaFile::HeaderLength(3) + read);
+        QCOMPARE(Requests().size(), 0);
     }
 
     // A new file is asked for in format 3; a partial one in the format of its first byte, from
