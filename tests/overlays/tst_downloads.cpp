@@ -431,6 +431,45 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(d->Rows().size(), 0, kWait);
     }
 
+    // A file the servers keep answering with another length (the course's size disagrees) gives
+    // way after a few tries: the next row completes, the first keeps its bytes and says why, and
+    // its Try Again fetches it once the server is right again.
+    void failingRowGivesWay() {
+        const QByteArray whole = ServerFile(kSmall, 3);
+        const QByteArray prefix = whole.left(30000);
+        WriteFile(Path(kSmall), prefix);
+        const QString id = Item(kSmall).value("id").toString();
+        QVERIFY(pub_->AddFault({{"host", "*"}, {"item", id}, {"pad", 1000}, {"count", -1}}));
+        auto d = Manager();
+        Add(d.get(), kSmall);
+        Add(d.get(), kOther);
+        WDownload* first = d->Rows().first();
+        QTRY_COMPARE_WITH_TIMEOUT(d->Rows().size(), 1, kWait);
+        QCOMPARE(d->Rows().first(), first);
+        QCOMPARE(first->error, SDownloader::kAside);
+        QVERIFY(first->Reason()->isVisibleTo(d.get()));
+        QCOMPARE(first->Reason()->text(), WDownload::AsideText(QNetworkReply::UnknownContentError, true));
+        QVERIFY(first->RetryButton()->isVisibleTo(d.get()));
+        QVERIFY(!d->Worker()->Busy());
+        QVERIFY(d->AsideTimer().isActive());  // it gets another go later by itself
+        QVERIFY(ReadAll(Path(kSmall)) == prefix);
+        int tries = 0;
+        for (const QJsonValue& e : Requests())
+            if (e.toObject().value("path").toString().contains(id)) {
+                ++tries;
+                QCOMPARE(Query(e).queryItemValue("bytes").toInt(), prefix.size());
+            }
+        QCOMPARE(tries, SDownloader::kAsideAfter);
+        QVERIFY(ReadAll(Path(kOther)) == ServerFile(kOther, 3));  // resets the log's start
+
+        QVERIFY(pub_->ClearFaults());
+        first->RetryButton()->click();
+        QVERIFY(!first->Reason()->isVisibleTo(d.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(d->Rows().size(), 0, kWait);
+        QVERIFY(ReadAll(Path(kSmall)) == whole);
+        QCOMPARE(Entries(), 0);
+    }
+
     // A 400 empties the file and asks again in format 0 from server 0; a second one in the same
     // job fails the row. Reset, the emptied file is asked for like a new one.
     void badRequestRestartsInFormatZero() {
@@ -456,7 +495,7 @@ private slots:
     }
 
     // Answers that are not the missing range never reach the file: they are retried, alternating
-    // plain HTTP and HTTPS, and the row stays in the queue. A 500 for ever fails it.
+    // plain HTTP and HTTPS, until the row gives way to the others. A 500 for ever fails it.
     void foreignAnswersNeverWritten_data() {
         QTest::addColumn<QJsonObject>("fault");
         QTest::addColumn<int>("code");  // the row's code once the attempts are seen
@@ -475,26 +514,26 @@ private slots:
         WriteFile(Path(kSmall), prefix);
         QVERIFY(pub_->AddFault(fault));
         auto d = Manager();
+        d->Worker()->SetRetrySteps(10);  // a second's pause, for the row's line to be seen
         Add(d.get(), kSmall);
         if (code > 0) {
             QTRY_COMPARE_WITH_TIMEOUT(d->Rows().first()->error, code, kWait);
             QVERIFY(!d->ResetButton()->isHidden());
             QVERIFY(d->Rows().first()->ErrorIcon()->isVisibleTo(d.get()));
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(Requests().size() >= 3, kWait);
+            // Between attempts the row says why nothing arrives; after a few it gives way.
+            QTRY_VERIFY_WITH_TIMEOUT(d->Rows().first()->Detail()->isVisibleTo(d.get()), kWait);
+            QCOMPARE(d->Rows().first()->Detail()->text(),
+                     QString("Retry %1.").arg(Bidi::Isolate(QNetworkReply::UnknownContentError)));
+            QTRY_COMPARE_WITH_TIMEOUT(d->Rows().first()->error, SDownloader::kAside, kWait);
+            QVERIFY(!d->Worker()->Busy());
             const QJsonArray log = Requests();
-            for (int i = 0; i < 3; ++i) {
+            QCOMPARE(log.size(), SDownloader::kAsideAfter);
+            for (int i = 0; i < log.size(); ++i) {
                 QCOMPARE(Query(log[i]).queryItemValue("r").toInt(), i);
                 QCOMPARE(Scheme(log[i]), QString(i % 2 ? "https" : "http"));
                 QCOMPARE(Query(log[i]).queryItemValue("bytes").toInt(), prefix.size());
             }
-            QVERIFY(d->Rows().first()->error <= 0);
-            // The row says why nothing arrives.
-            QTRY_VERIFY_WITH_TIMEOUT(d->Rows().first()->Detail()->isVisibleTo(d.get()), kWait);
-            QCOMPARE(d->Rows().first()->Detail()->text(),
-                     QString("Retry %1.").arg(Bidi::Isolate(QNetworkReply::UnknownContentError)));
-            d->SetPaused(true, {});
-            QTRY_VERIFY_WITH_TIMEOUT(!d->Worker()->Busy(), kWait);
         }
         QVERIFY(ReadAll(Path(kSmall)) == prefix);
     }
