@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSqlQuery>
 #include <QUrlQuery>
 #include <csignal>
@@ -747,6 +748,7 @@ private slots:
         for (int i = 0; i < 10; ++i) marks.append(QRandomGenerator::global()->bounded(1, whole.size() - 1));
         std::sort(marks.begin(), marks.end());
         DownloadStore::Add({0, Lid(), Cid(kLarge), Mid(kLarge), false, Size(kLarge), kLarge});
+        QSet<qint64> held{0};  // the file's length at each start
         for (qint64 mark : marks) {
             QProcess child;
             StartChild(child, {"--child", "--label", kLarge});
@@ -756,6 +758,7 @@ private slots:
             QVERIFY(child.waitForFinished(kWait));
             QCOMPARE(Entries(), 1);
             QVERIFY(whole.startsWith(ReadAll(Path(kLarge))));
+            held.insert(QFileInfo(Path(kLarge)).size());
         }
         QVERIFY(pub_->SetLimit(0));
         QProcess child;
@@ -764,10 +767,16 @@ private slots:
         QCOMPARE(child.exitCode(), 0);
         QCOMPARE(Entries(), 0);
         QVERIFY(ReadAll(Path(kLarge)) == whole);
-        // Every start after the first asked from where the file ended.
+        // Every start asked from where the file ended at the kill before it, and from nowhere
+        // else; a start killed before its request left the same length to the next.
         const QJsonArray log = Requests();
         QVERIFY(log.size() >= 2);
-        for (const QJsonValue& e : log) QCOMPARE(Query(e).queryItemValue("f").toInt(), 3);
+        QSet<qint64> asked;
+        for (const QJsonValue& e : log) {
+            QCOMPARE(Query(e).queryItemValue("f").toInt(), 3);
+            asked.insert(Query(e).queryItemValue("bytes").toLongLong());
+        }
+        QCOMPARE(asked, held);
     }
 
 private:
