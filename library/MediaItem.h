@@ -14,9 +14,9 @@ struct MediaChapter {
 // copied when the item is asked to play, so the engine's threads and the player area never
 // touch the course tree's widgets, which a new course opening replaces.
 struct MediaItem {
-    QByteArray id;         // 12 bytes
-    int size[2] = {0, 0};  // bytes of media data: index 0 the normal file, 1 the low-complexity variant
-    int cdn[2] = {0, 0};   // content-server value of each file
+    QByteArray id;            // 12 bytes
+    qint64 size[2] = {0, 0};  // bytes of media data: index 0 the normal file, 1 the low-complexity variant
+    int cdn[2] = {0, 0};      // content-server value of each file
     bool audio = false;
     QString name;
     int duration = 0;  // seconds, 0 when unknown

@@ -24,7 +24,7 @@ WMedia::WMedia(int number, const QJsonObject& entry, WSegment* segment, WExam* g
     const QJsonArray sizes = entry.value("size").toArray();
     const QJsonArray cdns = entry.value("cdn").toArray();
     for (int i = 0; i < 2; ++i) {
-        size[i] = CourseJson::Int(sizes.at(i));
+        size[i] = CourseJson::Int64(sizes.at(i));
         cdn[i] = CourseJson::Int(cdns.at(i));
     }
     for (const QJsonValue& c : entry.value("items").toArray()) {

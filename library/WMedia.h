@@ -18,7 +18,7 @@ public:
            SCourse* screen);
 
     // Index 0 the normal file, 1 the low-complexity variant.
-    int Size(bool low) const { return size[low ? 1 : 0]; }
+    qint64 Size(bool low) const { return size[low ? 1 : 0]; }
     int Cdn(bool low) const { return cdn[low ? 1 : 0]; }
     // The variant's file in the storage folder: <id hex>[L].dulk
     QString FilePath(bool low) const;
@@ -32,9 +32,9 @@ public:
     QList<QAction*> MenuActions(QWidget* menu) override;
 
     const bool audio;
-    const QString img;     // picture file name in the data folder
-    int size[2] = {0, 0};  // bytes of media data
-    int cdn[2] = {0, 0};   // content-server value of each file
+    const QString img;        // picture file name in the data folder
+    qint64 size[2] = {0, 0};  // bytes of media data
+    int cdn[2] = {0, 0};      // content-server value of each file
     QList<Chapter> chapters;
     const QDir folder;
     SCourse* const screen;

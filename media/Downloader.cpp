@@ -96,7 +96,6 @@ bool Downloader::Start(const QString& name, qint64 size, int mask) {
     errorDetail_ = 0;
     errorMessage_.clear();
     count_ = 0;
-    restarted_ = false;
     stop_ = false;
     dataReady_ = false;
     SetStatus({});
@@ -116,7 +115,6 @@ bool Downloader::Start(const QString& name, qint64 size, int mask) {
     }
     present_ = n;
     format_ = f;
-    size_ = size;
     expected_ = MediaFile::HeaderLength(f) + size;
     if (n >= expected_) {
         dataReady_ = true;
@@ -236,23 +234,10 @@ bool Downloader::Finished(const ContentRequest::Answer& answer, const QString& u
             servers_.removeAt(position);
         return true;
     }
-    if (status == 500 && !restarted_) {
-        // Once per run: a server that answers 500 to everything must not make us throw
-        // away and re-request the file in a tight loop.
-        restarted_ = true;
-        bool ok;
-        {
-            // Under the lock, so the reader never pairs the old header length with new data.
-            QMutexLocker lock(&mutex_);
-            ok = file_->resize(0);
-            format_ = kFormat;
-            present_ = 0;
-            expected_ = MediaFile::HeaderLength(kFormat) + size_;
-        }
-        if (ok)
-            return true;
-        error_ = ErrorCode::FileWrite;
-    } else if (status > 500) {
+    // A 500 keeps the bytes like every other failure: it says nothing of the file, and a file
+    // emptied on it lost megabytes to one bad answer. An answer of another length cannot be told
+    // from a padded or cut one, so it is no proof of another file either.
+    if (status > 500) {
         error_ = status;
     } else {
         const int passes = count_ / (2 * a);

@@ -92,9 +92,7 @@ private:
     QString errorMessage_;
 
     // Downloader thread only, once Start has posted the first request.
-    qint64 size_ = 0;
     int count_ = 0;
-    bool restarted_ = false;  // a 500 restarted the file in this run
     QList<int> servers_;
     QString path_;
     // Used by the downloader thread; Stop wakes it from the decoder thread.

@@ -96,6 +96,11 @@ void SDownloader::End(int code) {
     r.system = system;
     r.row = row_;
     r.job = job_;
+    if (code == kAside) {
+        r.system = 0;
+        r.lastError = lastError_;
+        r.foreign = lastForeign_;
+    }
     file_.close();
     qCDebug(lcDownload) << "job" << job_ << "ended with" << code << "at" << r.bytes << "of" << expected_;
     // Free before the report: the manager's next start, and a player waiting for the file,
@@ -115,6 +120,8 @@ void SDownloader::Job(const QString& address, const QString& path, qint64 size, 
     expected_ = 0;
     redirects_ = 0;
     held_ = 0;
+    lastError_ = 0;
+    lastForeign_ = false;
     file_.setFileName(path);
     // Unbuffered, so a write that the disk refuses fails at once and is never half-kept.
     if (!file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
@@ -160,6 +167,7 @@ int SDownloader::Attempts(int format) {
     int server = 0;
     int retry = 0;
     bool restarted = false;  // a 400 emptied the file in this job
+    int fails = 0;           // attempts in a row that brought no byte
     for (;;) {
         const qint64 start = held_;
         // Attempts alternate between plain HTTP and HTTPS, beginning with plain HTTP.
@@ -183,6 +191,14 @@ int SDownloader::Attempts(int format) {
         if (answer.error == 0 && status < 300)
             break;
         if (status < 400) {
+            fails = held_ > start ? 0 : fails + 1;
+            lastError_ = answer.error;
+            lastForeign_ = answer.foreign;
+            if (fails >= kAsideAfter) {
+                // Kept as it is for the next go; the rows behind it start now.
+                error_ = kAside;
+                break;
+            }
             // The user sees why nothing arrives: an answer that was not the file counts as
             // unknown content.
             Send(0, 0, answer.error);

@@ -22,6 +22,11 @@ public:
     // Redirects in a row that are followed at once; more are paced like network errors, so two
     // servers pointing at each other cannot make us hammer them.
     static constexpr int kRedirects = 20;
+    // Failed attempts in a row (no byte between them) after which a job gives way: its row is set
+    // aside behind the others, so one file the servers cannot deliver never holds up the queue.
+    static constexpr int kAsideAfter = 4;
+    // The row code of a job that gave way; far from the HTTP statuses and the file codes.
+    static constexpr int kAside = 1000;
 
     // One report of a job, for the manager: what the file holds of what it must hold.
     struct Report {
@@ -34,6 +39,10 @@ public:
         int job = 0;  // the job the report belongs to
         // The network error of an attempt that is retried after the pause; 0 otherwise.
         int retry = 0;
+        // With code kAside: the last attempt's network error, and whether its answer was a file
+        // of another length than the course gives.
+        int lastError = 0;
+        bool foreign = false;
     };
 
     explicit SDownloader(SDownloads* owner);
@@ -84,6 +93,8 @@ private:
     qint64 expected_ = 0;
     qint64 held_ = 0;  // bytes in the file
     int error_ = -1;
-    int redirects_ = 0;    // redirects followed since the last byte arrived
+    int redirects_ = 0;  // redirects followed since the last byte arrived
+    int lastError_ = 0;  // the network error of the last failed attempt
+    bool lastForeign_ = false;
     qint64 reported_ = 0;  // ms of the last step report
 };

@@ -23,6 +23,10 @@ constexpr int kEdgeDelay = 1000;    // ms after an edge of the window before it 
 constexpr int kPausePoll = 10;      // ms between looks at the worker while the player waits for it
 constexpr qint64 kRateSpan = 5000;  // ms of reports the rate is averaged over
 constexpr qint64 kRateMin = 1000;   // ms of reports before a rate is shown
+// ms before rows set aside are tried again once nothing else is left: a network that was down
+// for every row comes back without the learner's help, and a file that cannot come is asked for
+// a few times an hour, not every few seconds.
+constexpr int kAsidePause = 10 * 60 * 1000;
 
 QLabel* Notice(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -82,6 +86,15 @@ SDownloads::SDownloads(QWidget* parent) : WPane(parent), clock_([] { return QDat
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::VeryCoarseTimer);
     connect(&timer_, &QTimer::timeout, this, &SDownloads::Evaluate);
+    asideTimer_.setSingleShot(true);
+    asideTimer_.setTimerType(Qt::VeryCoarseTimer);
+    connect(&asideTimer_, &QTimer::timeout, this, [this] {
+        // The reason stays shown until the file arrives or the learner acts.
+        for (WDownload* row : rows_)
+            if (row->error == SDownloader::kAside)
+                row->error = 0;
+        Next();
+    });
     // Nothing is fetched until a schedule arrives.
     SetSchedule(-1, 0);
 }
@@ -93,6 +106,7 @@ SDownloads::~SDownloads() {
 WDownload* SDownloads::Append(const DownloadStore::Entry& entry) {
     auto* row = new WDownload(entry, content_);
     connect(row, &WDownload::DeleteClicked, this, &SDownloads::Remove);
+    connect(row, &WDownload::RetryClicked, this, &SDownloads::Retry);
     list_->addWidget(row);
     rows_.append(row);
     row->left = Left(row);
@@ -211,7 +225,9 @@ void SDownloads::ShowPauseIcon() {
 void SDownloads::Next() {
     if (paused_ || !inWindow_ || worker_->Busy() || rows_.isEmpty())
         return;
+    bool aside = false;
     for (WDownload* row : rows_) {
+        aside = aside || row->error == SDownloader::kAside;
         if (row->error >= 1)
             continue;
         DownloadStore::Source source;
@@ -231,6 +247,8 @@ void SDownloads::Next() {
         row->SetBusy(true);
         return;
     }
+    if (aside && !asideTimer_.isActive())
+        asideTimer_.start(kAsidePause);
 }
 
 void SDownloads::ResetErrors() {
@@ -243,6 +261,16 @@ void SDownloads::ResetErrors() {
     Next();
 }
 
+void SDownloads::Retry(WDownload* row) {
+    if (!rows_.contains(row) || row->error <= 0)
+        return;
+    row->SetError(0, 0);
+    bool failed = false;
+    for (const WDownload* r : rows_) failed = failed || r->error > 0;
+    reset_->setVisible(failed);
+    Next();
+}
+
 void SDownloads::Progress(const SDownloader::Report& r) {
     if (r.job != job_ || !r.row)
         return;  // a stopped job's late word: a newer one runs already
@@ -251,6 +279,8 @@ void SDownloads::Progress(const SDownloader::Report& r) {
         row->SetProgress(r.fraction);
         if (r.code != 0)
             row->SetError(r.code, r.system);
+        if (r.code == SDownloader::kAside)
+            row->SetAside(r.lastError, r.foreign);
     }
     row->left = r.fraction >= 1 ? 0 : std::max<qint64>(0, r.expected - r.bytes);
     if (r.retry != 0) {

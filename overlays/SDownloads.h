@@ -46,6 +46,8 @@ public:
     void SetPaused(bool paused, const QByteArray& item);
     void Next();
     void ResetErrors();
+    // Gives a row set aside, or failed, another go in its turn.
+    void Retry(WDownload* row);
     void Progress(const SDownloader::Report& report);
 
     // Tests: the time the window is judged by (the machine's local time by default).
@@ -55,6 +57,8 @@ public:
     WDownload* Current() const { return current_; }
     SDownloader* Worker() const { return worker_; }
     const QTimer& Timer() const { return timer_; }
+    // Runs while only rows set aside are left; they get another go when it fires.
+    const QTimer& AsideTimer() const { return asideTimer_; }
     bool InWindow() const { return inWindow_; }
     bool Paused() const { return paused_; }
     BButton* PauseButton() const { return pause_; }
@@ -82,6 +86,7 @@ private:
     bool inWindow_ = false;
     bool paused_ = false;
     QTimer timer_;
+    QTimer asideTimer_;
     Clock clock_;
     QLabel* empty_;
     QLabel* off_;

@@ -37,17 +37,28 @@ WDownload::WDownload(const DownloadStore::Entry& entry, QWidget* parent) : QWidg
     line->addStretch();
     progress_ = new QLabel(this);
     line->addWidget(progress_);
+    retry_ = new BButton("refresh", tr("Try Again"), 14, 14, 14, 0, this);
+    connect(retry_, &QPushButton::clicked, this, [this] { emit RetryClicked(this); });
+    retry_->hide();
+    line->addWidget(retry_);
 
     detail_ = new QLabel(this);
     detail_->setObjectName("detail");
     detail_->setStyleSheet("color: #BBB; font-size: 11px");
     detail_->hide();
     rows->addWidget(detail_);
+    reason_ = new QLabel(this);
+    reason_->setObjectName("error");  // the style sheet's warning colour
+    reason_->setStyleSheet("font-size: 11px");
+    reason_->setWordWrap(true);
+    reason_->hide();
+    rows->addWidget(reason_);
 }
 
 void WDownload::SetBusy(bool busy) {
     if (icon_)
         icon_->hide();
+    retry_->hide();
     if (busy) {
         if (!ring_) {
             ring_ = new WLoad(this, 14, 3, 0, QColor("#FFF"));
@@ -79,6 +90,22 @@ void WDownload::SetError(int code, int system) {
     } else if (icon_) {
         icon_->hide();
     }
+    // SetAside shows them again for its own code.
+    reason_->hide();
+    retry_->hide();
+}
+
+void WDownload::SetAside(int networkError, bool foreign) {
+    const QString text = AsideText(networkError, foreign);
+    Bidi::SetText(reason_, text);
+    reason_->show();
+    retry_->show();
+    if (icon_)
+        icon_->setToolTip(text);
+}
+
+QString WDownload::AsideText(int networkError, bool foreign) {
+    return foreign ? tr("Aside Size.") : tr("Aside %1.").arg(Bidi::Isolate(networkError));
 }
 
 void WDownload::SetProgress(double fraction) {

@@ -25,6 +25,11 @@ public:
     void SetRate(qint64 bytesPerSecond, qint64 secondsLeft);
     // The running row's attempt failed with a network error and is tried again.
     void SetRetry(int networkError);
+    // The row gave way to the others after failing again and again: the reason under its name
+    // (another length on the server, else the last network error) and its Try Again button.
+    // SetError(0, 0) takes them away.
+    void SetAside(int networkError, bool foreign);
+    static QString AsideText(int networkError, bool foreign);
     // A number with its unit kept in reading order inside a right-to-left sentence.
     static QString Amount(const QString& text);
     // The error icon's tooltip for a code, empty when the code has none.
@@ -40,9 +45,12 @@ public:
     QLabel* ErrorIcon() const { return icon_; }  // null until first needed
     WLoad* Ring() const { return ring_; }        // null until first needed
     QLabel* Detail() const { return detail_; }
+    QLabel* Reason() const { return reason_; }
+    BButton* RetryButton() const { return retry_; }
 
 signals:
     void DeleteClicked(WDownload* row);
+    void RetryClicked(WDownload* row);
 
 private:
     QLayout* line_;
@@ -50,6 +58,8 @@ private:
     QLabel* name_;
     QLabel* progress_;
     QLabel* detail_;
+    QLabel* reason_;
+    BButton* retry_;
     QLabel* icon_ = nullptr;
     WLoad* ring_ = nullptr;
 };

@@ -13,6 +13,16 @@ int CourseJson::Int(const QJsonValue& v) {
     return int(d);
 }
 
+qint64 CourseJson::Int64(const QJsonValue& v) {
+    if (!v.isDouble())
+        return 0;
+    const double d = v.toDouble();
+    constexpr double kExact = double(qint64(1) << 53);
+    if (!std::isfinite(d) || d != std::trunc(d) || d < 0 || d > kExact)
+        return 0;
+    return qint64(d);
+}
+
 int CourseJson::Seconds(int minutes) {
     const qint64 s = qint64(minutes) * 60;
     return int(qBound<qint64>(std::numeric_limits<int>::min(), s, std::numeric_limits<int>::max()));

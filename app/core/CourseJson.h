@@ -10,6 +10,10 @@ class CourseJson {
 public:
     // A whole number within the 32-bit signed range; anything else is 0.
     static int Int(const QJsonValue& v);
+    // A whole number from 0 to 2^53, the largest a JSON number holds exactly, for byte sizes:
+    // files of 2 GiB and more are real lessons. Negatives, fractions, texts and larger values
+    // are 0, which the callers already treat as "no file".
+    static qint64 Int64(const QJsonValue& v);
     // Minutes as seconds, held at the int range so a huge value cannot overflow.
     static int Seconds(int minutes);
     // 24 hex digits (either case) as 12 bytes; anything else is empty.

@@ -322,6 +322,18 @@
         <source>Retry %1.</source>
         <translation>مشكلة في الاتصال (الخطأ %1)؛ تجري المحاولة من جديد.</translation>
     </message>
+    <message>
+        <source>Try Again</source>
+        <translation>أعد المحاولة الآن</translation>
+    </message>
+    <message>
+        <source>Aside Size.</source>
+        <translation>لا يرسل الخادم هذا الملف بالحجم الذي تذكره الدورة؛ تُنزَّل الملفات الأخرى أولًا. أعد المحاولة لاحقًا أو بعد تحديث الدورة.</translation>
+    </message>
+    <message>
+        <source>Aside %1.</source>
+        <translation>فشل مرة بعد مرة (الخطأ %1)؛ تُنزَّل الملفات الأخرى أولًا، ويُعاد تجريب هذا الملف لاحقًا.</translation>
+    </message>
 </context>
 <context>
     <name>MLoad</name>

@@ -326,6 +326,18 @@
         <source>Retry %1.</source>
         <translation>Connection problem (error %1); trying again.</translation>
     </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Try again now</translation>
+    </message>
+    <message>
+        <source>Aside Size.</source>
+        <translation>The server does not send this file at the size the course gives; the other files go first. Try again later, or once the course is updated.</translation>
+    </message>
+    <message>
+        <source>Aside %1.</source>
+        <translation>Failed again and again (error %1); the other files go first, and this one is tried later.</translation>
+    </message>
 </context>
 <context>
     <name>MLoad</name>

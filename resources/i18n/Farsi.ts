@@ -326,6 +326,18 @@
         <source>Retry %1.</source>
         <translation>مشکل در اتصال (خطای %1)؛ دوباره تلاش می‌شود.</translation>
     </message>
+    <message>
+        <source>Try Again</source>
+        <translation>اکنون دوباره تلاش کن</translation>
+    </message>
+    <message>
+        <source>Aside Size.</source>
+        <translation>سرور این فایل را با اندازه‌ای که دوره می‌گوید نمی‌فرستد؛ فایل‌های دیگر زودتر دریافت می‌شوند. بعداً یا پس از به‌روز شدن دوره دوباره تلاش کنید.</translation>
+    </message>
+    <message>
+        <source>Aside %1.</source>
+        <translation>چند بار پشت سر هم ناموفق بود (خطای %1)؛ فایل‌های دیگر زودتر دریافت می‌شوند و این یکی بعداً دوباره امتحان می‌شود.</translation>
+    </message>
 </context>
 <context>
     <name>MLoad</name>

@@ -326,6 +326,18 @@
         <source>Retry %1.</source>
         <translation>کێشە لە پەیوەندی (هەڵەی %1)؛ دووبارە هەوڵ دەدرێتەوە.</translation>
     </message>
+    <message>
+        <source>Try Again</source>
+        <translation>ئێستا دووبارە هەوڵ بدەوە</translation>
+    </message>
+    <message>
+        <source>Aside Size.</source>
+        <translation>ڕاژەکار ئەم فایلە بەو قەبارەیەی خولەکە دەیڵێت نانێرێت؛ فایلەکانی تر پێشتر دادەگیرێن. دواتر یان دوای نوێکردنەوەی خولەکە دووبارە هەوڵ بدەوە.</translation>
+    </message>
+    <message>
+        <source>Aside %1.</source>
+        <translation>چەند جار لەسەر یەک سەرکەوتوو نەبوو (هەڵەی %1)؛ فایلەکانی تر پێشتر دادەگیرێن و ئەمە دواتر دووبارە تاقی دەکرێتەوە.</translation>
+    </message>
 </context>
 <context>
     <name>MLoad</name>

@@ -189,8 +189,8 @@ private slots:
                                                               QJsonObject{{"name", "Next"}, {"time", 65}}}}});
         auto* media = qobject_cast<WMedia*>(BuildOne(screen, entry));
         QVERIFY(media && media->audio);
-        QCOMPARE(media->Size(false), 5000);
-        QCOMPARE(media->Size(true), 2000);
+        QCOMPARE(media->Size(false), qint64(5000));
+        QCOMPARE(media->Size(true), qint64(2000));
         QCOMPARE(media->Cdn(true), 12);
         QCOMPARE(media->img, QString("p.jpg"));
         QCOMPARE(media->chapters.size(), 2);
@@ -211,7 +211,7 @@ private slots:
         QVERIFY(media);
         QVERIFY(media->id.isEmpty() && media->name.isEmpty() && media->desc.isEmpty());
         QCOMPARE(media->duration, 0);
-        QCOMPARE(media->Size(false), 0);
+        QCOMPARE(media->Size(false), qint64(0));
         QCOMPARE(media->Cdn(false), 0);
         QVERIFY(media->chapters.isEmpty());
         QVERIFY(!media->descLabel && !media->TimeLabel());
@@ -220,7 +220,7 @@ private slots:
             BuildOne(screen, Entry("vid", 1, {{"items", chapters}, {"size", QJsonArray{7}}})));
         QCOMPARE(media->chapters.size(), 2);
         QCOMPARE(media->chapters[1].start, 0);
-        QCOMPARE(media->Size(true), 0);
+        QCOMPARE(media->Size(true), qint64(0));
     }
 
     void tenThousandEntries() {

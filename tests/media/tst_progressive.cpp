@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QUrlQuery>
@@ -88,6 +90,22 @@ class TestProgressive : public QObject {
         const QByteArray data = Data(label);
         QVERIFY(local.size() <= header + data.size());
         QVERIFY2(local.mid(header) == data.left(local.size() - header), "the partial file is a prefix");
+    }
+    static QByteArray ReadAll(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The whole file as the servers deliver it in a format.
+    QByteArray ServerFile(const QString& label, int format) {
+        const QString id =
+            pub_->Codes().value("items").toObject().value(label).toObject().value("id").toString();
+        const QUrl url("http://dl0" + Prefix(label) + id +
+                       QString(".dulk?bytes=0&r=0&f=%1&v=33").arg(format));
+        QNetworkAccessManager manager;
+        std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(url)));
+        QSignalSpy done(reply.get(), &QNetworkReply::finished);
+        done.wait(kWait);
+        return reply->readAll();
     }
     std::unique_ptr<Decoder> Open(const QString& label) { return MakeDecoder(course_, Prefix(label)); }
 
@@ -299,40 +317,48 @@ private slots:
         QCOMPARE(Host(log.at(0)) / 2 + Host(log.at(1)) / 2, 2);  // servers 0 and 2, once each
     }
 
-    void status500RestartsInFormat3() {
-        auto item = Item("colour/welcome");
-        // A partial file of the older format 0, whose header is longer.
+    // A 500 says nothing of the file: the partial file is kept, the next request asks from its
+    // length in its own format, and the file ends as the server's to the byte.
+    void status500KeepsThePartialFile_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("partial");  // media data bytes held
+        QTest::newRow("3 MB of the lecture") << "colour/lecture" << 3 << 3000000;
+        QTest::newRow("the older format 0") << "colour/welcome" << 0 << 1000;
+    }
+    void status500KeepsThePartialFile() {
+        QFETCH(QString, label);
+        QFETCH(int, format);
+        QFETCH(int, partial);
+        const QByteArray whole = ServerFile(label, format);
+        const int held = MediaFile::HeaderLength(format) + partial;
+        QVERIFY(whole.size() > held);
+        auto item = Item(label);
         QFile f(item->FilePath(false));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        QByteArray header(MediaFile::HeaderLength(0), '\0');
-        f.write(header + Data("colour/welcome").left(1000));
+        QCOMPARE(f.write(whole.left(held)), qint64(held));
         f.close();
+        const int before = pub_->Log().size();
         QVERIFY(pub_->AddFault({{"host", "*"}, {"status", 500}, {"count", 1}}));
-        auto d = Open("colour/welcome");
+        auto d = Open(label);
         Recorder r(d.get());
         d->Play(item->Item());
-        QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFileInfo(item->FilePath(false)).size() == whole.size() || !r.errors.isEmpty(), kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
         QVERIFY(r.errors.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(pub_->Log().size() >= 2, kWait);
-        // The log lists requests as they end, which need not be the order they were made in.
-        QJsonArray log = pub_->Log();
-        if (Status(log.at(0)) != 500 && log.size() > 1 && Status(log.at(1)) == 500) {
-            const QJsonValue first = log.at(0);
-            log[0] = log.at(1);
-            log[1] = first;
+        QVERIFY(ReadAll(item->FilePath(false)) == whole);
+        QTRY_VERIFY_WITH_TIMEOUT(pub_->Log().size() >= before + 2, kWait);
+        const QJsonArray log = pub_->Log();
+        bool failed = false;
+        for (int i = before; i < log.size(); ++i) {
+            failed = failed || Status(log[i]) == 500;
+            QCOMPARE(Query(log[i]).queryItemValue("bytes").toInt(), held);
+            QCOMPARE(Query(log[i]).queryItemValue("f").toInt(), format);
         }
-        QCOMPARE(Status(log.at(0)), 500);
-        QCOMPARE(Query(log.at(0)).queryItemValue("bytes"), QString("1186"));
-        QCOMPARE(Query(log.at(0)).queryItemValue("f"), QString("0"));
-        QCOMPARE(Query(log.at(1)).queryItemValue("bytes"), QString("0"));
-        QCOMPARE(Query(log.at(1)).queryItemValue("f"), QString("3"));
-        QFile done(item->FilePath(false));
-        QVERIFY(done.open(QIODevice::ReadOnly));
-        QCOMPARE(int(done.read(1).at(0)), 3);
-        done.close();
-        VerifyPrefix(*item, "colour/welcome");
+        QVERIFY(failed);
+        warnings_->Take();  // FFmpeg may note a lecture cut off by the stop
     }
 
     void statusAbove500Ends() {
@@ -464,9 +490,9 @@ private slots:
         warnings_->Take();
     }
 
-    // A server that answers 500 to everything: the file restarts once, then the requests
-    // follow the back-off.
-    void status500OnEveryRequestRestartsOnce() {
+    // A server that answers 500 to everything: the requests follow the back-off, each from the
+    // partial file's length, and the file stays as it was.
+    void status500OnEveryRequestKeepsTheFile() {
         auto item = Item("colour/welcome");
         WritePartial(*item, "colour/welcome", 1000);
         const int before = pub_->Log().size();  // the log holds the earlier cases' requests too
@@ -474,7 +500,7 @@ private slots:
         auto d = Open("colour/welcome");
         Recorder r(d.get());
         d->Play(item->Item());
-        // Retried with the back-off, the failure comes to be told; a restart loop never tells it.
+        // Retried with the back-off, the failure comes to be told.
         QTRY_VERIFY_WITH_TIMEOUT(r.loadingTexts.contains(QString()) && !r.loadingTexts.last().isEmpty(),
                                  kWait);
         d->Stop(false);
@@ -485,9 +511,10 @@ private slots:
             if (log[i].toObject().value("fault").toString() == "status")
                 from.append(Query(log[i]).queryItemValue("bytes").toLongLong());
         QVERIFY(from.size() >= 3);
-        QCOMPARE(from.first(), qint64(1184));
-        for (int i = 1; i < from.size(); ++i) QCOMPARE(from[i], qint64(0));
+        for (qint64 start : from) QCOMPARE(start, qint64(1184));
         QVERIFY(r.errors.isEmpty());
+        QCOMPARE(QFileInfo(item->FilePath(false)).size(), qint64(1184));
+        VerifyPrefix(*item, "colour/welcome");
         QVERIFY(pub_->ClearFaults());
     }
 

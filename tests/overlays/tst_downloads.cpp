@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSqlQuery>
 #include <QUrlQuery>
 #include <csignal>
@@ -28,6 +29,7 @@
 #include "common/TestMain.h"
 #include "library/MediaFiles.h"
 #include "library/WCourse.h"
+#include "library/WMedia.h"
 #include "media/MediaFile.h"
 #include "overlays/BButton.h"
 #include "overlays/SDownloads.h"
@@ -298,6 +300,40 @@ private slots:
         QVERIFY(again->Rows()[1]->entry.low);
     }
 
+    // A course entry's size, read as 64 bits from the JSON number, is what the queued row holds
+    // and counts as left, also after a new start: lessons of 2 GiB and more are real.
+    void sizesReachTheQueue_data() {
+        QTest::addColumn<QJsonValue>("size");
+        QTest::addColumn<qint64>("read");
+        const qint64 gib = qint64(1) << 30;
+        QTest::newRow("2^31") << QJsonValue(double(qint64(1) << 31)) << (qint64(1) << 31);
+        QTest::newRow("3 GiB") << QJsonValue(double(3 * gib)) << 3 * gib;
+        QTest::newRow("5 GiB") << QJsonValue(double(5 * gib)) << 5 * gib;
+        QTest::newRow("2^53") << QJsonValue(double(qint64(1) << 53)) << (qint64(1) << 53);
+        QTest::newRow("2^54, past exact") << QJsonValue(double(qint64(1) << 54)) << qint64(0);
+        QTest::newRow("-1") << QJsonValue(-1) << qint64(0);
+        QTest::newRow("a text") << QJsonValue("12") << qint64(0);
+        QTest::newRow("1e300") << QJsonValue(1e300) << qint64(0);
+        QTest::newRow("1.5") << QJsonValue(1.5) << qint64(0);
+    }
+    void sizesReachTheQueue() {
+        QFETCH(QJsonValue, size);
+        QFETCH(qint64, read);
+        QCOMPARE(CourseJson::Int64(size), read);
+        QJsonObject entry = pub_->Entry(kSmall);
+        entry["size"] = QJsonArray{size, size};
+        const WMedia media(1, entry, nullptr, nullptr, folder_, nullptr);
+        QCOMPARE(media.Size(false), read);
+        QCOMPARE(media.Item().size[1], read);
+        auto d = Manager(-1, 0);  // off: nothing is fetched
+        d->Add(Lid(), Cid(kSmall), media.id, false, media.Size(false), kSmall);
+        auto again = Manager(-1, 0);
+        QCOMPARE(again->Rows().size(), 1);
+        QCOMPARE(again->Rows().first()->entry.size, read);
+        QCOMPARE(again->Rows().first()->left, MediaFile::HeaderLength(3) + read);
+        QCOMPARE(Requests().size(), 0);
+    }
+
     // A new file is asked for in format 3; a partial one in the format of its first byte, from
     // its length. Either ends byte-identical to the server's file and leaves the queue.
     void resumes_data() {
@@ -396,6 +432,45 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(d->Rows().size(), 0, kWait);
     }
 
+    // A file the servers keep answering with another length (the course's size disagrees) gives
+    // way after a few tries: the next row completes, the first keeps its bytes and says why, and
+    // its Try Again fetches it once the server is right again.
+    void failingRowGivesWay() {
+        const QByteArray whole = ServerFile(kSmall, 3);
+        const QByteArray prefix = whole.left(30000);
+        WriteFile(Path(kSmall), prefix);
+        const QString id = Item(kSmall).value("id").toString();
+        QVERIFY(pub_->AddFault({{"host", "*"}, {"item", id}, {"pad", 1000}, {"count", -1}}));
+        auto d = Manager();
+        Add(d.get(), kSmall);
+        Add(d.get(), kOther);
+        WDownload* first = d->Rows().first();
+        QTRY_COMPARE_WITH_TIMEOUT(d->Rows().size(), 1, kWait);
+        QCOMPARE(d->Rows().first(), first);
+        QCOMPARE(first->error, SDownloader::kAside);
+        QVERIFY(first->Reason()->isVisibleTo(d.get()));
+        QCOMPARE(first->Reason()->text(), WDownload::AsideText(QNetworkReply::UnknownContentError, true));
+        QVERIFY(first->RetryButton()->isVisibleTo(d.get()));
+        QVERIFY(!d->Worker()->Busy());
+        QVERIFY(d->AsideTimer().isActive());  // it gets another go later by itself
+        QVERIFY(ReadAll(Path(kSmall)) == prefix);
+        int tries = 0;
+        for (const QJsonValue& e : Requests())
+            if (e.toObject().value("path").toString().contains(id)) {
+                ++tries;
+                QCOMPARE(Query(e).queryItemValue("bytes").toInt(), prefix.size());
+            }
+        QCOMPARE(tries, SDownloader::kAsideAfter);
+        QVERIFY(ReadAll(Path(kOther)) == ServerFile(kOther, 3));  // resets the log's start
+
+        QVERIFY(pub_->ClearFaults());
+        first->RetryButton()->click();
+        QVERIFY(!first->Reason()->isVisibleTo(d.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(d->Rows().size(), 0, kWait);
+        QVERIFY(ReadAll(Path(kSmall)) == whole);
+        QCOMPARE(Entries(), 0);
+    }
+
     // A 400 empties the file and asks again in format 0 from server 0; a second one in the same
     // job fails the row. Reset, the emptied file is asked for like a new one.
     void badRequestRestartsInFormatZero() {
@@ -421,7 +496,7 @@ private slots:
     }
 
     // Answers that are not the missing range never reach the file: they are retried, alternating
-    // plain HTTP and HTTPS, and the row stays in the queue. A 500 for ever fails it.
+    // plain HTTP and HTTPS, until the row gives way to the others. A 500 for ever fails it.
     void foreignAnswersNeverWritten_data() {
         QTest::addColumn<QJsonObject>("fault");
         QTest::addColumn<int>("code");  // the row's code once the attempts are seen
@@ -440,26 +515,26 @@ private slots:
         WriteFile(Path(kSmall), prefix);
         QVERIFY(pub_->AddFault(fault));
         auto d = Manager();
+        d->Worker()->SetRetrySteps(10);  // a second's pause, for the row's line to be seen
         Add(d.get(), kSmall);
         if (code > 0) {
             QTRY_COMPARE_WITH_TIMEOUT(d->Rows().first()->error, code, kWait);
             QVERIFY(!d->ResetButton()->isHidden());
             QVERIFY(d->Rows().first()->ErrorIcon()->isVisibleTo(d.get()));
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(Requests().size() >= 3, kWait);
+            // Between attempts the row says why nothing arrives; after a few it gives way.
+            QTRY_VERIFY_WITH_TIMEOUT(d->Rows().first()->Detail()->isVisibleTo(d.get()), kWait);
+            QCOMPARE(d->Rows().first()->Detail()->text(),
+                     QString("Retry %1.").arg(Bidi::Isolate(QNetworkReply::UnknownContentError)));
+            QTRY_COMPARE_WITH_TIMEOUT(d->Rows().first()->error, SDownloader::kAside, kWait);
+            QVERIFY(!d->Worker()->Busy());
             const QJsonArray log = Requests();
-            for (int i = 0; i < 3; ++i) {
+            QCOMPARE(log.size(), SDownloader::kAsideAfter);
+            for (int i = 0; i < log.size(); ++i) {
                 QCOMPARE(Query(log[i]).queryItemValue("r").toInt(), i);
                 QCOMPARE(Scheme(log[i]), QString(i % 2 ? "https" : "http"));
                 QCOMPARE(Query(log[i]).queryItemValue("bytes").toInt(), prefix.size());
             }
-            QVERIFY(d->Rows().first()->error <= 0);
-            // The row says why nothing arrives.
-            QTRY_VERIFY_WITH_TIMEOUT(d->Rows().first()->Detail()->isVisibleTo(d.get()), kWait);
-            QCOMPARE(d->Rows().first()->Detail()->text(),
-                     QString("Retry %1.").arg(Bidi::Isolate(QNetworkReply::UnknownContentError)));
-            d->SetPaused(true, {});
-            QTRY_VERIFY_WITH_TIMEOUT(!d->Worker()->Busy(), kWait);
         }
         QVERIFY(ReadAll(Path(kSmall)) == prefix);
     }
@@ -673,6 +748,7 @@ private slots:
         for (int i = 0; i < 10; ++i) marks.append(QRandomGenerator::global()->bounded(1, whole.size() - 1));
         std::sort(marks.begin(), marks.end());
         DownloadStore::Add({0, Lid(), Cid(kLarge), Mid(kLarge), false, Size(kLarge), kLarge});
+        QSet<qint64> held{0};  // the file's length at each start
         for (qint64 mark : marks) {
             QProcess child;
             StartChild(child, {"--child", "--label", kLarge});
@@ -682,6 +758,7 @@ private slots:
             QVERIFY(child.waitForFinished(kWait));
             QCOMPARE(Entries(), 1);
             QVERIFY(whole.startsWith(ReadAll(Path(kLarge))));
+            held.insert(QFileInfo(Path(kLarge)).size());
         }
         QVERIFY(pub_->SetLimit(0));
         QProcess child;
@@ -690,10 +767,16 @@ private slots:
         QCOMPARE(child.exitCode(), 0);
         QCOMPARE(Entries(), 0);
         QVERIFY(ReadAll(Path(kLarge)) == whole);
-        // Every start after the first asked from where the file ended.
+        // Every start asked from where the file ended at the kill before it, and from nowhere
+        // else; a start killed before its request left the same length to the next.
         const QJsonArray log = Requests();
         QVERIFY(log.size() >= 2);
-        for (const QJsonValue& e : log) QCOMPARE(Query(e).queryItemValue("f").toInt(), 3);
+        QSet<qint64> asked;
+        for (const QJsonValue& e : log) {
+            QCOMPARE(Query(e).queryItemValue("f").toInt(), 3);
+            asked.insert(Query(e).queryItemValue("bytes").toLongLong());
+        }
+        QCOMPARE(asked, held);
     }
 
 private:
