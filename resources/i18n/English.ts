@@ -185,7 +185,7 @@
     </message>
     <message>
         <source>App Aduio %1.</source>
-        <translation>Error%1 in playing audio.</translation>
+        <translation>Error %1 in playing audio.</translation>
     </message>
     <message>
         <source>App Exam.</source>
