@@ -109,6 +109,13 @@
     </message>
 </context>
 <context>
+    <name>Decoder</name>
+    <message>
+        <source>Sound Device Missing %1.</source>
+        <translation>The sound device %1 is not connected: the lesson plays on the default device.</translation>
+    </message>
+</context>
+<context>
     <name>WMain</name>
     <message>
         <source>Toggle Sidebar</source>
