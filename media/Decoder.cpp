@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/core/Bidi.h"
 #include "app/core/ErrorCode.h"
 #include "app/core/Log.h"
 #include "app/core/Progress.h"
 #include "app/core/Settings.h"
 #include "app/core/Units.h"
+#include "media/ContentRequest.h"
 #include "media/CueReader.h"
 #include "media/Downloader.h"
 #include "media/MediaFile.h"
@@ -21,6 +23,8 @@ namespace {
 constexpr int kShortHeaderDetail = 99;
 constexpr int kSeekForward = 16;  // the hint for a jump ahead; carries no FFmpeg flag
 constexpr int kEndMargin = 30;    // a saved position this close to the end starts over
+// The stored name of the settings' first entry, which asks for the system's default device.
+const QString kDefaultDevice = QStringLiteral("Default Output Device");
 }  // namespace
 
 Decoder::Decoder() {
@@ -84,6 +88,7 @@ int Decoder::Play(const MediaItem& item) {
     }
     r.folder = folder_;
     r.device = Settings::Get().adevice;
+    r.prefix = prefix_;
     r.asample = Settings::Get().asample;
     r.serial = ++serial_;
     played_ = r.serial;
@@ -187,6 +192,7 @@ void Decoder::SetSize(int width, int height) {
 
 void Decoder::SetCourse(const QDir& folder, const QString& prefix) {
     folder_ = folder;
+    prefix_ = prefix;
     downloader_->SetPrefix(prefix);
 }
 
@@ -215,9 +221,17 @@ int Decoder::FileError() {
 }
 
 QAudioDeviceInfo Decoder::Device(const QString& name) {
-    if (name != deviceName_ || deviceLost_.exchange(false)) {
+    // A missing device is looked for at every run, so a headset plugged in again is used again.
+    if (name != deviceName_ || missingDevice_ || deviceLost_.exchange(false)) {
         device_ = Platform::Get().AudioDevice(name);
         deviceName_ = name;
+        // An unplugged headset must not cost the lesson its sound, let alone its file: the
+        // default device plays, and the run says so.
+        missingDevice_ = device_.isNull() && name != kDefaultDevice;
+        if (missingDevice_) {
+            qCDebug(lcMedia) << "sound device" << name << "not found; the default plays";
+            device_ = Platform::Get().AudioDevice(kDefaultDevice);
+        }
     }
     return device_;
 }
@@ -301,6 +315,7 @@ void Decoder::Open(const Request& request) {
     lastVideo_ = lastAudio_ = -1;
     lastPts_ = AV_NOPTS_VALUE;
     drained_ = false;
+    decoded_ = 0;
     callbackError_.reset();
     firstPicture_ = false;
     {
@@ -325,8 +340,15 @@ void Decoder::Open(const Request& request) {
     }
     qCDebug(lcMedia) << "run opens" << file_.fileName();
 
+    hosts_.clear();
+    for (int server : Downloader::Servers(mask))
+        for (int parity : {0, 1})
+            hosts_.append(QString("http://dl%1").arg(2 * server + parity) +
+                          request.prefix.section('/', 0, 0) + "/");
     if (!downloader_->Start(name, size, mask)) {
         QElapsedTimer reported;
+        QElapsedTimer quiet;
+        quiet.start();
         for (;;) {
             if (Stopped())
                 throw EX{0, 0, {}};
@@ -343,6 +365,9 @@ void Decoder::Open(const Request& request) {
                 reported.start();
             }
             downloader_->WaitForData(seen, kPoll);
+            if (downloader_->Present() != seen)
+                quiet.start();
+            CheckReachable(quiet);
         }
     }
 
@@ -376,6 +401,8 @@ void Decoder::Open(const Request& request) {
     emit Started(request.id, videoCodec_ ? videoCodec_->width : 0, videoCodec_ ? videoCodec_->height : 0,
                  run_);
     emit Tracks(subtitles_.Tracks(), run_);
+    if (audioStream_ && missingDevice_)
+        emit Notice(tr("Sound Device Missing %1.").arg(Bidi::Name(request.device)), run_);
     // A complete file gives the transcript all its cues now; a partial one, those played.
     if (!subtitles_.Tracks().isEmpty() && downloader_->Present() >= downloader_->Expected())
         cueReader_->Start(file_.fileName(), mediaSize_, run_);
@@ -427,6 +454,8 @@ void Decoder::OpenInput(const Request& request) {
         else if (stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
             SetupAudio(stream, request);
     }
+    if (!audioStream_ && !videoStream_)
+        throw EX{ErrorCode::FileParse, 0, {}};  // nothing to play: the run would end unseen and unheard
     subtitles_.Open(format_.get());
     {
         const int duration = Duration();
@@ -496,8 +525,13 @@ void Decoder::SetupAudio(AVStream* stream, const Request& request) {
                 c->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? c->ch_layout.u.mask : 0,
                 c->ch_layout.nb_channels, stream->time_base};
     const Settings& settings = Settings::Get();
-    const Player::Output out = Player::Choose(Device(request.device), request.asample, settings.arate,
-                                              settings.amono != 0, c->ch_layout.nb_channels);
+    const QAudioDeviceInfo device = Device(request.device);
+    // Without any device the graph would be built for a format of no rate and fail as if the
+    // file were at fault.
+    if (device.isNull())
+        throw EX{ErrorCode::Audio, int(QAudio::OpenError), {}};
+    const Player::Output out = Player::Choose(device, request.asample, settings.arate, settings.amono != 0,
+                                              c->ch_layout.nb_channels);
     audioGraph_.BuildAudio(audioIn_, rate_, FilterGraph::Volume(settings.aamp, gain_),
                            out.format.sampleRate(), out.sampleFormat, out.format.channelCount());
     audioStream_ = stream;
@@ -585,6 +619,10 @@ void Decoder::Loop() {
             if (r != AVERROR_EOF)
                 throw EX{706, r, {}};
             Drain();
+            // A file that plays nothing to its end is damaged: silence with no picture and no
+            // word would leave the learner waiting.
+            if (decoded_ == 0 && !Stopped() && !seekPosted_)
+                throw EX{ErrorCode::FileParse, 0, {}};
             AtEnd();
             continue;
         }
@@ -783,6 +821,7 @@ void Decoder::Pull(FilterGraph& graph) {
         ff::FramePtr out = ff::MakeFrame();
         if (!out || av_buffersink_get_frame(graph.Sink(), out.get()) < 0)
             return;
+        ++decoded_;
         double time = NAN;
         if (Stamp(graph, out.get(), &time) && player_->Running())
             player_->Push(out.release(), serialNow_, time);
@@ -846,6 +885,38 @@ void Decoder::RebuildGraphs() {
                                audioOut_.format.channelCount());
 }
 
+void Decoder::CheckReachable(QElapsedTimer& quiet) {
+    if (!quiet.hasExpired(kQuiet) || !downloader_->Busy())
+        return;
+    // The downloader retries a failed request for as long as the run lasts, as it should for a
+    // server that answers badly; a server that does not answer at all would keep the learner
+    // before a loading ring for ever. Any answer, whatever its status, is a server there.
+    if (!probe_)
+        probe_ = std::make_unique<ContentRequest>();
+    int error = 0;
+    QElapsedTimer asked;
+    asked.start();
+    for (const QString& host : hosts_) {
+        if (Stopped() || seekPosted_)
+            return;
+        const int left = kProbeTimeout - int(asked.elapsed());
+        if (left <= 0)
+            break;
+        const ContentRequest::Answer answer = probe_->Get(
+            host, left, 0, [](const char*, qint64) { return false; },
+            [this] { return Stopped() || seekPosted_.load(); });
+        if (answer.status != 0) {
+            quiet.start();
+            return;
+        }
+        error = answer.error;
+    }
+    if (Stopped() || seekPosted_)
+        return;
+    qCDebug(lcMedia) << "no content server answers" << hosts_ << error;
+    throw EX{ErrorCode::Network, error, {}};
+}
+
 void Decoder::Cleanup() {
     cueReader_->Cancel();
     subtitles_.Reset();
@@ -900,12 +971,19 @@ int Decoder::Read(uint8_t* buf, int size) {
                                       Settings::Get().pcache * kMiB + std::max<qint64>(0, readPosition_ - d));
             qCDebug(lcMedia) << "waiting for" << f << "bytes at" << readPosition_;
             QElapsedTimer reported;
+            QElapsedTimer quiet;
+            quiet.start();
+            qint64 last = d;
             for (;;) {
                 if (Stopped())
                     throw EX{0, 0, {}};
                 if (seekPosted_)
                     break;
                 const qint64 present = downloader_->Present();
+                if (present != last) {
+                    last = present;
+                    quiet.start();
+                }
                 const qint64 g = present - d;
                 if (g >= f)
                     break;
@@ -919,6 +997,7 @@ int Decoder::Read(uint8_t* buf, int size) {
                     reported.start();
                 }
                 downloader_->WaitForData(present, kPoll);
+                CheckReachable(quiet);
             }
             emit Loading(1.0, QString(), run_);
             qCDebug(lcMedia) << "wait over";

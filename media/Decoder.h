@@ -2,9 +2,11 @@
 
 #include <QAudioDeviceInfo>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMetaType>
 #include <QMutex>
+#include <QStringList>
 #include <QThread>
 #include <atomic>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "media/Player.h"
 #include "media/Subtitles.h"
 
+class ContentRequest;
 class CueReader;
 class Downloader;
 
@@ -34,6 +37,14 @@ Q_DECLARE_METATYPE(AVFrame*)
 // Threads: the operations are called on the user-interface thread, Available() also on the
 // "decoder" and "downloader" threads. The signals are emitted from the "decoder" and
 // "player" threads; connect them queued (or auto) to receivers in the user-interface thread.
+//
+// Sound device: a configured device that is not there (an unplugged headset) gives way to the
+// default device, and the run says so once it has started (Notice); only a machine without any
+// output device fails the run, with the audio error.
+//
+// Damaged files: every run ends in a report. A file that yields no picture and no sound by its
+// end, or holds nothing to play, fails with FileParse; a wait for bytes that no content server
+// can be reached to bring fails with Network and the network error.
 //
 // Captions: the text subtitle tracks are reported once a run opens (Tracks), and their cues
 // as they are read (Cues, one at a time); a file already complete is also read whole on the
@@ -52,6 +63,10 @@ public:
     // Longest sleep of the waits for downloaded bytes and for the queue to drain (each is
     // also woken by the event it waits for), and the period of their Loading reports.
     static constexpr int kPoll = 50;
+    // ms without a downloaded byte after which a waiting run asks whether any content server
+    // answers at all, and the longest it waits for an answer to that question.
+    static constexpr int kQuiet = 2000;
+    static constexpr int kProbeTimeout = 3000;
     // Playing's marks in place of a second: the run is ready to play, and it reached the end.
     static constexpr int kRunOpened = -1;
     static constexpr int kRunEnded = -2;
@@ -98,6 +113,8 @@ signals:
     void Playing(int second, bool seeked, int serial);
     void Paint(AVFrame* frame);
     void Error(int code, int detail, const QString& message, int serial);
+    // Something the learner should know that does not stop the run.
+    void Notice(const QString& text, int serial);
     void Tracks(const QList<CaptionTrack>& tracks, int serial);
     void Cues(int track, const QList<Cue>& cues, bool whole, int serial);
     // A run has ended (or was dropped before it began): its file and download are let go.
@@ -112,6 +129,7 @@ private:
         int start;
         QDir folder;
         QString device;  // the name of the sound device
+        QString prefix;  // of the content address
         QString asample;
         int serial;
     };
@@ -133,9 +151,12 @@ private:
     void Open(const Request& request);
     void OpenInput(const Request& request);
     void SetupAudio(AVStream* stream, const Request& request);
-    // The sound device of that name, looked up again only when the name changed or the last
-    // one failed.
+    // The sound device of that name, looked up again only when the name changed, the last
+    // one failed or it was missing; a missing one gives the default device (missingDevice_).
     QAudioDeviceInfo Device(const QString& name);
+    // While waiting for bytes: once kQuiet has passed since quiet was started without any,
+    // asks the content servers of the run and throws the network error when none answers.
+    void CheckReachable(QElapsedTimer& quiet);
     void SetupVideo(AVStream* stream);
     // Whole seconds of the open file; -1 when neither the container, its streams nor the
     // bit rate tell.
@@ -201,7 +222,8 @@ private:
     QMutex commandMutex_;
     Commands commands_;
     std::atomic<bool> seekPosted_{false};
-    QDir folder_;  // user-interface thread
+    QDir folder_;     // user-interface thread
+    QString prefix_;  // user-interface thread
 
     // Decoder thread.
     int serialNow_ = 0;  // the serial the frames and positions are made under
@@ -216,6 +238,10 @@ private:
     double audioTarget_ = NAN;
     double frameStep_ = 0;  // s between pictures, 0 when unknown
     bool drained_ = false;  // the end of the file was sent through decoders and graphs
+    qint64 decoded_ = 0;    // frames out of either graph in this run
+    // The content servers' addresses of the run, asked by CheckReachable.
+    QStringList hosts_;
+    std::unique_ptr<ContentRequest> probe_;
     bool gpu_ = false;
     int lastVideo_ = -1;
     int lastAudio_ = -1;
@@ -229,6 +255,7 @@ private:
     Player::Output audioOut_;  // the audio set-up's choice, for the Player's start
     QString deviceName_;       // the last device looked up
     QAudioDeviceInfo device_;
+    bool missingDevice_ = false;           // deviceName_ was not there; device_ is the default
     std::atomic<bool> deviceLost_{false};  // set by the player thread when the device failed
     std::atomic<bool> firstPicture_{false};
 

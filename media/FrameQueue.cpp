@@ -40,6 +40,11 @@ bool FrameQueue::ProducerWaiting() {
     return producersWaiting_ > 0;
 }
 
+bool FrameQueue::ConsumerWaiting() {
+    QMutexLocker lock(&mutex_);
+    return consumersWaiting_ > 0;
+}
+
 FrameQueue::Entry FrameQueue::Take(int ms) {
     QMutexLocker lock(&mutex_);
     QDeadlineTimer deadline(ms < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(ms));
@@ -60,7 +65,10 @@ FrameQueue::Entry FrameQueue::Take(int ms) {
                 return e;
             }
         }
-        if (!consumer_.wait(&mutex_, deadline))
+        ++consumersWaiting_;
+        const bool woken = consumer_.wait(&mutex_, deadline);
+        --consumersWaiting_;
+        if (!woken)
             return {};
     }
 }

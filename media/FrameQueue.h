@@ -45,6 +45,8 @@ public:
     void Push(AVFrame* frame, int serial, double time = NAN);
     // Any thread: a producer is blocked on a full queue (what a stall looks like from outside).
     bool ProducerWaiting();
+    // Any thread: a consumer is blocked in Take (an empty queue, or a pause holding it).
+    bool ConsumerWaiting();
     // Decoder thread: frees every queued frame and wakes the waiting producer.
     void Clear();
     // Consumer. Waits while empty, and while paused unless the front frame is stale or the
@@ -88,6 +90,7 @@ private:
     // Guarded by mutex_.
     QMutex mutex_;
     int producersWaiting_ = 0;       // guarded by mutex_
+    int consumersWaiting_ = 0;       // guarded by mutex_
     int held_ = 0;                   // guarded by mutex_
     qint64 bytes_ = 0;               // of the queued frames' buffers; guarded by mutex_
     QWaitCondition consumer_;        // frames pushed, play, a newer serial, halt

@@ -73,6 +73,11 @@ void Player::Start(const Output& output, int serial, bool video, bool audio, QSi
     start(QThread::TimeCriticalPriority);
 }
 
+Player::Output Player::Opened() const {
+    QMutexLocker lock(&openedMutex_);
+    return opened_;
+}
+
 bool Player::Behind(double time, int serial) const {
     return publishedSerial_ == serial && time < published_ - kBehind;
 }
@@ -132,6 +137,10 @@ void Player::run() {
         if (!device_ || audioOutput_->error() != QAudio::NoError) {
             Fail(audioOutput_->error() == QAudio::NoError ? QAudio::OpenError : audioOutput_->error());
             return;
+        }
+        {
+            QMutexLocker lock(&openedMutex_);
+            opened_ = {output_.device, audioOutput_->format(), output_.sampleFormat};
         }
         period_ = std::max(audioOutput_->periodSize(), bytesPerFrame_);
         fifo_.reserve(2 * audioOutput_->bufferSize());

@@ -4,6 +4,7 @@
 #include <QAudioFormat>
 #include <QAudioOutput>
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QSize>
 #include <QThread>
 #include <atomic>
@@ -77,6 +78,8 @@ public:
     bool Playing() const { return queue_.Playing(); }
     bool Seeking() const { return queue_.Seeking(); }
 
+    // Any thread: the device and format the sound was last opened with (a null device before).
+    Output Opened() const;
     // Any thread: ms of audio written to the device since construction.
     qint64 WrittenMs() const { return writtenUs_ / 1000; }
     // Any thread: the rate the media time runs at against the wall clock.
@@ -133,6 +136,8 @@ private:
     bool audio_ = true;
     QSize rgb_;
     std::atomic<qint64> writtenUs_{0};  // written by the player thread
+    mutable QMutex openedMutex_;
+    Output opened_;  // guarded by openedMutex_
     std::atomic<double> rate_{1.0};
     // The clock as the player thread last read it, for Behind.
     std::atomic<double> published_{NAN};

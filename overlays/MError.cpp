@@ -67,6 +67,16 @@ void MError::ShowUpdate(const QString& text) {
     ShowHelp(text, QString("../#p%1").arg(1), 0, tr("App DL"));
 }
 
+bool MError::SoundStep(int code) {
+    return (code >= 644 && code <= 659) || code == 704 || code == 705;
+}
+
+bool MError::FileStep(int code) {
+    // Opening and probing the input, the decoders of its streams, reading its packets.
+    return code == 602 || code == 603 || (code >= 610 && code <= 613) || (code >= 640 && code <= 643) ||
+           code == 706;
+}
+
 void MError::Show(int code, int detail, const QString& text) {
     if (code == 0) {
         hide();
@@ -112,10 +122,16 @@ void MError::Show(int code, int detail, const QString& text) {
         default:
             break;
     }
+    const QString step = QString("%1-%2").arg(code).arg(-qint64(detail));
+    // The sound's own stages fail for the device's sake (a format it cannot take), never the
+    // file's: the learner is sent to the sound settings, and the file stays.
+    if (SoundStep(code))
+        return ShowHelp(tr("App Aduio %1.").arg(Bidi::Isolate(step)), "settings#aud-err", Retry,
+                        tr("Err Help"));
+    // Downloading the file again can help only when the file is what failed.
     if (code >= ErrorCode::FFmpegStep)
-        return ShowMessage(
-            tr("App Play %1.").arg(Bidi::Isolate(QString("%1-%2").arg(code).arg(-qint64(detail)))),
-            Retry | Redownload);
+        return ShowMessage(tr("App Play %1.").arg(Bidi::Isolate(step)),
+                           FileStep(code) ? Retry | Redownload : Retry);
     if (!text.isEmpty())
         return ShowMessage(text, 0);
     ShowMessage(tr("Unknown Error %1.").arg(Bidi::Isolate(QString("%1-%2").arg(code).arg(detail))), 0);

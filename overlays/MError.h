@@ -16,8 +16,13 @@ public:
 
     explicit MError(QWidget* parent = nullptr);
 
-    // Shows the overlay for an error code (app/core/ErrorCode.h); 0 hides it.
+    // Shows the overlay for an error code (app/core/ErrorCode.h); 0 hides it. Only an error
+    // of the file itself offers to download it again: that deletes the file.
     void Show(int code, int detail, const QString& text);
+    // FFmpeg step codes: of the sound's graph and commands (the device's format), and of the
+    // file's own reading and decoding.
+    static bool SoundStep(int code);
+    static bool FileStep(int code);
     void ShowMessage(const QString& text, int buttons);
     void ShowHelp(const QString& text, const QString& anchor, int buttons, const QString& caption);
     void ShowUpdate(const QString& text);

@@ -109,6 +109,13 @@
     </message>
 </context>
 <context>
+    <name>Decoder</name>
+    <message>
+        <source>Sound Device Missing %1.</source>
+        <translation>جهاز الصوت %1 غير متصل، لذا يعمل صوت الدرس على الجهاز الافتراضي.</translation>
+    </message>
+</context>
+<context>
     <name>WMain</name>
     <message>
         <source>Toggle Sidebar</source>

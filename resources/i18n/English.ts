@@ -113,6 +113,13 @@
     </message>
 </context>
 <context>
+    <name>Decoder</name>
+    <message>
+        <source>Sound Device Missing %1.</source>
+        <translation>The sound device %1 is not connected: the lesson plays on the default device.</translation>
+    </message>
+</context>
+<context>
     <name>WMain</name>
     <message>
         <source>Toggle Sidebar</source>
@@ -189,7 +196,7 @@
     </message>
     <message>
         <source>App Aduio %1.</source>
-        <translation>Error%1 in playing audio.</translation>
+        <translation>Error %1 in playing audio.</translation>
     </message>
     <message>
         <source>App Exam.</source>

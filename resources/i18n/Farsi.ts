@@ -113,6 +113,13 @@
     </message>
 </context>
 <context>
+    <name>Decoder</name>
+    <message>
+        <source>Sound Device Missing %1.</source>
+        <translation>دستگاه صوتی %1 وصل نیست؛ صدای درس از دستگاه پیش‌فرض پخش می‌شود.</translation>
+    </message>
+</context>
+<context>
     <name>WMain</name>
     <message>
         <source>Toggle Sidebar</source>

@@ -113,6 +113,13 @@
     </message>
 </context>
 <context>
+    <name>Decoder</name>
+    <message>
+        <source>Sound Device Missing %1.</source>
+        <translation>ئامێری دەنگی %1 پەیوەست نییە؛ دەنگی وانەکە لە ئامێری بنەڕەتییەوە لێدەدرێت.</translation>
+    </message>
+</context>
+<context>
     <name>WMain</name>
     <message>
         <source>Toggle Sidebar</source>

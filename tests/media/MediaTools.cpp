@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QMutex>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QtEndian>
 
 #include "library/WMedia.h"
 #include "media/MediaFile.h"
@@ -90,6 +92,44 @@ qint64 MediaTools::Wrap(const QString& media, const QString& target, int format)
     return data.size();
 }
 
+bool MediaTools::Truncate(const QString& path, qint64 bytes) {
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && f.resize(bytes);
+}
+
+bool MediaTools::Overwrite(const QString& path, qint64 from, qint64 count, quint32 seed) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite) || from < 0 || from + count > f.size() || !f.seek(from))
+        return false;
+    QByteArray bytes(int(count), '\0');
+    if (seed != 0) {
+        QRandomGenerator rng(seed);
+        for (char& c : bytes) c = char(rng.generate());
+    }
+    return f.write(bytes) == count;
+}
+
+QPair<qint64, qint64> MediaTools::Box(const QString& path, const QByteArray& type) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {-1, 0};
+    const QByteArray data = f.readAll();
+    // Walks the boxes in file order, into the containers an index lives in: a container's
+    // children end where it ends, so the walk goes on with its next sibling.
+    static const QList<QByteArray> containers{"moov", "trak", "mdia", "minf", "stbl"};
+    qint64 at = 0;
+    while (at + 8 <= data.size()) {
+        const qint64 size = qFromBigEndian<quint32>(data.constData() + at);
+        const QByteArray name = data.mid(int(at) + 4, 4);
+        if (size < 8 || at + size > data.size())
+            return {-1, 0};
+        if (name == type)
+            return {at, size};
+        at += containers.contains(name) ? 8 : size;
+    }
+    return {-1, 0};
+}
+
 QJsonObject MediaTools::Entry(const QString& idHex, qint64 size, int cdn, bool audio) {
     return QJsonObject{{"_id", idHex},
                        {"type", audio ? "aud" : "vid"},
@@ -157,6 +197,7 @@ Recorder::Recorder(Decoder* decoder) {
         errors << code << detail;
         errorTexts << text;
     });
+    connect(decoder, &Decoder::Notice, this, [this](const QString& text) { notices.append(text); });
     connect(decoder, &Decoder::Started, this, [this](const QByteArray& id, int width, int height) {
         startedIds.append(id);
         ++started;

@@ -23,6 +23,14 @@ int FrameCount(const QString& path);
 // Writes a media file: a header of the format's length (first byte the format number), then
 // the media data; returns the size of the media data, or -1.
 qint64 Wrap(const QString& media, const QString& target, int format = 3);
+// Damage done to a clip (the media data, before Wrap), each true on success.
+// Keeps the first bytes only.
+bool Truncate(const QString& path, qint64 bytes);
+// Overwrites count bytes from from with zeros, or with random bytes of the seed.
+bool Overwrite(const QString& path, qint64 from, qint64 count, quint32 seed = 0);
+// Where the first MP4 box of the type starts (its size and type included) and its length;
+// {-1, 0} when there is none.
+QPair<qint64, qint64> Box(const QString& path, const QByteArray& type);
 // A media item of a course folder, as the course document describes it.
 std::unique_ptr<WMedia> Item(const QString& idHex, qint64 size, int cdn = 1, bool audio = false,
                              const QDir& folder = QDir());
@@ -58,6 +66,7 @@ public:
     QList<int> downloading;
     QList<int> errors;  // code, detail pairs
     QStringList errorTexts;
+    QStringList notices;
     QList<QByteArray> startedIds;
     int started = 0;
     int startedWidth = -1, startedHeight = -1;

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QTcpServer>
 #include <QtEndian>
 #include <algorithm>
 
@@ -287,12 +288,19 @@ private slots:
         d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         QVERIFY(!d->SetPlaying(0));
-        QTest::qWait(300);  // what was already queued drains
+        // Paused, the player takes nothing: the decoder fills the queue and blocks on it. From
+        // then on no packet is read, so the positions told are all those already sent.
+        QTRY_VERIFY_WITH_TIMEOUT(d->GetPlayer()->Queue().ProducerWaiting(), kWait);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         const int positions = r.playing.size();
-        QTest::qWait(1500);
-        QCOMPARE(r.playing.size(), positions);
+        const qint64 written = d->GetPlayer()->WrittenMs();
+        // Held: neither a position nor a sample in a second and a half.
+        QVERIFY(!QTest::qWaitFor([&] { return r.playing.size() > positions; }, 1500));
+        QCOMPARE(d->GetPlayer()->WrittenMs(), written);
         QVERIFY(d->SetPlaying(-1));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.size() > positions, kWait);
+        // It goes on from where it stood.
+        QCOMPARE(r.playing.at(positions), r.playing.at(positions - 1) + 1);
         d->Stop(false);
     }
 
@@ -502,22 +510,64 @@ private slots:
     void otherLayoutsPlay_data() {
         QTest::addColumn<QString>("clip");
         QTest::addColumn<int>("amono");
-        QTest::newRow("5.1 without video") << "audio51.mp4" << 0;
-        QTest::newRow("mono") << "mono.mp4" << 0;
-        QTest::newRow("stereo mixed to mono") << "av.mp4" << 1;
+        QTest::addColumn<int>("channels");  // the device is opened with
+        QTest::newRow("5.1 without video") << "audio51.mp4" << 0 << 6;
+        QTest::newRow("mono") << "mono.mp4" << 0 << 1;
+        QTest::newRow("stereo mixed to mono") << "av.mp4" << 1 << 1;
+        QTest::newRow("stereo") << "av.mp4" << 0 << 2;
     }
     void otherLayoutsPlay() {
         QFETCH(QString, clip);
         QFETCH(int, amono);
+        QFETCH(int, channels);
         settings_->amono = amono;
+        auto mono = qScopeGuard([&] { settings_->amono = 0; });
         auto item = Install(clip);
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
         d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
-        settings_->amono = 0;
         QVERIFY(r.errors.isEmpty());
         QVERIFY(r.playing.contains(1));
+        // The device took the channels asked for, at its own rate, and the whole of the sound.
+        const Player::Output out = d->GetPlayer()->Opened();
+        const QAudioDeviceInfo device = QAudioDeviceInfo::defaultOutputDevice();
+        QCOMPARE(out.device.deviceName(), device.deviceName());
+        QCOMPARE(out.format.channelCount(), channels);
+        QCOMPARE(out.format.sampleRate(), device.preferredFormat().sampleRate());
+        QVERIFY(out.format.sampleRate() > 0);
+        QVERIFY2(d->GetPlayer()->WrittenMs() >= 1900,
+                 qPrintable(QString::number(d->GetPlayer()->WrittenMs())));
+        d->Stop(false);
+    }
+
+    // A configured device that is not there (an unplugged headset): the lesson plays on the
+    // default device and says so, rather than failing as if the file were damaged.
+    void missingDeviceFallsBackToTheDefault() {
+        const QString before = settings_->adevice;
+        settings_->adevice = "Headset → unplugged";
+        auto restore = qScopeGuard([&] { settings_->adevice = before; });
+        auto item = Install("av.mp4");
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        d->Play(item->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(r.Ended() || !r.errors.isEmpty(), kWait);
+        QVERIFY2(r.errors.isEmpty(),
+                 qPrintable(QString("%1/%2").arg(r.errors.value(0)).arg(r.errors.value(1))));
+        QCOMPARE(r.notices.size(), 1);
+        QVERIFY2(r.notices.first().contains("Headset → unplugged"), qPrintable(r.notices.first()));
+        QCOMPARE(d->GetPlayer()->Opened().device.deviceName(),
+                 QAudioDeviceInfo::defaultOutputDevice().deviceName());
+        QVERIFY(d->GetPlayer()->WrittenMs() >= 2900);
+        // The default device itself is no news.
+        settings_->adevice = before;
+        auto again = Install("av.mp4");
+        d->Stop(false);
+        d->Play(again->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(r.playing.count(-2) == 2, kWait);
+        QCOMPARE(r.started, 2);
+        QCOMPARE(r.notices.size(), 1);
+        QVERIFY(r.errors.isEmpty());
         d->Stop(false);
     }
 
@@ -710,6 +760,116 @@ private slots:
         QCOMPARE(r.errors.size(), 2);  // one report
         QVERIFY(!r.Ended());
         warnings_->Take();  // the sound server's complaint is logged
+    }
+
+    // Damaged files, made from good clips: each ends with an error code the learner is shown,
+    // or plays (pictures or sound), never in silence with no picture and no word.
+    void damagedFiles_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("amount");        // bytes or percent, as the damage reads it
+        QTest::addColumn<QList<int>>("codes");  // the error codes it may end with
+        QTest::addColumn<bool>("mayPlay");      // or it may play what there is
+        // No format found, no stream found, or no stream to play.
+        const QList<int> unreadable{602, 603, ErrorCode::FileParse};
+        const QList<int> damaged{602, 603, 706, ErrorCode::FileParse};
+        const QList<int> unreachable{ErrorCode::Network};
+        QTest::newRow("cut to 8 bytes") << "av.mp4"
+                                        << "cut" << 8 << unreadable << false;
+        QTest::newRow("cut to 100 bytes") << "av.mp4"
+                                          << "cut" << 100 << unreadable << false;
+        QTest::newRow("cut in the index") << "av.mp4"
+                                          << "cut index" << 50 << unreadable << false;
+        QTest::newRow("cut after the first kB of data") << "av.mp4"
+                                                        << "cut data" << 1000 << damaged << true;
+        QTest::newRow("cut to 30 %") << "av.mp4"
+                                     << "cut%" << 30 << damaged << true;
+        QTest::newRow("cut to 90 %") << "av.mp4"
+                                     << "cut%" << 90 << damaged << true;
+        QTest::newRow("header zeroed") << "av.mp4"
+                                       << "zero index" << 0 << unreadable << false;
+        QTest::newRow("random bytes in the middle of the index") << "av.mp4"
+                                                                 << "scramble index" << 64 << damaged << true;
+        QTest::newRow("random bytes over the sample sizes") << "av.mp4"
+                                                            << "scramble stsz" << 0 << damaged << true;
+        QTest::newRow("no decodable packets")
+            << "video.mp4"
+            << "zero data" << 0 << QList<int>{ErrorCode::FileParse} << false;
+        QTest::newRow("zero length") << "av.mp4"
+                                     << "cut" << 0 << unreadable << false;
+        QTest::newRow("sound only, declared video") << "audio51.mp4"
+                                                    << "" << 0 << QList<int>{} << true;
+        QTest::newRow("header shorter than announced, host unreachable")
+            << "av.mp4"
+            << "short header" << 100 << unreachable << false;
+        QTest::newRow("data shorter than announced, host unreachable")
+            << "av.mp4"
+            << "short data" << 40 << unreachable << false;
+    }
+    void damagedFiles() {
+        QFETCH(QString, clip);
+        QFETCH(QString, damage);
+        QFETCH(int, amount);
+        QFETCH(QList<int>, codes);
+        QFETCH(bool, mayPlay);
+        const QString id = IdFor(next_++);
+        const QString copy = media_ + "/" + id + ".mp4";
+        QVERIFY(QFile::copy(media_ + "/" + clip, copy));
+        const qint64 whole = QFileInfo(copy).size();
+        const auto moov = Box(copy, "moov");
+        const auto mdat = Box(copy, "mdat");
+        QVERIFY(moov.first >= 0 && mdat.first >= 0);
+        if (damage == "cut") {
+            QVERIFY(Truncate(copy, amount));
+        } else if (damage == "cut index") {
+            QVERIFY(Truncate(copy, moov.first + moov.second * amount / 100));
+        } else if (damage == "cut data") {
+            QVERIFY(Truncate(copy, mdat.first + 8 + amount));
+        } else if (damage == "cut%") {
+            QVERIFY(Truncate(copy, whole * amount / 100));
+        } else if (damage == "zero index") {
+            QVERIFY(Overwrite(copy, 0, moov.first + moov.second));
+        } else if (damage == "scramble index") {
+            QVERIFY(Overwrite(copy, moov.first + moov.second / 2, amount, 7));
+        } else if (damage == "scramble stsz") {
+            const auto stsz = Box(copy, "stsz");
+            QVERIFY(stsz.first >= 0);
+            QVERIFY(Overwrite(copy, stsz.first + 20, stsz.second - 20, 11));
+        } else if (damage == "zero data") {
+            QVERIFY(Overwrite(copy, mdat.first + 8, mdat.second - 8));
+        }
+        const QString path = course_.filePath(id + ".dulk");
+        qint64 size = Wrap(copy, path);
+        QVERIFY(size >= 0);
+        QString prefix;
+        if (damage.startsWith("short")) {
+            // The document announces the whole clip; its content servers refuse every connection.
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            prefix = QString(".localhost:%1/p/a/c/").arg(closed.serverPort());
+            closed.close();
+            const qint64 kept =
+                damage == "short header" ? amount : MediaFile::HeaderLength(3) + size * amount / 100;
+            QVERIFY(Truncate(path, kept));
+        }
+        auto item = Item(id, size, 1, false, course_);
+        auto d = MakeDecoder(course_, prefix);
+        Recorder r(d.get());
+        d->Play(item->Item());
+        QTRY_VERIFY_WITH_TIMEOUT(r.Ended() || !r.errors.isEmpty(), kWait);
+        if (!r.errors.isEmpty()) {
+            QVERIFY2(codes.contains(r.errors.first()),
+                     qPrintable(QString("%1/%2").arg(r.errors.first()).arg(r.errors.at(1))));
+            if (r.errors.first() == ErrorCode::Network)
+                QVERIFY(r.errors.at(1) != 0);  // the network error the learner can look up
+        } else {
+            QVERIFY2(mayPlay, "ended without an error");
+            QVERIFY2(!r.pictures.isEmpty() || d->GetPlayer()->WrittenMs() > 0,
+                     "ended in silence, without a picture");
+        }
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+        warnings_->Take();  // a damaged file may make the decoder complain
     }
 
     void faultyFiles_data() {

@@ -206,25 +206,34 @@ private slots:
             q.Push(Picture(6), 2);
         q.Push(Audio(), 2);
         std::atomic<int> taken{0};
-        std::atomic<bool> allPaused{true};
+        std::atomic<int> takenPaused{0};  // what a Take handed out while paused
+        std::atomic<bool> stale{false};
         Worker consumer([&] {
             for (;;) {
                 FrameQueue::Entry e = q.Take();
                 if (!e.frame)
                     return;
-                allPaused = allPaused && e.paused && !e.stale;
+                if (e.paused)
+                    ++takenPaused;
+                stale = stale || e.stale;
                 av_frame_free(&e.frame);
                 ++taken;
             }
         });
+        auto halt = qScopeGuard([&] { q.Halt(); });  // a failed check still lets the consumer go
         const int expected = video ? 2 : 0;
-        QTRY_COMPARE(int(taken), expected);
-        QTest::qWait(100);
-        QCOMPARE(int(taken), expected);
-        QCOMPARE(q.Count(), 3 - expected - (video ? 0 : 1));
-        QVERIFY(allPaused);
+        const int pushed = video ? 3 : 2;
+        QTRY_COMPARE(int(takenPaused), expected);
+        // Held with frames still queued: only the pause can hold it there.
+        QTRY_VERIFY(q.ConsumerWaiting());
+        QCOMPARE(q.Count(), pushed - expected);
         q.SetPlaying(true);
-        QTRY_COMPARE(q.Count(), 0);
+        // Everything is taken once playing: had the paused consumer gone further, more of it
+        // would carry the paused mark.
+        QTRY_COMPARE(int(taken), pushed);
+        QCOMPARE(int(takenPaused), expected);
+        QCOMPARE(q.Count(), 0);
+        QVERIFY(!stale);
         q.Halt();
         QVERIFY(consumer.wait(5000));
     }
@@ -238,15 +247,22 @@ private slots:
         QCOMPARE(first->height, 1);
         q.SetPlaying(false);
         std::atomic<int> got{0};
+        std::atomic<bool> whilePaused{true};
         Worker consumer([&] {
-            ff::FramePtr f(q.Take().frame);
+            const FrameQueue::Entry e = q.Take();
+            ff::FramePtr f(e.frame);
+            whilePaused = e.paused;
             got = f ? f->height : -1;
         });
-        QTest::qWait(100);
-        QCOMPARE(int(got), 0);
+        auto halt = qScopeGuard([&] { q.Halt(); });  // a failed check still lets the consumer go
+        // Waiting with a frame in the queue: the pause holds it.
+        QTRY_VERIFY(q.ConsumerWaiting());
+        QCOMPARE(q.Count(), 1);
         q.SetPlaying(true);
         QVERIFY(consumer.wait(5000));
         QCOMPARE(int(got), 2);
+        // Taken only once playing: a Take that let it through during the pause marks it paused.
+        QVERIFY(!whilePaused);
     }
 
     // Halt must end every wait at once: the producer's, the paused consumer's and the
@@ -271,8 +287,9 @@ private slots:
             ff::FramePtr f(paused.Take().frame);
             pausedDone = true;
         });
-        QTest::qWait(100);
-        QVERIFY(!producer.isFinished() && !waitsForFrames.isFinished() && !waitsForResume.isFinished());
+        QTRY_VERIFY(q.ProducerWaiting());
+        QTRY_VERIFY(empty.ConsumerWaiting());
+        QTRY_VERIFY(paused.ConsumerWaiting());
         q.Halt();
         empty.Halt();
         paused.Halt();

@@ -3,6 +3,7 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -112,8 +113,23 @@ private slots:
         }
     }
 
-    // The player area shows an audio item's picture, and a video's surface instead.
+    // The player area shows an audio item's picture, and a video's surface instead. The
+    // surface is kept while the settings it was made for stay; any other setting makes anew.
+    void areaPicksPictureOrSurface_data() {
+        QTest::addColumn<bool>("gpu");
+        QTest::addColumn<bool>("hardware");
+        QTest::addColumn<int>("quality");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("the same settings") << false << false << 1 << true;
+        QTest::newRow("another quality") << false << false << 2 << false;
+        QTest::newRow("hardware decoding") << false << true << 1 << false;
+        QTest::newRow("the GPU surface") << true << false << 1 << false;
+    }
     void areaPicksPictureOrSurface() {
+        QFETCH(bool, gpu);
+        QFETCH(bool, hardware);
+        QFETCH(int, quality);
+        QFETCH(bool, kept);
         QTemporaryDir dir;
         QImage cover(20, 20, QImage::Format_RGB32);
         cover.fill(Qt::blue);
@@ -132,9 +148,16 @@ private slots:
         QVERIFY(area.Image()->isHidden());
         QVERIFY(surface->isVisible());
         QCOMPARE(surface->geometry(), QRect(0, 37, 400, 225));  // 16:9 fitted into 4:3, centred
-        // The same settings keep the surface; another quality makes a new one.
-        area.PrepareSurface(false, false, 1);
-        QCOMPARE(dynamic_cast<QWidget*>(area.Surface()), surface);
+        // A new surface is told apart by the old one's end: a new one may reuse its address.
+        const QPointer<QWidget> old = surface;
+        area.PrepareSurface(gpu, hardware, quality);
+        auto* now = dynamic_cast<QWidget*>(area.Surface());
+        QVERIFY(now);
+        QCOMPARE(old.isNull(), !kept);
+        QCOMPARE(dynamic_cast<MVideoC*>(now) == nullptr, gpu);
+        QCOMPARE(now->parentWidget(), &area);
+        // Made anew, it waits hidden for the next item's picture.
+        QCOMPARE(now->isVisible(), kept);
     }
 
     void startShowsOrHides() {

@@ -55,7 +55,7 @@ private slots:
                                  << "Network error 99 occurred while connecting to the server."
                                  << QStringList{"Network Error Help"} << "errors#net99";
         QTest::newRow("audio") << 4 << 7 << ""
-                               << "Error7 in playing audio." << QStringList{"Error Help"}
+                               << "Error 7 in playing audio." << QStringList{"Error Help"}
                                << "settings#aud-err";
         QTest::newRow("exam") << 5 << 0 << ""
                               << "You have not passed the prerequisite test for this part."
@@ -124,6 +124,53 @@ private slots:
         e->Show(0, 0, QString());
         QVERIFY(!e->isVisible());
         Platform::Install(nullptr);
+    }
+
+    // "Redownload" deletes the lesson's file: it is offered for a failure of the file alone,
+    // never for the sound (an unplugged headset once cost learners good files).
+    void actionsFollowTheCause_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("anchor");  // of the help button; empty: none
+        const QStringList sound{"Retry", "Error Help"};
+        const QStringList file{"Redownload", "Retry"};
+        const QStringList other{"Retry"};
+        QTest::newRow("sound output") << 4 << QStringList{"Error Help"} << "settings#aud-err";
+        QTest::newRow("sound graph: its first step") << 644 << sound << "settings#aud-err";
+        QTest::newRow("sound graph: the device's format") << 652 << sound << "settings#aud-err";
+        QTest::newRow("sound graph: configuring it") << 659 << sound << "settings#aud-err";
+        QTest::newRow("sound tempo command") << 704 << sound << "settings#aud-err";
+        QTest::newRow("sound volume command") << 705 << sound << "settings#aud-err";
+        QTest::newRow("file cannot be processed")
+            << 15 << QStringList{"Redownload", "Retry", "Error Help"} << "errors#fparse";
+        QTest::newRow("opening the input") << 602 << file << "";
+        QTest::newRow("reading the streams") << 603 << file << "";
+        QTest::newRow("no video decoder") << 610 << file << "";
+        QTest::newRow("opening the video decoder") << 613 << file << "";
+        QTest::newRow("no audio decoder") << 640 << file << "";
+        QTest::newRow("opening the audio decoder") << 643 << file << "";
+        QTest::newRow("reading packets") << 706 << file << "";
+        QTest::newRow("out of memory") << 600 << other << "";
+        QTest::newRow("video graph") << 620 << other << "";
+        QTest::newRow("picture size command") << 702 << other << "";
+        QTest::newRow("handing on a picture") << 713 << other << "";
+        QTest::newRow("file cannot be read") << 12 << QStringList{"Retry", "Error Help"} << "errors#fread";
+    }
+    void actionsFollowTheCause() {
+        QFETCH(int, code);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, anchor);
+        QWidget area;
+        auto* e = new MError(&area);
+        area.show();
+        e->Show(code, -22, QString());
+        QCOMPARE(Visible(*e), buttons);
+        if (!anchor.isEmpty())
+            QCOMPARE(e->Anchor(), anchor);
+        // The code and FFmpeg's number stay in the message whichever way it is worded.
+        if (code >= 600)
+            QVERIFY2(Bare(e->Message()->text()).contains(QString("%1-22").arg(code)),
+                     qPrintable(e->Message()->text()));
     }
 
     // A code keeps its order inside a right-to-left sentence, and an English message stays left
