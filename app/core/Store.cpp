@@ -1,6 +1,7 @@
 #include "Store.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include "app/core/Log.h"
 #include "app/core/NoteStore.h"
 #include "app/core/Progress.h"
+#include "app/core/Server.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -108,6 +110,7 @@ bool Store::Open() {
     QSqlQuery().exec(kPackages);
     NoteStore::CreateTable();
     Progress::CreateTables();
+    IdentifyReports();
     Migrate(folder);
     return true;
 }
@@ -174,6 +177,56 @@ QByteArray Store::DeviceId() {
     w.addBindValue(id);
     w.exec();
     return id;
+}
+
+bool Store::ReportsIdentified() {
+    QSqlQuery q;
+    return q.exec("SELECT val FROM configs WHERE key='rid'") && q.next();
+}
+
+void Store::IdentifyReports() {
+    QSqlDatabase db = QSqlDatabase::database();
+    if (!db.transaction())
+        return;
+    // Read inside the transaction: a second instance that got here first has done it all.
+    if (ReportsIdentified()) {
+        db.rollback();
+        return;
+    }
+    bool ok = true;
+    {
+        QSqlQuery rows;
+        QList<QPair<qint64, QByteArray>> old;
+        ok = rows.exec("SELECT id, body FROM uploads");
+        while (ok && rows.next()) old.append({rows.value(0).toLongLong(), rows.value(1).toByteArray()});
+        rows.finish();
+        QSqlQuery update;
+        update.prepare("UPDATE uploads SET body = ? WHERE id = ?");
+        for (const auto& [id, body] : old) {
+            if (!ok)
+                break;
+            // Made from the row, so that the identity does not depend on this attempt; kept in
+            // the body from now on, every replay sends the same one and the publisher takes it once.
+            const QByteArray identity =
+                QCryptographicHash::hash(QByteArray::number(id) + ':' + body, QCryptographicHash::Sha256)
+                    .left(Server::kReportIdSize);
+            const QByteArray identified = Server::WithIdentity(body, identity);
+            if (identified.isEmpty()) {
+                qCWarning(lcStore) << "queued report" << id << "of an unknown form left as it is";
+                continue;
+            }
+            update.addBindValue(identified);
+            update.addBindValue(id);
+            ok = update.exec();
+        }
+        QSqlQuery mark;
+        ok = ok && mark.exec("INSERT INTO configs (key, val) VALUES ('rid', '1')");
+    }
+    if (!ok || !db.commit()) {
+        qCWarning(lcStore) << "queued reports not given an identity, left for the next start:"
+                           << db.lastError().text();
+        db.rollback();
+    }
 }
 
 bool Store::CopyOldCourses(QSqlQuery& rows) {
