@@ -273,8 +273,10 @@ private slots:
         win_->Course(lid_, cid_);
         QVERIFY(!win_->Side()->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(win_->Side()->isEnabled(), 20000);
-        // A later opening, marked by a fault of its own: once the publisher has seen it, anything
-        // the second call sent a second earlier has been seen too, and the count is final.
+        // Every request the two calls made has ended (the publisher logs one before it closes
+        // the connection); a later opening, marked by a fault of its own, then comes after all of
+        // them in the log, and once it is there the count is final.
+        QTRY_VERIFY_WITH_TIMEOUT(win_->Network()->findChildren<QNetworkReply*>().isEmpty(), 20000);
         QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 11}, {"status", 503}}));
         win_->Course(lid_, cid_);
         QTRY_VERIFY_WITH_TIMEOUT(win_->Side()->isEnabled(), 20000);
