@@ -35,6 +35,8 @@ const char* const kPackages =
     "CREATE TABLE IF NOT EXISTS packages (lid BLOB PRIMARY KEY, seg TEXT, data TEXT)";
 const char* const kOldConnection = "qx4";
 constexpr int kConstraint = 19;  // SQLITE_CONSTRAINT: the row is there already
+// The store's user version from which every queued report carries its identity.
+constexpr int kIdentifiedReports = 1;
 
 // A write-ahead log synchronised only at checkpoints: a commit is an append to the log without
 // waiting for the disk, so a write on the user-interface thread no longer waits behind the
@@ -181,7 +183,8 @@ QByteArray Store::DeviceId() {
 
 bool Store::ReportsIdentified() {
     QSqlQuery q;
-    return q.exec("SELECT val FROM configs WHERE key='rid'") && q.next();
+    // The header's user version, not a configs row: configs holds the settings, read whole.
+    return q.exec("PRAGMA user_version") && q.next() && q.value(0).toInt() >= kIdentifiedReports;
 }
 
 void Store::IdentifyReports() {
@@ -220,7 +223,7 @@ void Store::IdentifyReports() {
             ok = update.exec();
         }
         QSqlQuery mark;
-        ok = ok && mark.exec("INSERT INTO configs (key, val) VALUES ('rid', '1')");
+        ok = ok && mark.exec(QString("PRAGMA user_version = %1").arg(kIdentifiedReports));
     }
     if (!ok || !db.commit()) {
         qCWarning(lcStore) << "queued reports not given an identity, left for the next start:"
