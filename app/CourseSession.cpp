@@ -1,8 +1,11 @@
 #include "CourseSession.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <cmath>
 
 #include "app/PlaybackControl.h"
+#include "app/core/CourseJson.h"
 #include "app/core/ErrorCode.h"
 #include "app/core/Log.h"
 #include "app/core/NoteStore.h"
@@ -18,6 +21,27 @@ constexpr int kNotActivatedStatus = 403;
 qint16 Unit(int seconds) {
     return qint16(qBound<long>(-32768, std::lround(seconds / 5.0), 32767));
 }
+
+// The name of an entry of a stored course, nested ones too; its id when the course has none.
+QString FindName(const QJsonArray& entries, const QByteArray& id) {
+    for (const QJsonValue& v : entries) {
+        const QJsonObject entry = v.toObject();
+        if (CourseJson::Id(entry.value("_id")) == id)
+            return entry.value("name").toString();
+        const QString nested = FindName(entry.value("items").toArray(), id);
+        if (!nested.isEmpty())
+            return nested;
+    }
+    return QString();
+}
+
+QString ItemName(const QByteArray& lid, const QByteArray& cid, const QByteArray& id) {
+    CourseStore::Course course;
+    QString name;
+    if (CourseStore::Read(lid, cid, &course))
+        name = FindName(QJsonDocument::fromJson(course.data).array(), id);
+    return name.isEmpty() ? CourseJson::Hex(id) : name;
+}
 }  // namespace
 
 CourseSession::CourseSession(Server* server, PlaybackControl* playback, View* view, QObject* parent)
@@ -31,6 +55,7 @@ CourseSession::CourseSession(Server* server, PlaybackControl* playback, View* vi
     connect(playback_, &PlaybackControl::Ended, this, &CourseSession::OnEnded);
     connect(playback_, &PlaybackControl::Failed, this, &CourseSession::OnFailed);
     connect(playback_, &PlaybackControl::Idle, this, &CourseSession::OnIdle);
+    connect(server_, &Server::ExamResultRefused, this, &CourseSession::OnResultRefused);
     connect(playback_, &PlaybackControl::Started, this, [this] {
         if (startAt_ >= 0)
             playback_->Seek(startAt_);
@@ -161,6 +186,28 @@ void CourseSession::ExamDone(WExam* exam, const QByteArray& record) {
         Progress::SetDone(lid_, cid_, exam->id, true);
         ShowProgress();  // the items behind it lose their lock
     }
+}
+
+void CourseSession::OnResultRefused(const QByteArray& lid, const QByteArray& cid, const QByteArray& exam) {
+    // Its pass was only ours: the publisher will never hold it, so the items behind the exam
+    // lock again now rather than at some later opening, and the learner is told why. A pass the
+    // publisher holds from elsewhere comes back with its next answer.
+    const bool open = CourseOpen() && lid == lid_;
+    const QJsonObject user = CourseStore::RemovePassedExam(lid, open ? user_ : CourseStore::User(lid), exam);
+    Progress::SetDone(lid, cid, exam, false);
+    QString name;
+    if (open) {
+        user_ = user;
+        for (WContent* item : items_)
+            if (item->kind == WContent::Exam && item->id == exam) {
+                static_cast<WExam*>(item)->passed = false;
+                name = item->name;
+            }
+        ShowProgress();
+    }
+    if (name.isEmpty())
+        name = ItemName(lid, cid, exam);
+    view_->ResultRefused(name);
 }
 
 bool CourseSession::ExamRunning() {

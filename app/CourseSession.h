@@ -54,6 +54,8 @@ public:
         virtual void ShowNoteField(int second) = 0;
         virtual void CloseNoteField() = 0;
         virtual void NoteRefused() = 0;
+        // The publisher refused the result of the exam named: it counts as not passed again.
+        virtual void ResultRefused(const QString& exam) = 0;
         // Opens the store error dialog unless there is no error; true when it did.
         virtual bool StoreError(const QSqlError& error) = 0;
         virtual void ExamRunningNotice() = 0;
@@ -145,6 +147,8 @@ private:
     void OnEnded();
     void OnFailed(int code, int detail, const QString& text);
     void OnIdle();
+    // The publisher will never count this exam result: its pass goes, and the learner is told.
+    void OnResultRefused(const QByteArray& lid, const QByteArray& cid, const QByteArray& exam);
     void StorePosition();
     void AddRange();
     // The viewing of the closing media item: reported, and added to the learner's record.

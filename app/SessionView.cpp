@@ -1,6 +1,7 @@
 #include "SessionView.h"
 
 #include "app/WindowChrome.h"
+#include "app/core/Bidi.h"
 #include "app/core/ErrorCode.h"
 #include "app/core/Settings.h"
 #include "app/core/StoreErrorDialog.h"
@@ -115,6 +116,12 @@ void SessionView::CloseNoteField() {
 
 void SessionView::NoteRefused() {
     (new WDialog(window_))->AddButton(tr("Close"))->SetMessage(tr("Note Not Stored."), true);
+}
+
+void SessionView::ResultRefused(const QString& exam) {
+    (new WDialog(window_))
+        ->AddButton(tr("Close"))
+        ->SetMessage(tr("Result Refused %1.").arg(Bidi::Name(exam)), true);
 }
 
 bool SessionView::StoreError(const QSqlError& error) {

@@ -36,6 +36,7 @@ public:
     void ShowNoteField(int second) override;
     void CloseNoteField() override;
     void NoteRefused() override;
+    void ResultRefused(const QString& exam) override;
     bool StoreError(const QSqlError& error) override;
     void ExamRunningNotice() override;
     void ShowNotice(int code) override;

@@ -354,7 +354,7 @@ void MExam::End() {
     }
     if (!before && (passed || exam->online)) {
         exam->passed = passed;
-        emit Done(exam, Server::ExamResult(exam->id, quint8(correct), answers));
+        emit Done(exam, Server::ExamResult(exam->id, correct, answers));
     }
 }
 

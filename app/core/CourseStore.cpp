@@ -184,3 +184,24 @@ QJsonObject CourseStore::AddPassedExam(const QByteArray& lid, QJsonObject user, 
     q.exec();
     return user;
 }
+
+QJsonObject CourseStore::RemovePassedExam(const QByteArray& lid, QJsonObject user, const QByteArray& exam) {
+    QJsonArray exams;
+    for (const QJsonValue& passed : user.value("exams").toArray())
+        if (CourseJson::Id(passed) != exam)
+            exams.append(passed);
+    user.insert("exams", exams);
+    QSqlQuery q;
+    q.prepare("UPDATE packages SET data = ? WHERE lid = ?");
+    q.addBindValue(Compact(user));
+    q.addBindValue(lid);
+    q.exec();
+    return user;
+}
+
+QJsonObject CourseStore::User(const QByteArray& lid) {
+    QSqlQuery q;
+    q.prepare("SELECT data FROM packages WHERE lid = ?");
+    q.addBindValue(lid);
+    return q.exec() && q.next() ? QJsonDocument::fromJson(q.value(0).toByteArray()).object() : QJsonObject();
+}

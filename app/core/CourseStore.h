@@ -49,4 +49,9 @@ public:
     // hex digits) to its "exams", without looking for it first, and stores the document.
     // Returns the new document, for the open course.
     static QJsonObject AddPassedExam(const QByteArray& lid, QJsonObject user, const QByteArray& exam);
+    // Takes a pass out of the package user document (the publisher refused its result) and stores
+    // the document; returns it.
+    static QJsonObject RemovePassedExam(const QByteArray& lid, QJsonObject user, const QByteArray& exam);
+    // The stored package user document; empty when there is none.
+    static QJsonObject User(const QByteArray& lid);
 };

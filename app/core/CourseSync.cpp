@@ -12,15 +12,18 @@ CourseSync::CourseSync(Server* server, QObject* parent) : QObject(parent), serve
 
 void CourseSync::Open(const CourseStore::Course& stored, std::function<void(const Result&)> done) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    // A result delivered after the publisher made its answer is not in that answer either.
+    const QSet<QString> pending = Server::PendingExamResults(stored.lid);
     QNetworkReply* reply = server_->Post(Server::CourseRequest(stored.lid, stored.cid, stored.sync));
-    Server::ReadBounded(reply, [this, reply, stored, now, done](const QByteArray& body, bool whole) {
+    Server::ReadBounded(reply, [this, reply, stored, now, pending, done](const QByteArray& body, bool whole) {
         reply->deleteLater();
-        done(Answer(reply, body, whole, stored, now));
+        done(Answer(reply, body, whole, stored, now, pending));
     });
 }
 
 CourseSync::Result CourseSync::Answer(QNetworkReply* reply, const QByteArray& body, bool whole,
-                                      const CourseStore::Course& stored, qint64 now) {
+                                      const CourseStore::Course& stored, qint64 now,
+                                      const QSet<QString>& pending) {
     Result r;
     r.lid = stored.lid;
     r.cid = stored.cid;
@@ -46,11 +49,15 @@ CourseSync::Result CourseSync::Answer(QNetworkReply* reply, const QByteArray& bo
     else
         r.network = whole ? reply->error() : QNetworkReply::UnknownServerError;
     if (!r.status && r.network == QNetworkReply::NoError) {
-        const Server::CourseAnswer answer = Server::ReadCourse(body);
+        Server::CourseAnswer answer = Server::ReadCourse(body);
         if (!answer.ok) {
             qCWarning(lcNet) << "course answer refused: not a readable course answer";
             r.network = QNetworkReply::UnknownServerError;
         } else {
+            // The one place where the publisher's document meets the local passes. The stored
+            // document as it is now: a refusal while the answer was on its way took its pass out.
+            answer.user = WithPendingPasses(answer.user, CourseStore::User(r.lid),
+                                            pending + Server::PendingExamResults(r.lid));
             const QString seg = answer.seg.isEmpty() ? r.seg : answer.seg;
             r.store = CourseStore::SaveAnswer(r.lid, r.cid, answer,
                                               answer.hasSync ? answer.sync : stored.sync, seg);
@@ -68,6 +75,25 @@ CourseSync::Result CourseSync::Answer(QNetworkReply* reply, const QByteArray& bo
     if (r.open)
         CourseStore::Touch(r.lid, r.cid, now);
     return r;
+}
+
+QJsonObject CourseSync::WithPendingPasses(QJsonObject answered, const QJsonObject& local,
+                                          const QSet<QString>& pending) {
+    QSet<QByteArray> shown;
+    QJsonArray exams = answered.value("exams").toArray();
+    for (const QJsonValue& exam : exams) shown.insert(CourseJson::Id(exam));
+    bool added = false;
+    for (const QJsonValue& exam : local.value("exams").toArray()) {
+        const QByteArray id = CourseJson::Id(exam);
+        if (id.isEmpty() || shown.contains(id) || !pending.contains(CourseJson::Hex(id)))
+            continue;
+        exams.append(exam);
+        shown.insert(id);
+        added = true;
+    }
+    if (added)
+        answered.insert("exams", exams);
+    return answered;
 }
 
 void CourseSync::FetchPictures(const Result& course, std::function<void(const QString&, const QDir&)> cover) {

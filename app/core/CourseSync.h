@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QObject>
+#include <QSet>
 #include <QSqlError>
 #include <functional>
 
@@ -46,11 +47,17 @@ public:
     // "." + content domain + "/" + package + "/" + access segment + "/" + course + "/": with
     // "dl" + a host number in front it is a content server's host and path.
     static QString ContentPrefix(const QByteArray& lid, const QString& seg, const QByteArray& cid);
+    // The package user document to keep from a course answer: the publisher's, with the passes of
+    // the local document whose exam is in pending (results not delivered yet), until the
+    // publisher's own document shows them. Ids compare in either case.
+    static QJsonObject WithPendingPasses(QJsonObject answered, const QJsonObject& local,
+                                         const QSet<QString>& pending);
 
 private:
     // body is what Server::ReadBounded collected; whole is false for an answer over the cap.
+    // pending: the exams whose results were queued when the request went out.
     Result Answer(QNetworkReply* reply, const QByteArray& body, bool whole, const CourseStore::Course& stored,
-                  qint64 now);
+                  qint64 now, const QSet<QString>& pending);
 
     Server* const server_;
 };

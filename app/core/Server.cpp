@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "app/core/BuildSettings.h"
 #include "app/core/CourseJson.h"
@@ -26,6 +28,12 @@
 #include "app/core/Store.h"
 
 namespace {
+// Kind and format byte, the device id, then (since reports carry one) the report's identity.
+constexpr int kHeadSize = 2 + 16;
+constexpr int kIdSize = 12;
+constexpr int kViewingKind = 109 - int(Server::ReportKind::Viewing);
+constexpr int kResultKind = 109 - int(Server::ReportKind::ExamResult);
+
 QByteArray Head(int kind) {
     QByteArray body;
     body.append(char(kind));
@@ -93,6 +101,32 @@ QByteArray Server::Report(ReportKind kind, const QByteArray& lid, const QByteArr
     QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(identity.data()),
                                          reinterpret_cast<quint32*>(identity.data() + identity.size()));
     return Head(109 - int(kind)) + Identification() + identity + lid + cid + payload;
+}
+
+Server::ReportHead Server::ReadReport(const QByteArray& body) {
+    ReportHead head;
+    const int kind = body.isEmpty() ? 0 : quint8(body[0]);
+    const int ids = kHeadSize + kReportIdSize;
+    if ((kind != kViewingKind && kind != kResultKind) || body.size() < ids + 3 * kIdSize)
+        return head;
+    head.kind = kind;
+    head.lid = body.mid(ids, kIdSize);
+    head.cid = body.mid(ids + kIdSize, kIdSize);
+    head.item = body.mid(ids + 2 * kIdSize, kIdSize);
+    return head;
+}
+
+QByteArray Server::WithIdentity(const QByteArray& body, const QByteArray& identity) {
+    // The older bodies: head, package, course and item ids, then ranges of 4 bytes (viewing) or
+    // the count and answers of 13 bytes (exam result). An exam result with an identity can never
+    // have that length; a viewing report can, and is told by the marker in the store.
+    const int fixed = kHeadSize + 3 * kIdSize;
+    const int kind = body.isEmpty() ? 0 : quint8(body[0]);
+    const bool old = (kind == kViewingKind && body.size() >= fixed && (body.size() - fixed) % 4 == 0) ||
+                     (kind == kResultKind && body.size() > fixed && (body.size() - fixed - 1) % 13 == 0);
+    if (!old || identity.size() != kReportIdSize)
+        return {};
+    return body.left(kHeadSize) + identity + body.mid(kHeadSize);
 }
 
 int Server::VersionNotice(const QByteArray& body) {
@@ -238,10 +272,11 @@ void Server::ReadBounded(QNetworkReply* reply, std::function<void(const QByteArr
     });
 }
 
-QByteArray Server::ExamResult(const QByteArray& exam, quint8 correct,
+QByteArray Server::ExamResult(const QByteArray& exam, int correct,
                               const QList<QPair<QByteArray, quint8>>& answers) {
     QByteArray result = exam;
-    result.append(char(correct));
+    // Capped, never wrapped: 500 right answers must not read as 244.
+    result.append(char(quint8(qBound(0, correct, 255))));
     for (const auto& [question, option] : answers) {
         result.append(question);
         result.append(char(option));
@@ -293,6 +328,12 @@ void Server::Send(qint64 id, const QByteArray& body) {
         return Forget(id);
     if (id >= 0 && queued_.contains(id))
         return;
+    // What the last try left goes first, so the publisher still gets the reports in order.
+    for (const auto& held : std::exchange(held_, {}))
+        if (held.first != id && (held.first < 0 || !queued_.contains(held.first))) {
+            queued_.append(held.first);
+            outbox_.append(held);
+        }
     queued_.append(id);
     outbox_.append({id, body});
     if (!sending_)
@@ -307,7 +348,7 @@ void Server::SendNext() {
     sending_ = true;
     const auto [id, body] = outbox_.takeFirst();
     QNetworkReply* reply = Post(body);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, id = id] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, id = id, body = body] {
         reply->deleteLater();
         queued_.removeOne(id);
         // HTTP error statuses arrive as network errors too: only a success removes the report.
@@ -317,8 +358,25 @@ void Server::SendNext() {
             qCWarning(lcNet) << "report refused with status" << status << "and dropped";
             Forget(id);
             emit Refused(id);
+            const ReportHead head = ReadReport(body);
+            if (head.kind == kResultKind)
+                emit ExamResultRefused(head.lid, head.cid, head.item);
         } else if (reply->error() != QNetworkReply::NoError) {
-            qCInfo(lcNet) << "report kept for the next start:" << reply->error();
+            qCInfo(lcNet) << "report kept, status" << status << reply->error();
+            held_.append({id, body});
+            if (FailsEveryReport(status)) {
+                // The rest would meet the same answer: they wait with this one for the next
+                // report made or the next start, rather than one request each now.
+                QList<qint64> kept{id};
+                for (const auto& waiting : std::exchange(outbox_, {})) {
+                    queued_.removeOne(waiting.first);
+                    held_.append(waiting);
+                    kept.append(waiting.first);
+                }
+                sending_ = false;
+                for (qint64 k : kept) emit Kept(k);
+                return;
+            }
             emit Kept(id);
         } else {
             Forget(id);
@@ -328,8 +386,14 @@ void Server::SendNext() {
     });
 }
 
+bool Server::FailsEveryReport(int httpStatus) {
+    // No answer at all, the server's own failure, a time-out or a request to slow down. A 4xx may
+    // be about this report alone (a package no longer activated here), so it holds nothing back.
+    return httpStatus == 0 || httpStatus >= 500 || httpStatus == 408 || httpStatus == 429;
+}
+
 bool Server::RefusedForGood(int httpStatus) {
-    return httpStatus >= 400 && httpStatus < 500 && httpStatus != 408 && httpStatus != 429;
+    return httpStatus == 400 || httpStatus == 409 || httpStatus == 410 || httpStatus == 422;
 }
 
 void Server::Forget(qint64 id) {
@@ -350,6 +414,11 @@ void Server::Forget(qint64 id) {
 }
 
 void Server::Replay() {
+    if (!Store::ReportsIdentified()) {
+        // Sent as they are they would be refused and dropped; the next start gives them one.
+        qCWarning(lcNet) << "stored reports still lack their identity; not sent";
+        return;
+    }
     QSqlQuery rows;
     if (!rows.exec("SELECT * FROM uploads"))
         return;
@@ -360,6 +429,20 @@ void Server::Replay() {
     while (rows.next()) stored.append({rows.value(idCol).toLongLong(), rows.value(bodyCol).toByteArray()});
     std::sort(stored.begin(), stored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [id, body] : stored) Send(id, body);
+}
+
+QSet<QString> Server::PendingExamResults(const QByteArray& lid) {
+    QSet<QString> exams;
+    QSqlQuery rows;
+    rows.setForwardOnly(true);
+    if (!rows.exec("SELECT body FROM uploads"))
+        return exams;
+    while (rows.next()) {
+        const ReportHead head = ReadReport(rows.value(0).toByteArray());
+        if (head.kind == kResultKind && head.lid == lid)
+            exams.insert(CourseJson::Hex(head.item));
+    }
+    return exams;
 }
 
 void Server::Image(const QString& folder, const QString& name, std::function<void()> done) {
@@ -392,5 +475,26 @@ void Server::Image(const QString& folder, const QString& name, std::function<voi
 }
 
 void Server::Images(const QString& folder, const QJsonArray& entries) {
-    for (const QString& name : PictureNames(entries)) Image(folder, name, nullptr);
+    ImagesInTurn(folder, PictureNames(entries));
+}
+
+void Server::ImagesInTurn(const QString& folder, QStringList names) {
+    // One at a time, in the walk's order: a course of hundreds of pictures would otherwise
+    // hold every connection to the application server, and an exam start or a report queued
+    // behind them would wait. A picture already there answers at once; the loop takes it.
+    while (!names.isEmpty()) {
+        const QString name = names.takeFirst();
+        auto answered = std::make_shared<bool>(false);
+        auto later = std::make_shared<bool>(false);
+        QPointer<Server> self(this);
+        Image(folder, name, [self, folder, names, answered, later] {
+            *answered = true;
+            if (*later && self)
+                self->ImagesInTurn(folder, names);
+        });
+        if (!*answered) {
+            *later = true;
+            return;
+        }
+    }
 }

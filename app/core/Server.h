@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QUrl>
 #include <functional>
 
@@ -49,11 +50,22 @@ public:
     static QByteArray Report(ReportKind kind, const QByteArray& lid, const QByteArray& cid,
                              const QByteArray& payload);
     static constexpr int kReportIdSize = 16;
+    // What a stored report is about, read back from its body; kind 0 for a body that is not a
+    // report. item is the media item of a viewing report, the exam of an exam result.
+    struct ReportHead {
+        int kind = 0;  // the request kind: 110 viewing report, 111 exam result
+        QByteArray lid, cid, item;
+    };
+    static ReportHead ReadReport(const QByteArray& body);
+    // A body stored by the versions before reports carried an identity, with identity put in
+    // after the device id; empty when body does not have that older form.
+    static QByteArray WithIdentity(const QByteArray& body, const QByteArray& identity);
     // A viewing report's payload: the 12-byte media id, then each range as two big-endian int16.
     static QByteArray ViewingReport(const QByteArray& id, const QList<QPair<qint16, qint16>>& ranges);
     // An exam result's payload (uploaded as ReportKind::ExamResult when an attempt ends): the 12-byte exam
     // id, the count of right answers, then each answered question's 12-byte id and option index.
-    static QByteArray ExamResult(const QByteArray& exam, quint8 correct,
+    // The count has one byte, read so by the publisher: more than 255 right answers say 255.
+    static QByteArray ExamResult(const QByteArray& exam, int correct,
                                  const QList<QPair<QByteArray, quint8>>& answers);
 
     // Answers. Nothing in an answer is trusted beyond what these return.
@@ -107,27 +119,40 @@ public:
     // Queues one stored report; reports go out one at a time in the order queued, so the
     // publisher receives them in the order they were made.
     void Send(qint64 id, const QByteArray& body);
-    // Queues every stored report that is not queued yet.
+    // Queues every stored report that is not queued yet; none while the store still holds reports
+    // without an identity (Store::ReportsIdentified), which the publisher would refuse.
     void Replay();
+    // Exams of the package whose results wait in the queue, as 24 lower-case hex digits.
+    static QSet<QString> PendingExamResults(const QByteArray& lid);
     // Reports queued or on their way to the publisher.
     int Sending() const { return queued_.size(); }
-    // A status with which the publisher refuses a report for good: a client error other than
-    // a time-out (408) or a request to slow down (429). Sending it again can only repeat it.
+    // A status that says this very report can never be taken: a malformed or conflicting
+    // report (400, 409, 422) or one about something gone for good (410). Any other answer,
+    // a proxy's 401, 403, 404 or 407 among them, may change, and the report is kept.
     static bool RefusedForGood(int httpStatus);
+    // A failure that would meet every report sent now (no answer, 5xx, 408, 429): the queue stops
+    // at it, and what is left goes with the next report made or at the next start.
+    static bool FailsEveryReport(int httpStatus);
     // Fetches a picture into folder unless it is there; done() in every case.
     void Image(const QString& folder, const QString& name, std::function<void()> done);
-    // Every picture named by the entries, nested "items" first.
+    // Every picture named by the entries, nested "items" first, fetched one after the other in
+    // that order.
     void Images(const QString& folder, const QJsonArray& entries);
 
 signals:
-    // A report's answer was handled: delivered (its row deleted) or kept for the next start.
+    // A report's answer was handled: delivered (its row deleted) or kept for a later try (the
+    // next report made, or the next start); a report left unsent behind a failure that would
+    // meet it too (FailsEveryReport) is kept as well.
     void Delivered(qint64 id);
     void Kept(qint64 id);
     // The publisher refused the report for good; its row is deleted.
     void Refused(qint64 id);
+    // Besides Refused, for an exam result: the publisher will never count this attempt.
+    void ExamResultRefused(const QByteArray& lid, const QByteArray& cid, const QByteArray& exam);
 
 private:
     void SendNext();
+    void ImagesInTurn(const QString& folder, QStringList names);
     // Deletes a report the publisher has answered for good; a row that cannot be deleted now
     // is remembered so that this session does not send it again.
     void Forget(qint64 id);
@@ -136,5 +161,8 @@ private:
     QList<QPair<qint64, QByteArray>> outbox_;  // reports waiting to be sent, oldest first
     QList<qint64> queued_;                     // ids in the outbox or in flight
     QList<qint64> answered_;                   // answered for good, row not deleted yet
+    // Reports not delivered at the last try, oldest first: they go again, ahead of the next
+    // report made, rather than one after the other into the same answer.
+    QList<QPair<qint64, QByteArray>> held_;
     bool sending_ = false;
 };

@@ -1,6 +1,7 @@
 #include "Store.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include "app/core/Log.h"
 #include "app/core/NoteStore.h"
 #include "app/core/Progress.h"
+#include "app/core/Server.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -43,6 +45,8 @@ const char* const kPackages =
     "CREATE TABLE IF NOT EXISTS packages (lid BLOB PRIMARY KEY, seg TEXT, data TEXT)";
 const char* const kOldConnection = "qx4";
 constexpr int kConstraint = 19;  // SQLITE_CONSTRAINT: the row is there already
+// The store's user version from which every queued report carries its identity.
+constexpr int kIdentifiedReports = 1;
 
 // A write-ahead log synchronised only at checkpoints: a commit is an append to the log without
 // waiting for the disk, so a write on the user-interface thread no longer waits behind the
@@ -165,6 +169,7 @@ bool Store::Open() {
     QSqlQuery().exec(kPackages);
     NoteStore::CreateTable();
     Progress::CreateTables();
+    IdentifyReports();
     Migrate(folder);
     return true;
 }
@@ -277,6 +282,57 @@ QByteArray Store::DeviceId() {
     w.addBindValue(id);
     w.exec();
     return id;
+}
+
+bool Store::ReportsIdentified() {
+    QSqlQuery q;
+    // The header's user version, not a configs row: configs holds the settings, read whole.
+    return q.exec("PRAGMA user_version") && q.next() && q.value(0).toInt() >= kIdentifiedReports;
+}
+
+void Store::IdentifyReports() {
+    QSqlDatabase db = QSqlDatabase::database();
+    if (!db.transaction())
+        return;
+    // Read inside the transaction: a second instance that got here first has done it all.
+    if (ReportsIdentified()) {
+        db.rollback();
+        return;
+    }
+    bool ok = true;
+    {
+        QSqlQuery rows;
+        QList<QPair<qint64, QByteArray>> old;
+        ok = rows.exec("SELECT id, body FROM uploads");
+        while (ok && rows.next()) old.append({rows.value(0).toLongLong(), rows.value(1).toByteArray()});
+        rows.finish();
+        QSqlQuery update;
+        update.prepare("UPDATE uploads SET body = ? WHERE id = ?");
+        for (const auto& [id, body] : old) {
+            if (!ok)
+                break;
+            // Made from the row, so that the identity does not depend on this attempt; kept in
+            // the body from now on, every replay sends the same one and the publisher takes it once.
+            const QByteArray identity =
+                QCryptographicHash::hash(QByteArray::number(id) + ':' + body, QCryptographicHash::Sha256)
+                    .left(Server::kReportIdSize);
+            const QByteArray identified = Server::WithIdentity(body, identity);
+            if (identified.isEmpty()) {
+                qCWarning(lcStore) << "queued report" << id << "of an unknown form left as it is";
+                continue;
+            }
+            update.addBindValue(identified);
+            update.addBindValue(id);
+            ok = update.exec();
+        }
+        QSqlQuery mark;
+        ok = ok && mark.exec(QString("PRAGMA user_version = %1").arg(kIdentifiedReports));
+    }
+    if (!ok || !db.commit()) {
+        qCWarning(lcStore) << "queued reports not given an identity, left for the next start:"
+                           << db.lastError().text();
+        db.rollback();
+    }
 }
 
 bool Store::CopyOldCourses(QSqlQuery& rows) {

@@ -31,6 +31,9 @@ public:
 
     // 16 random bytes that identify this installation to the publisher, made on first use.
     static QByteArray DeviceId();
+    // Every queued report carries its identity: the store was opened by a version that gives
+    // the older rows one.
+    static bool ReportsIdentified();
 
     // What a failed statement says about the store, so the user is told what can help.
     enum class Problem {
@@ -54,6 +57,9 @@ private:
     static bool OpenReadOnly(QSqlDatabase& db, const QString& path);
     // The write-ahead log, else the store read-only; false (closed) when it cannot be read.
     static bool WriteAheadOrReadOnly(QSqlDatabase& db, const QString& path);
+    // Gives the reports queued by the versions before the identity one, once, with the marker
+    // that says so in the same transaction; a failure leaves it all for the next start.
+    static void IdentifyReports();
     static void Migrate(const QString& folder);
     // The old store's course rows into this one, in one transaction; true once committed.
     static bool CopyOldCourses(QSqlQuery& rows);

@@ -51,6 +51,20 @@ class AppHandler(Handler):
         if values["u"] != self.pub.publisher_id:
             raise HttpError(400, "unknown publisher u")
 
+    def respond(self, status, body=b"", ctype="text/plain; charset=utf-8",
+                headers=()):
+        # A hold fault keeps the answer, made in full, before its first byte
+        # until it is released: what it says was decided when it was made.
+        fault = self.fault
+        if fault is not None and fault.action == "hold_at" \
+                and self.pub.faults.hold_point(fault) is not None:
+            self.wfile.flush()
+            if not self.pub.faults.hold(fault, self.pub.stopping):
+                self.close_connection = True
+                self.record(0, aborted=True)
+                return
+        super().respond(status, body, ctype, headers)
+
     # -- GET ---------------------------------------------------------------
 
     def version(self):

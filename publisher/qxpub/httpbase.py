@@ -117,6 +117,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.fault = None
         self.log_extra = {}
         self.logged = False
+        # The log lists requests as they end; this is the order they came in.
+        self.arrival = self.pub.state.next_arrival()
 
     def do_GET(self):
         self.dispatch("GET")
@@ -165,7 +167,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         entry = {"server": self.server_kind, "scheme": self.scheme,
                  "method": self.command, "host": self.host,
                  "path": self.url_path, "query": self.query,
-                 "status": status, "bytes": self.bytes_sent}
+                 "status": status, "bytes": self.bytes_sent,
+                 "arrival": self.arrival}
         entry.update(self.log_extra)
         entry.update(extra)
         if self.server_kind != "control":

@@ -40,6 +40,7 @@ class State:
         self.x_wait = None  # None: no header; int or text: sent as is
         self._log = collections.deque(maxlen=LOG_LIMIT)
         self._log_seq = 0
+        self._arrivals = 0
         self._activations = {}
         self._reports = []
         self._report_ids = set()
@@ -112,6 +113,11 @@ class State:
             return [r for r in self._reports if r["seq"] > since]
 
     # -- request log -------------------------------------------------------
+
+    def next_arrival(self):
+        with self._lock:
+            self._arrivals += 1
+            return self._arrivals
 
     def log_request(self, entry):
         with self._lock:

@@ -4,6 +4,8 @@ check, bad bodies and pictures."""
 import os
 import socket
 import ssl
+import threading
+import time
 import unittest
 
 from publisher.qxpub import state
@@ -338,6 +340,46 @@ class AppServerTest(support.ServerTestCase):
         self.assertEqual(self.srv.app_get("/player/").status, 200)
         self.assertEqual(self.srv.app_post(body).status, 503)
         self.assertEqual(self.srv.app_post(body).status, 200)
+
+    def test_held_answer_says_what_it_said_when_it_was_made(self):
+        # A course answer held while a pass is recorded still lacks the
+        # pass: it was made first, as a slow answer on the road would be.
+        dev = device(8)
+        self.activate(dev)
+        final = self.demo.entry("colour/final")
+        passing = [(q["_id"], 0) for q in final["items"]]
+        self.srv.control("POST", "/faults",
+                         {"host": "app", "kind": 11, "hold_at": [0]})
+        held = {}
+
+        def ask():
+            held["answer"] = self.srv.app_post(
+                course_request(dev, self.lid, self.cid, 0))
+
+        asker = threading.Thread(target=ask)
+        asker.start()
+        deadline = time.monotonic() + 10
+        while self.srv.control("GET", "/state")[1]["held"] != 1:
+            self.assertLess(time.monotonic(), deadline)
+            time.sleep(0.02)
+        self.assertEqual(self.srv.app_post(exam_result(
+            dev, self.lid, self.cid, final["_id"], passing)).status, 200)
+        self.assertEqual(self.srv.control("POST", "/release")[1]["released"],
+                         1)
+        asker.join(10)
+        self.assertEqual(held["answer"].json()["lcn"]["data"]["exams"], [])
+        # The next answer is made after the pass.
+        doc = self.srv.app_post(course_request(dev, self.lid, self.cid,
+                                               0)).json()
+        self.assertEqual(doc["lcn"]["data"]["exams"], [final["_id"]])
+        # The log lists the held request last (it ended last) but counts
+        # its arrival first.
+        log = [e for e in self.srv.control("GET", "/log")[1]["log"]
+               if e.get("kind") in (11, 111)]
+        self.assertEqual([e["kind"] for e in log], [111, 11, 11])
+        self.assertEqual([e["kind"] for e in sorted(log,
+                                                    key=lambda e: e["arrival"])],
+                         [11, 111, 11])
 
     def test_body_and_pad_faults_replace_or_grow_the_answer(self):
         dev = device(7)

@@ -80,6 +80,10 @@
         <source>Note Not Stored.</source>
         <translation>تعذّر حفظ الملاحظة. ما كتبته باقٍ في الحقل: حاول مرة أخرى بالضغط على Enter.</translation>
     </message>
+    <message>
+        <source>Result Refused %1.</source>
+        <translation>لم يقبل الناشر نتيجتك في %1، لذا يُعدّ الاختبار غير مجتاز وأُقفلت العناصر التي تليه من جديد. أعد الاختبار لتتابع.</translation>
+    </message>
 </context>
 <context>
     <name>WHead</name>

@@ -84,6 +84,10 @@
         <source>Note Not Stored.</source>
         <translation>The note could not be stored. What you typed stays in the field: press Enter to try again.</translation>
     </message>
+    <message>
+        <source>Result Refused %1.</source>
+        <translation>The publisher did not accept your result of %1, so the exam counts as not passed and the items behind it are locked again. Take the exam again to go on.</translation>
+    </message>
 </context>
 <context>
     <name>WHead</name>

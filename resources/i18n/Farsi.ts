@@ -84,6 +84,10 @@
         <source>Note Not Stored.</source>
         <translation>یادداشت ذخیره نشد. آنچه نوشتید در کادر می‌ماند: برای تلاش دوباره Enter را بزنید.</translation>
     </message>
+    <message>
+        <source>Result Refused %1.</source>
+        <translation>ناشر نتیجهٔ شما در %1 را نپذیرفت؛ این آزمون قبول‌نشده به شمار می‌آید و موارد پس از آن دوباره قفل شدند. برای ادامه، آزمون را دوباره بدهید.</translation>
+    </message>
 </context>
 <context>
     <name>WHead</name>

@@ -84,6 +84,10 @@
         <source>Note Not Stored.</source>
         <translation>تێبینییەکە پاشەکەوت نەکرا. ئەوەی نووسیت لە خانەکەدا دەمێنێتەوە: بۆ هەوڵدانەوە Enter دابگرە.</translation>
     </message>
+    <message>
+        <source>Result Refused %1.</source>
+        <translation>بڵاوکەرەوە ئەنجامەکەت لە %1 وەرنەگرت، بۆیە تاقیکردنەوەکە بە دەرنەچوو دادەنرێت و بابەتەکانی دوای ئەو دیسان قفڵ کران. بۆ بەردەوامبوون تاقیکردنەوەکە دووبارە بکەرەوە.</translation>
+    </message>
 </context>
 <context>
     <name>WHead</name>

@@ -10,6 +10,7 @@
 #include "app/core/Bidi.h"
 #include "app/core/BuildSettings.h"
 #include "app/core/CourseJson.h"
+#include "app/core/CourseStore.h"
 #include "app/core/Server.h"
 #include "app/core/Settings.h"
 #include "app/core/Store.h"
@@ -20,6 +21,7 @@
 #include "common/TestMain.h"
 #include "library/SCourse.h"
 #include "library/WAddCourse.h"
+#include "library/WExam.h"
 #include "library/WMedia.h"
 #include "library/WSide.h"
 #include "media/MImage.h"
@@ -126,6 +128,45 @@ class TestCourseSync : public QObject {
         QVERIFY(seg.exec() && seg.next());
         QCOMPARE(seg.value(0).toString(), QString(32, '0'));
     }
+    // The checkpoint passed here and its result queued, not yet sent: what a kill while the
+    // result was on its way leaves. The lecture and the final exam sit behind it.
+    void PassCheckpointHere() {
+        const QJsonObject checkpoint = pub_->Entry("colour/checkpoint");
+        const QByteArray exam = QByteArray::fromHex(checkpoint.value("_id").toString().toLatin1());
+        QList<QPair<QByteArray, quint8>> answers;
+        for (const QJsonValue& q : checkpoint.value("items").toArray())
+            answers.append({QByteArray::fromHex(q.toObject().value("_id").toString().toLatin1()), 0});
+        win_->Client()->Upload(Server::ReportKind::ExamResult, lid_, cid_,
+                               Server::ExamResult(exam, answers.size(), answers), true);
+        CourseStore::AddPassedExam(lid_, CourseStore::User(lid_), exam);
+    }
+    // An item of the open course by its label in the demo.
+    WContent* Item(const QString& label) {
+        const QByteArray id = QByteArray::fromHex(pub_->Entry(label).value("_id").toString().toLatin1());
+        if (SCourse* course = win_->Side()->Course())
+            for (WContent* item : course->Items())
+                if (item->id == id)
+                    return item;
+        return nullptr;
+    }
+    // The passes of the stored package user document.
+    QStringList Passes() {
+        QStringList passes;
+        for (const QJsonValue& v : CourseStore::User(lid_).value("exams").toArray()) passes << v.toString();
+        return passes;
+    }
+    WDialog* ShownDialog() {
+        for (WDialog* d : win_->findChildren<WDialog*>())
+            if (d->isVisible())
+                return d;
+        return nullptr;
+    }
+    static QString Texts(QWidget* dialog) {
+        QStringList texts;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
+        return texts.join('\n');
+    }
+
     // The app server's log entry of the last course data request since seq.
     QJsonObject CourseRequestLog(int since) {
         QJsonObject last;
@@ -232,8 +273,15 @@ private slots:
         win_->Course(lid_, cid_);
         QVERIFY(!win_->Side()->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(win_->Side()->isEnabled(), 20000);
-        QTest::qWait(200);
-        QCOMPARE(Requests(11, since), 1);
+        // Every request the two calls made has ended (the publisher logs one before it closes
+        // the connection); a later opening, marked by a fault of its own, then comes after all of
+        // them in the log, and once it is there the count is final.
+        QTRY_VERIFY_WITH_TIMEOUT(win_->Network()->findChildren<QNetworkReply*>().isEmpty(), 20000);
+        QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 11}, {"status", 503}}));
+        win_->Course(lid_, cid_);
+        QTRY_VERIFY_WITH_TIMEOUT(win_->Side()->isEnabled(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(CourseRequestLog(since).value("fault").toString() == "status", 20000);
+        QCOMPARE(Requests(11, since), 2);
     }
 
     // A refusal opens what is stored; a course never synchronised has nothing to open.
@@ -398,6 +446,7 @@ private slots:
         auto* media = qobject_cast<WMedia*>(win_->Side()->Course()->Items().first());
         QVERIFY(media);
         const QString mid = CourseJson::Hex(media->id);
+        const QByteArray mediaId = media->id;
         // The positions come from the test alone: a real run's own first report, let in by any
         // event loop (the stand-in's log is read through one), would rightly start the stretch anew.
         win_->SetEngine(std::make_unique<FakeEngine>());
@@ -417,9 +466,17 @@ private slots:
         NewWin();  // the next start sends it, once: it was not sent before
         QSignalSpy delivered(win_->Client(), &Server::Delivered);
         QVERIFY(delivered.wait(20000));
-        QCOMPARE(Requests(110, since), 1);
+        // Reports go one at a time in order: once a later one is delivered, any second sending
+        // of the first has gone before it.
+        const qint64 later = win_->Client()->Upload(Server::ReportKind::Viewing, lid_, cid_,
+                                                    Server::ViewingReport(mediaId, {{20, 21}}), false);
+        QTRY_VERIFY_WITH_TIMEOUT(delivered.last().at(0).toLongLong() == later, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(Requests(110, since), 2, 20000);
         const QJsonArray reports = pub_->Control("GET", "/reports").value("reports").toArray();
-        QCOMPARE(reports.last().toObject().value("mid").toString(), mid);
+        QCOMPARE(reports.size(), 2);
+        QCOMPARE(reports.first().toObject().value("mid").toString(), mid);
+        QCOMPARE(reports.first().toObject().value("ranges").toArray().first().toArray().first().toInt(), 0);
+        QCOMPARE(reports.last().toObject().value("ranges").toArray().first().toArray().first().toInt(), 20);
     }
 
     // The whole road: the opened course hands its content address to the decoder, which
@@ -440,6 +497,68 @@ private slots:
         QVERIFY(surface->isVisible());
         QVERIFY(win_->Main()->rect().contains(surface->geometry()));
         win_->Session()->CloseItem(false, false);
+    }
+
+    // A pass whose result has not reached the publisher is kept until the publisher's own
+    // document shows it, whichever answer comes first after a restart.
+    void passKeptUntilThePublisherShowsIt_data() {
+        QTest::addColumn<bool>("answerFirst");
+        // The result is still on its way (a kill left it queued) when the course answer comes.
+        QTest::newRow("answer overtakes the result") << false;
+        // The answer was made before the result arrived, and comes after its delivery.
+        QTest::newRow("result delivered behind the answer") << true;
+    }
+    void passKeptUntilThePublisherShowsIt() {
+        QFETCH(bool, answerFirst);
+        QSignalSpy delivered(win_->Client(), &Server::Delivered);
+        PassCheckpointHere();
+        if (answerFirst) {
+            QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 11}, {"hold_at", 0}}));
+            win_->Course(lid_, cid_);
+            QTRY_COMPARE_WITH_TIMEOUT(pub_->Held(), 1, 20000);
+            win_->Client()->Replay();
+            QVERIFY(delivered.wait(20000));
+            QVERIFY(pub_->Release());
+            QTRY_VERIFY_WITH_TIMEOUT(win_->Side()->isEnabled(), 20000);
+        } else {
+            QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 111}, {"stall", "accept"}, {"seconds", 20}}));
+            win_->Client()->Replay();
+            Open();
+            QCOMPARE(win_->Client()->Sending(), 1);  // still on its way
+        }
+        QVERIFY(CourseShown());
+        QVERIFY(Item("colour/checkpoint")->Done());
+        QVERIFY(Item("colour/lecture")->Unlocked());
+        QVERIFY(Passes().contains(pub_->Entry("colour/checkpoint").value("_id").toString()));
+        QVERIFY(win_->Session()->UserDocument().value("exams").toArray().contains(
+            pub_->Entry("colour/checkpoint").value("_id").toString()));
+    }
+
+    // A result the publisher will never take: the learner is told, the pass goes, and the items
+    // behind the exam lock again, now and at the next opening.
+    void refusedResultIsToldAndLocksAgain() {
+        PassCheckpointHere();
+        QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 111}, {"status", 400}}));
+        Open();
+        QVERIFY(Item("colour/lecture")->Unlocked());  // while the result waits in the queue
+        QVERIFY(!ShownDialog());
+
+        QSignalSpy refused(win_->Client(), &Server::Refused);
+        win_->Client()->Replay();
+        QVERIFY(refused.wait(20000));
+        WDialog* told = ShownDialog();
+        QVERIFY(told);
+        QVERIFY2(Texts(told).contains("Result Refused") && Texts(told).contains("Checkpoint"),
+                 qPrintable(Texts(told)));
+        QVERIFY(!Item("colour/checkpoint")->Done());
+        QVERIFY(!Item("colour/lecture")->Unlocked());
+        QVERIFY(Passes().isEmpty());
+        told->close();
+
+        win_->CloseCourse(0, 0, QString());
+        Open();
+        QVERIFY(!Item("colour/lecture")->Unlocked());
+        QVERIFY(Passes().isEmpty());
     }
 
     void versionNotices_data() {

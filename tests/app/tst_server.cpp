@@ -66,6 +66,27 @@ private slots:
                  QByteArray("\x0a\x01", 2) + device + QString("AB-\u00e9").toUtf8());
     }
 
+    // The count of right answers has one byte in the record the publisher reads: capped, never
+    // wrapped (500 must not read as 244).
+    void examResultCount_data() {
+        QTest::addColumn<int>("correct");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("most a byte holds") << 255 << 255;
+        QTest::newRow("one more") << 256 << 255;
+        QTest::newRow("500") << 500 << 255;
+    }
+    void examResultCount() {
+        QFETCH(int, correct);
+        QFETCH(int, stored);
+        const QByteArray q(12, '\x01');
+        const QByteArray result = Server::ExamResult(kCid, correct, {{q, 2}});
+        QCOMPARE(result.size(), 12 + 1 + 13);
+        QCOMPARE(result.left(12), kCid);
+        QCOMPARE(int(quint8(result[12])), stored);
+        QCOMPARE(result.mid(13), q + QByteArray("\x02", 1));
+    }
+
     void versionNotice_data() {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("code");

@@ -1,8 +1,10 @@
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtEndian>
 #include <csignal>
@@ -27,6 +29,48 @@ QByteArray ViewPayload(const QByteArray& mid, qint16 start, qint16 end) {
     qToBigEndian<qint16>(start, range);
     qToBigEndian<qint16>(end, range + 2);
     return p + QByteArray(range, 4);
+}
+
+// The bodies of the queued reports, oldest first.
+QList<QByteArray> StoredBodies() {
+    QList<QByteArray> bodies;
+    QSqlQuery q;
+    if (q.exec("SELECT body FROM uploads ORDER BY id"))
+        while (q.next()) bodies << q.value(0).toByteArray();
+    return bodies;
+}
+
+// A store as the version before report identities left it, with reports queued.
+void MakePreviousStore(const QString& path, const QByteArray& device, const QList<QByteArray>& bodies) {
+    for (const char* part : {"", "-wal", "-shm"}) QFile::remove(path + part);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "previous");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const char* statement :
+             {"CREATE TABLE courses (lid BLOB, cid BLOB, data BLOB, info TEXT, path TEXT, sync INTEGER, "
+              "star INTEGER, last INTEGER, PRIMARY KEY (lid, cid))",
+              "CREATE TABLE downloads (id INTEGER PRIMARY KEY AUTOINCREMENT, lid BLOB, cid BLOB, mid BLOB, "
+              "low INTEGER, size INTEGER, name TEXT)",
+              "CREATE UNIQUE INDEX uniq ON downloads (lid, cid, mid, low)",
+              "CREATE TABLE uploads (id INTEGER PRIMARY KEY AUTOINCREMENT, body BLOB)",
+              "CREATE TABLE metas (id BLOB, key INTEGER, num INTEGER, buf BLOB, PRIMARY KEY (id, key))",
+              "CREATE TABLE configs (key TEXT PRIMARY KEY, val BLOB)",
+              "INSERT INTO configs (key, val) VALUES ('ver', '1')",
+              "CREATE TABLE packages (lid BLOB PRIMARY KEY, seg TEXT, data TEXT)"})
+            QVERIFY2(q.exec(statement), statement);
+        q.prepare("INSERT INTO configs (key, val) VALUES ('devid', ?)");
+        q.addBindValue(device);
+        QVERIFY(q.exec());
+        for (const QByteArray& body : bodies) {
+            q.prepare("INSERT INTO uploads (body) VALUES (?)");
+            q.addBindValue(body);
+            QVERIFY(q.exec());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("previous");
 }
 
 void PointAt(int appPort) {
@@ -236,13 +280,20 @@ private slots:
         QCOMPARE(Reports().size(), 2);
     }
 
-    // A report the publisher refuses for good is dropped; one it may take later is kept.
+    // A report is dropped only on an answer that says it can never be taken. Whatever a proxy, a
+    // portal or a maintenance page may answer (401, 403, 404, 407) keeps it, as do a time-out, a
+    // request to slow down and a server error.
     void refusedReportIsDropped_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("kept");
         QTest::newRow("400 bad request") << 400 << false;
-        QTest::newRow("403 not activated") << 403 << false;
-        QTest::newRow("404 unknown item") << 404 << false;
+        QTest::newRow("409 conflict") << 409 << false;
+        QTest::newRow("410 gone") << 410 << false;
+        QTest::newRow("422 unprocessable") << 422 << false;
+        QTest::newRow("401 portal login") << 401 << true;
+        QTest::newRow("403 proxy forbids") << 403 << true;
+        QTest::newRow("404 maintenance page") << 404 << true;
+        QTest::newRow("407 proxy login") << 407 << true;
         QTest::newRow("408 time-out") << 408 << true;
         QTest::newRow("429 slow down") << 429 << true;
         QTest::newRow("500 server error") << 500 << true;
@@ -265,6 +316,45 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(delivered.count(), int(kept), 20000);
         QCOMPARE(Rows(), 0);
         QVERIFY(pub_->ClearFaults());
+    }
+
+    // A failure that would meet every report stops the queue: the reports behind it are not sent
+    // into it one request each. A 4xx may concern one report alone, so the others go on past it.
+    // Either way what was kept goes again, in the order made, ahead of the next report.
+    void keptReportHoldsTheRestBack_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("tries");  // requests that met the fault
+        QTest::newRow("503 holds the rest") << 503 << 1;
+        QTest::newRow("403 lets the rest try") << 403 << 3;
+    }
+    void keptReportHoldsTheRestBack() {
+        QFETCH(int, status);
+        QFETCH(int, tries);
+        pub_->Control("POST", "/reset", {{"keep", QJsonArray{"activations"}}});
+        QVERIFY(QSqlQuery().exec("DELETE FROM uploads"));
+        QVERIFY(pub_->AddFault({{"host", "app"}, {"kind", 110}, {"status", status}, {"count", -1}}));
+        Server server;
+        QSignalSpy kept(&server, &Server::Kept), delivered(&server, &Server::Delivered);
+        const int since = LastSeq();
+        for (qint16 i = 0; i < 3; ++i)
+            server.Upload(Server::ReportKind::Viewing, lid_, cid_, ViewPayload(mid_, i, qint16(i + 1)),
+                          false);
+        QTRY_COMPARE_WITH_TIMEOUT(kept.count(), 3, 20000);
+        QCOMPARE(server.Sending(), 0);
+        QCOMPARE(Rows(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(Posts(110, since), tries, 20000);
+
+        QVERIFY(pub_->ClearFaults());
+        const qint64 last =
+            server.Upload(Server::ReportKind::Viewing, lid_, cid_, ViewPayload(mid_, 3, 4), false);
+        QTRY_VERIFY_WITH_TIMEOUT(!delivered.isEmpty() && delivered.last().at(0).toLongLong() == last, 20000);
+        QCOMPARE(delivered.count(), 4);
+        QCOMPARE(Rows(), 0);
+        // The tries that met the fault, then each report once.
+        QTRY_COMPARE_WITH_TIMEOUT(Posts(110, since), tries + 4, 20000);
+        const QJsonArray reports = Reports();
+        QCOMPARE(reports.size(), 4);
+        for (int i = 0; i < 4; ++i) QCOMPARE(FirstStart(reports[i]), i);
     }
 
     // An ended exam: the result goes through the report queue, the publisher marks it, and the
@@ -416,6 +506,68 @@ private slots:
         QCOMPARE(imgRequests, 2);  // the first fetch and the missing picture
     }
 
+    // Reports the version before the identity queued: opening the store gives each one an
+    // identity, once, and the publisher takes each once however often it is replayed.
+    void previousVersionsReportsArriveOnce_data() {
+        QTest::addColumn<QList<int>>("kinds");
+        QTest::newRow("viewing report") << QList<int>{110};
+        QTest::newRow("exam result") << QList<int>{111};
+        QTest::newRow("both, twice each") << QList<int>{110, 111, 110, 111};
+    }
+    void previousVersionsReportsArriveOnce() {
+        QFETCH(QList<int>, kinds);
+        pub_->Control("POST", "/reset", {{"keep", QJsonArray{"activations"}}});
+        const QByteArray device = Store::DeviceId();
+        const QJsonObject checkpoint = pub_->Entry("colour/checkpoint");
+        const QByteArray exam = QByteArray::fromHex(checkpoint.value("_id").toString().toLatin1());
+        // Every answer wrong: recorded, and no pass that later tests would find.
+        QList<QPair<QByteArray, quint8>> answers;
+        for (const QJsonValue& q : checkpoint.value("items").toArray())
+            answers.append({QByteArray::fromHex(q.toObject().value("_id").toString().toLatin1()), 1});
+        QList<QByteArray> bodies;
+        for (int i = 0; i < kinds.size(); ++i) {
+            // Kind, format, device id, then straight on with the package: no identity.
+            const QByteArray head = QByteArray(1, char(kinds[i])) + '\x01' + device + lid_ + cid_;
+            bodies << head + (kinds[i] == 110 ? ViewPayload(mid_, qint16(10 * i), qint16(10 * i + 1))
+                                              : Server::ExamResult(exam, 0, answers));
+        }
+        Store::Close();
+        MakePreviousStore(Store::FilePath(), device, bodies);
+        QVERIFY(Store::Open());
+        const QList<QByteArray> identified = StoredBodies();
+        QCOMPARE(identified.size(), bodies.size());
+        for (int i = 0; i < bodies.size(); ++i) {
+            QCOMPARE(identified[i].size(), bodies[i].size() + Server::kReportIdSize);
+            QCOMPARE(identified[i].left(18) + identified[i].mid(34), bodies[i]);
+        }
+        // Given once: opening the store again changes nothing.
+        Store::Close();
+        QVERIFY(Store::Open());
+        QCOMPARE(StoredBodies(), identified);
+
+        // Two instances on the store both send every report; the publisher takes each once.
+        const int since = LastSeq();
+        Server first, second;
+        QSignalSpy firstDone(&first, &Server::Delivered), secondDone(&second, &Server::Delivered);
+        first.Replay();
+        second.Replay();
+        QTRY_COMPARE_WITH_TIMEOUT(firstDone.count(), bodies.size(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(secondDone.count(), bodies.size(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(Posts(110, since) + Posts(111, since), 2 * bodies.size(), 20000);
+        const QJsonArray reports = Reports();
+        QCOMPARE(reports.size(), bodies.size());
+        for (int i = 0; i < bodies.size(); ++i) {
+            const QJsonObject report = reports[i].toObject();
+            QCOMPARE(report.value("kind").toInt(), kinds[i]);
+            QCOMPARE(report.value("rid").toString(), QString(identified[i].mid(18, 16).toHex()));
+            if (kinds[i] == 110)
+                QCOMPARE(FirstStart(report), 10 * i);
+            else
+                QCOMPARE(report.value("exam").toString(), QString(exam.toHex()));
+        }
+        QCOMPARE(Rows(), 0);
+    }
+
     void imagesWalksNestedItemsFirst() {
         Server server;
         const QString folder = TestEnv::Root() + "/nested/data";
@@ -427,9 +579,12 @@ private slots:
         const int since = log.isEmpty() ? 0 : log.last().toObject().value("seq").toInt();
         server.Images(folder, entries);
         QTRY_COMPARE_WITH_TIMEOUT(pub_->Log(since).size(), 3, 20000);
-        QStringList order;
-        for (const QJsonValue& e : pub_->Log(since)) order << e.toObject().value("path").toString();
-        QCOMPARE(order.first(), QString("/img/talk-cover.jpg"));
+        // The log lists requests as they end; the order they came in is what the walk decides.
+        QMap<int, QString> arrived;
+        for (const QJsonValue& e : pub_->Log(since))
+            arrived.insert(e.toObject().value("arrival").toInt(), e.toObject().value("path").toString());
+        QCOMPARE(arrived.values(),
+                 QStringList({"/img/talk-cover.jpg", "/img/welcome.jpg", "/img/chart-1.png"}));
     }
 };
 

@@ -51,6 +51,7 @@ struct FakeView : CourseSession::View {
     }
     void CloseNoteField() override { noteField = false; }
     void NoteRefused() override { calls << "note refused"; }
+    void ResultRefused(const QString& exam) override { calls << "result refused " + exam; }
     bool StoreError(const QSqlError& error) override { return error.type() != QSqlError::NoError; }
     void ExamRunningNotice() override { calls << "exam running"; }
     void ShowNotice(int code) override { calls << QString("notice %1").arg(code); }
