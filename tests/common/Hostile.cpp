@@ -70,6 +70,10 @@ bool Hostile::Register(const QString& name, Case run) {
     return true;
 }
 
+bool Hostile::Sanitized() {
+    return kSanitized;
+}
+
 qint64 Hostile::HoldLimitMs() {
     return kSanitized ? 20000 : 3000;
 }

@@ -33,6 +33,10 @@ Outcome Run(const QString& name, const QString& arg, int waitMs = 60000);
 // several times slower, so they get more.
 qint64 HoldLimitMs();
 
+// Whether this is a sanitizer build: its shadow memory makes resident figures several times
+// larger, so memory bounds are checked only outside it.
+bool Sanitized();
+
 // First thing in main(): runs the case the arguments ask for and returns its exit code, or
 // returns -1 when this process is not such a child.
 int RunChildIfAsked(int argc, char** argv);
