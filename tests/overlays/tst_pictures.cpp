@@ -29,14 +29,15 @@ private slots:
         QTest::addColumn<QString>("arg");
         QTest::addColumn<int>("peakMiB");
         // A 50 KB PNG that is truly 20000 x 20000 (1.6 GB decoded, 3.2 GB with its backdrop).
-        QTest::newRow("audio, huge declared size") << "audio huge hidden" << 300;
+        QTest::newRow("audio, huge declared size") << "audio huge hidden" << 150;
         // The header says 1 x 1, the decoder draws 12000 x 12000.
-        QTest::newRow("audio, header lies") << "audio lying hidden" << 300;
-        QTest::newRow("cover, header lies") << "cover lying hidden" << 300;
-        QTest::newRow("question, header lies") << "question lying hidden" << 300;
-        QTest::newRow("article, header lies") << "article lying hidden" << 300;
-        // Within the caps: shown, decoded small and blurred small off the interface thread.
-        QTest::newRow("audio, truncated photograph") << "audio truncated shown" << 300;
+        QTest::newRow("audio, header lies") << "audio lying hidden" << 150;
+        QTest::newRow("cover, header lies") << "cover lying hidden" << 150;
+        QTest::newRow("question, header lies") << "question lying hidden" << 150;
+        QTest::newRow("article, header lies") << "article lying hidden" << 150;
+        // Within the caps: shown, decoded at the screen's size and blurred small off the
+        // interface thread (decoded whole and blurred whole it takes some 250 MB).
+        QTest::newRow("audio, truncated photograph") << "audio truncated shown" << 150;
         // Forty allowed 4096 x 4096 pictures (2.7 GB at full size): each decoded at the width
         // shown, and all within the page's budget.
         QTest::newRow("article, many large pictures") << "article large shown 40 1000" << 500;
