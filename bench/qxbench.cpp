@@ -5,7 +5,8 @@
 // area with its CPU and GPU surfaces beside mpv's x11 and gpu outputs).
 // "qxbench library" runs only the library and course screen figures, which need no demo (the
 // goal for 200 courses and for 2,000 items with progress is under 300 ms each); "qxbench queue"
-// only the download queue's, on the quick demo with a big lecture.
+// only the download queue's, on the quick demo with a big lecture; "qxbench pictures" only the
+// worst pictures from outside (the goal: the interface thread held under 100 ms).
 
 #include <sys/resource.h>
 
@@ -36,6 +37,7 @@
 #include "app/core/Settings.h"
 #include "app/core/Store.h"
 #include "app/core/Units.h"
+#include "common/HostilePictures.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"
 #include "library/RowLook.h"
@@ -809,9 +811,39 @@ void OpenLibrary(int courses) {
     Line(qPrintable(QString("library_open_%1").arg(courses)), Median(times), "ms", 0);
     Line(qPrintable(QString("library_open_%1_pictures").arg(courses)), Median(pictures), "ms", 0);
 }
+
+// The worst pictures from outside, each in a child watched as the tests watch it: the longest
+// time the interface thread was held, and the peak memory.
+void HostilePictureFigures() {
+    const QList<QPair<QString, QString>> shows{
+        {"pictures_audio_huge", "audio huge hidden"},
+        {"pictures_audio_photo", "audio truncated shown"},
+        {"pictures_article_40x16mpx", "article large shown 40 1000"},
+        {"pictures_article_40x16mpx_wide", "article large some 40 3000"}};
+    auto figures = [](const QString& name, const Hostile::Outcome& o) {
+        if (!o.finished || o.exitCode != 0)
+            std::fprintf(stderr, "qxbench: %s: %s\n", qPrintable(name), qPrintable(o.output.right(400)));
+        Line(qPrintable(name + "_hold"), o.longestHoldMs, "ms", 100);
+        Line(qPrintable(name + "_peak_rss"), o.peakMiB, "MiB", 0);
+    };
+    for (const auto& [name, arg] : shows) figures(name, Hostile::Run(HostilePictures::kShow, arg, 180000));
+    StandInPublisher pub;
+    if (!pub.Ok()) {
+        std::fprintf(stderr, "qxbench: %s\n", qPrintable(pub.Error()));
+        return;
+    }
+    pub.AddFault({{"host", "app"}, {"kind", "img"}, {"pad", -1}});
+    QTemporaryDir folder;
+    figures("pictures_answer_endless",
+            Hostile::Run(HostilePictures::kFetch,
+                         QString("%1 %2 %3 img").arg(pub.AppPort()).arg(pub.CaPath(), folder.path()), 90000));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+    HostilePictures::Register();
+    if (const int child = Hostile::RunChildIfAsked(argc, argv); child >= 0)
+        return child;
     TestEnv::Isolate();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName("Quorvex");
@@ -833,6 +865,12 @@ int main(int argc, char** argv) {
         OpenCourse(2000);
         OpenCourse(2000, true);
         OpenCourse(20000);
+        Store::Close();
+        return 0;
+    }
+    if (args.value(1) == "pictures") {
+        std::printf("%-28s %10s %-4s %10s %6s\n", "figure", "value", "unit", "anchor", "ratio");
+        HostilePictureFigures();
         Store::Close();
         return 0;
     }

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -78,9 +77,7 @@ bool Deeper(const QString& html, int limit) {
 }
 
 bool Drawable(const QString& file) {
-    const QSize size = QImageReader(file).size();
-    return size.isValid() && size.width() <= SafeHtml::kMaxSide && size.height() <= SafeHtml::kMaxSide &&
-           qint64(size.width()) * size.height() <= SafeHtml::kMaxPixels;
+    return PictureLoader::Fits(file);
 }
 }  // namespace
 
@@ -172,10 +169,10 @@ QString SafeHtml::DataFile(const QString& name, const QString& dataFolder) {
     return file.absoluteFilePath();
 }
 
-QImage SafeHtml::LoadPicture(const QString& file) {
-    if (file.isEmpty() || !QFileInfo(file).isFile() || !Drawable(file))
+QImage SafeHtml::LoadPicture(const QString& file, const QSize& bound) {
+    if (file.isEmpty() || !QFileInfo(file).isFile())
         return QImage();
-    return QImageReader(file).read();
+    return PictureLoader::Load(file, bound);
 }
 
 QString SafeHtml::Tip(const QString& text) {

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include "app/core/PictureLoader.h"
+
 class QLabel;
 class QUrl;
 
@@ -22,13 +24,14 @@ public:
     static constexpr int kMaxDepth = 48;
     // A picture is drawn only up to this many pixels a side: a larger one (a few bytes of a
     // crafted file can announce gigapixels) is not decoded at all.
-    static constexpr int kMaxSide = 8192;
-    static constexpr qint64 kMaxPixels = qint64(4096) * 4096;
+    static constexpr int kMaxSide = PictureLoader::kMaxSide;
+    static constexpr qint64 kMaxPixels = PictureLoader::kMaxPixels;
     // The real file a server picture name stands for: a plain name, "/img/" + name, or a path
     // into dataFolder; only regular files whose real path lies in dataFolder. Empty otherwise.
     static QString DataFile(const QString& name, const QString& dataFolder);
-    // The picture in file, or a null image when it is not a picture or is too large.
-    static QImage LoadPicture(const QString& file);
+    // The picture in file, or a null image when it is not a picture or is too large; decoded to
+    // fit within bound when one is given. Blocks: large pictures go through PictureLoader::LoadAsync.
+    static QImage LoadPicture(const QString& file, const QSize& bound = QSize());
     // A tooltip that shows text as it is, markup included.
     static QString Tip(const QString& text);
     static bool WebLink(const QUrl& url);

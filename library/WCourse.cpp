@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -16,6 +15,7 @@
 
 #include "app/core/Bidi.h"
 #include "app/core/CourseJson.h"
+#include "app/core/PictureLoader.h"
 #include "app/core/Shell.h"
 #include "app/core/WDialog.h"
 #include "library/Host.h"
@@ -29,8 +29,7 @@
 #include "platform/Platform.h"
 
 namespace {
-constexpr QSize kCover(96, 54);     // a 16:9 picture at the height of two text lines
-constexpr int kPictureSide = 8192;  // larger pictures are not decoded, as in descriptions
+constexpr QSize kCover(96, 54);  // a 16:9 picture at the height of two text lines
 }  // namespace
 
 WCourse::WCourse(SCourses* screen, const CourseStore::Course& course, const Progress::Summary& progress)
@@ -116,24 +115,24 @@ WCourse::WCourse(SCourses* screen, const CourseStore::Course& course, const Prog
 }
 
 void WCourse::ShowPicture() {
-    const QPixmap picture = Picture();
-    cover_->setPixmap(picture);
-    cover_->setVisible(!picture.isNull());
-}
-
-QPixmap WCourse::Picture() const {
     const QString img = QJsonDocument::fromJson(info_).object().value("img").toString();
-    if (!Server::SafePictureName(img) || path.isEmpty())
-        return QPixmap();
-    QImageReader reader(QDir(path).filePath("data/" + img));
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kPictureSide || size.height() > kPictureSide)
-        return QPixmap();
-    // Decoded small: a long library holds many pictures.
-    reader.setScaledSize(size.scaled(kCover * devicePixelRatioF(), Qt::KeepAspectRatio));
-    QPixmap pixmap = QPixmap::fromImage(reader.read());
-    pixmap.setDevicePixelRatio(devicePixelRatioF());
-    return pixmap;
+    if (!Server::SafePictureName(img) || path.isEmpty()) {
+        cover_->hide();
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QSize bound = kCover * ratio;
+    // Decoded small, and a large one on a worker thread: a long library holds many pictures.
+    PictureLoader::Request(
+        QDir(path).filePath("data/" + img), bound, cover_, [this, bound, ratio](const QImage& image) {
+            QPixmap pixmap;
+            if (!image.isNull())
+                pixmap =
+                    QPixmap::fromImage(image.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            pixmap.setDevicePixelRatio(ratio);
+            cover_->setPixmap(pixmap);
+            cover_->setVisible(!pixmap.isNull());
+        });
 }
 
 QString WCourse::SupportUrl() const {

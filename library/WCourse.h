@@ -22,7 +22,8 @@ class WCourse : public QWidget {
 public:
     WCourse(SCourses* screen, const CourseStore::Course& course, const Progress::Summary& progress = {});
 
-    // Reads the course's own picture and shows it beside the texts (nothing without one).
+    // Reads the course's own picture and shows it beside the texts (nothing without one); a
+    // large one shows once a worker thread has read it.
     void ShowPicture();
 
     // The context menu at a global position.
@@ -61,8 +62,6 @@ private:
     void DeleteFiles();
     void DeleteCourse();
     void ResetProgress();
-    // The course's own picture, made small as it is read; empty without one.
-    QPixmap Picture() const;
 
     SCourses* const screen_;
     const QByteArray info_;

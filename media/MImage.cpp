@@ -3,12 +3,15 @@
 #include <QImage>
 #include <QPainter>
 
+#include "app/core/PictureLoader.h"
+
 // Qt's own image blur, exported by QtWidgets though declared in a private header.
 Q_DECL_IMPORT void qt_blurImage(QPainter* p, QImage& blurImage, qreal radius, bool quality, bool alphaOnly,
                                 int transposed = 0);
 
 namespace {
 constexpr qreal kBlurRadius = 60;  // the backdrop only hints at the picture's colours
+constexpr int kBlurSide = 256;     // the largest side the backdrop is blurred at
 }  // namespace
 
 MImage::MImage(QWidget* parent) : QFrame(parent) {
@@ -17,21 +20,39 @@ MImage::MImage(QWidget* parent) : QFrame(parent) {
 }
 
 void MImage::SetImage(const QString& name) {
-    QImage image;
+    hide();
+    picture_ = blurred_ = QPixmap();
+    const int request = ++request_;
     // Only a plain name inside the folder: the item documents come from the server.
-    if (!name.isEmpty() && !name.contains('/') && !name.contains('\\') && name != "..")
-        image.load(folder_.filePath(name));
-    if (image.width() == 0) {
-        picture_ = blurred_ = QPixmap();
-        hide();
+    if (name.isEmpty() || name.contains('/') || name.contains('\\') || name == "..")
         return;
-    }
+    PictureLoader::Request(folder_.filePath(name), PictureLoader::ScreenBound(), this,
+                           [this, request](const QImage& image) {
+                               if (request == request_)
+                                   Take(image);
+                           });
+}
+
+void MImage::setVisible(bool visible) {
+    if (!visible)
+        ++request_;
+    QFrame::setVisible(visible);
+}
+
+void MImage::Take(const QImage& image) {
+    if (image.isNull())
+        return;
     picture_ = QPixmap::fromImage(image);
-    blurred_ = QPixmap(image.size());
+    // The backdrop is drawn enlarged and blurred: a small copy blurred as much, for its size,
+    // looks the same and costs a fraction.
+    const qreal scale = qMin<qreal>(1, qreal(kBlurSide) / qMax(image.width(), image.height()));
+    QImage small =
+        scale < 1 ? image.scaled(image.size() * scale, Qt::KeepAspectRatio, Qt::SmoothTransformation) : image;
+    blurred_ = QPixmap(small.size());
     blurred_.fill(Qt::transparent);
     {
         QPainter painter(&blurred_);
-        qt_blurImage(&painter, image, kBlurRadius, false, false);
+        qt_blurImage(&painter, small, kBlurRadius * scale, false, false);
     }
     show();
     update();

@@ -2,11 +2,19 @@
 
 #include <QResizeEvent>
 
-LImage::LImage(const QPixmap& picture, QWidget* parent)
-    : QLabel(parent), width_(picture.width()), height_(picture.height()) {
-    setPixmap(picture);
+LImage::LImage(const QPixmap& picture, QWidget* parent) : QLabel(parent) {
     setScaledContents(true);
     setMinimumSize(1, 1);
+    SetPicture(picture);
+}
+
+void LImage::SetPicture(const QPixmap& picture) {
+    width_ = picture.width();
+    height_ = picture.height();
+    setPixmap(picture);
+    // Laid out already: no resize may follow to fit the height to the picture's proportions.
+    if (isVisible() && width_ > 0)
+        setFixedHeight(int(qint64(width()) * height_ / width_));
 }
 
 void LImage::resizeEvent(QResizeEvent* event) {

@@ -7,6 +7,8 @@ class LImage : public QLabel {
     Q_OBJECT
 public:
     explicit LImage(const QPixmap& picture, QWidget* parent = nullptr);
+    // Shows picture in place of the one before (a picture read on a worker thread arrives late).
+    void SetPicture(const QPixmap& picture);
 
     int PictureWidth() const { return width_; }
     int PictureHeight() const { return height_; }
@@ -15,6 +17,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    int width_;
-    int height_;
+    int width_ = 0;
+    int height_ = 0;
 };

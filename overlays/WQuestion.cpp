@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/CourseJson.h"
+#include "app/core/PictureLoader.h"
 #include "library/SafeHtml.h"
 #include "overlays/LImage.h"
 
@@ -39,8 +40,12 @@ WQuestion::WQuestion(int number, const QJsonObject& question, const QString& dat
 
     if (question.contains("img")) {
         const QString file = SafeHtml::DataFile(question.value("img").toString(), dataFolder);
-        auto* image = new LImage(QPixmap::fromImage(SafeHtml::LoadPicture(file)), this);
+        auto* image = new LImage(QPixmap(), this);
         image->setObjectName("image");
+        if (!file.isEmpty())
+            PictureLoader::Request(file, PictureLoader::ScreenBound(), image, [image](const QImage& picture) {
+                image->SetPicture(QPixmap::fromImage(picture));
+            });
         layout->addWidget(image, 0, Qt::AlignHCenter);
     }
 

@@ -243,7 +243,8 @@ QByteArray Server::ViewingReport(const QByteArray& id, const QList<QPair<qint16,
     return report;
 }
 
-void Server::ReadBounded(QNetworkReply* reply, std::function<void(const QByteArray&, bool)> done) {
+void Server::ReadBounded(QNetworkReply* reply, std::function<void(const QByteArray&, bool)> done,
+                         qint64 cap) {
     struct Read {
         QByteArray body;
         bool over = false;
@@ -251,16 +252,16 @@ void Server::ReadBounded(QNetworkReply* reply, std::function<void(const QByteArr
     auto read = std::make_shared<Read>();
     // Qt's network thread stops reading the socket once this much waits for us, so memory stays
     // bounded however slowly the window gets round to reading.
-    reply->setReadBufferSize(kAnswerCap + 1);
-    const auto take = [reply, read] {
+    reply->setReadBufferSize(cap + 1);
+    const auto take = [reply, read, cap] {
         if (read->over)
             return;
-        read->body += reply->read(kAnswerCap + 1 - read->body.size());
-        if (read->body.size() > kAnswerCap ||
-            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kAnswerCap) {
+        read->body += reply->read(cap + 1 - read->body.size());
+        if (read->body.size() > cap ||
+            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > cap) {
             read->over = true;
             read->body.clear();
-            qCWarning(lcNet) << "answer over" << kAnswerCap << "bytes refused";
+            qCWarning(lcNet) << "answer over" << cap << "bytes refused";
             reply->abort();  // finishes the reply
         }
     };
@@ -296,10 +297,13 @@ QNetworkReply* Server::Post(const QByteArray& body) {
 
 void Server::CheckVersion(std::function<void(int)> done) {
     QNetworkReply* reply = Get("player/");
-    connect(reply, &QNetworkReply::finished, this, [reply, done] {
-        reply->deleteLater();
-        done(reply->error() == QNetworkReply::NoError ? VersionNotice(reply->readAll()) : 0);
-    });
+    ReadBounded(
+        reply,
+        [reply, done](const QByteArray& body, bool whole) {
+            reply->deleteLater();
+            done(whole && reply->error() == QNetworkReply::NoError ? VersionNotice(body) : 0);
+        },
+        kVersionCap);
 }
 
 void Server::PostExam(const QByteArray& lid, const QByteArray& payload, std::function<void(int, int)> done) {
@@ -460,18 +464,21 @@ void Server::Image(const QString& folder, const QString& name, std::function<voi
     if (QFileInfo::exists(target))
         return finish();
     QNetworkReply* reply = Get("img/" + QString::fromLatin1(QUrl::toPercentEncoding(name)));
-    connect(reply, &QNetworkReply::finished, this, [reply, target, finish] {
-        reply->deleteLater();
-        if (reply->error() == QNetworkReply::NoError) {
-            // Written whole or not at all, so a cut reply never leaves half a picture.
-            QSaveFile file(target);
-            if (file.open(QIODevice::WriteOnly)) {
-                file.write(reply->readAll());
-                file.commit();
+    ReadBounded(
+        reply,
+        [reply, target, finish](const QByteArray& body, bool whole) {
+            reply->deleteLater();
+            if (whole && reply->error() == QNetworkReply::NoError) {
+                // Written whole or not at all, so a cut reply never leaves half a picture.
+                QSaveFile file(target);
+                if (file.open(QIODevice::WriteOnly)) {
+                    file.write(body);
+                    file.commit();
+                }
             }
-        }
-        finish();
-    });
+            finish();
+        },
+        kPictureCap);
 }
 
 void Server::Images(const QString& folder, const QJsonArray& entries) {

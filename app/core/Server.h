@@ -25,6 +25,11 @@ public:
     // The most of a course data or activation answer the program reads. A real course answer,
     // a content document of a thousand entries with their texts and exams, stays near 2 MiB.
     static constexpr qint64 kAnswerCap = 8 << 20;
+    // The most of a picture answer the program reads; a larger one is not stored. The largest
+    // picture shown (16 Mpx) stays under it even as a lossless PNG of a photograph.
+    static constexpr qint64 kPictureCap = 16 << 20;
+    // The version answer is "<minimum>-<latest>".
+    static constexpr qint64 kVersionCap = 1 << 10;
 
     explicit Server(QObject* parent = nullptr);
     QNetworkAccessManager* Network() const { return network_; }
@@ -100,10 +105,11 @@ public:
     // then "img", then "imgs"), in that order; unsafe ones are left out.
     static QStringList PictureNames(const QJsonArray& entries);
 
-    // Collects the body of reply as it arrives, never more than kAnswerCap bytes: a reply that
+    // Collects the body of reply as it arrives, never more than cap bytes: a reply that
     // announces or sends more is aborted at once. done(body, whole) once the reply has finished;
     // whole is false (and body empty) for an answer over the cap.
-    static void ReadBounded(QNetworkReply* reply, std::function<void(const QByteArray&, bool)> done);
+    static void ReadBounded(QNetworkReply* reply, std::function<void(const QByteArray&, bool)> done,
+                            qint64 cap = kAnswerCap);
 
     QNetworkReply* Get(const QString& path);
     QNetworkReply* Post(const QByteArray& body);
@@ -133,7 +139,8 @@ public:
     // A failure that would meet every report sent now (no answer, 5xx, 408, 429): the queue stops
     // at it, and what is left goes with the next report made or at the next start.
     static bool FailsEveryReport(int httpStatus);
-    // Fetches a picture into folder unless it is there; done() in every case.
+    // Fetches a picture into folder unless it is there; done() in every case. An answer over
+    // kPictureCap is not stored.
     void Image(const QString& folder, const QString& name, std::function<void()> done);
     // Every picture named by the entries, nested "items" first, fetched one after the other in
     // that order.

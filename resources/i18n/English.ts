@@ -713,6 +713,13 @@
     </message>
 </context>
 <context>
+    <name>MText</name>
+    <message>
+        <source>(A picture is not shown: this article has more pictures than can be held at once.)</source>
+        <translation>(A picture is not shown: this article has more pictures than can be held at once.)</translation>
+    </message>
+</context>
+<context>
     <name>MNext</name>
     <message>
         <source>Next Lesson</source>

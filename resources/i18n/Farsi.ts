@@ -717,6 +717,13 @@
     </message>
 </context>
 <context>
+    <name>MText</name>
+    <message>
+        <source>(A picture is not shown: this article has more pictures than can be held at once.)</source>
+        <translation>(تصویری نمایش داده نشد: این مقاله بیش از آن تصویر دارد که بتوان همه را یک‌جا نگه داشت.)</translation>
+    </message>
+</context>
+<context>
     <name>MNext</name>
     <message>
         <source>Next Lesson</source>

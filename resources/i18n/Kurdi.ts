@@ -717,6 +717,13 @@
     </message>
 </context>
 <context>
+    <name>MText</name>
+    <message>
+        <source>(A picture is not shown: this article has more pictures than can be held at once.)</source>
+        <translation>(وێنەیەک پیشان نەدرا: ئەم وتارە وێنەی زیاترە لەوەی بکرێت هەموویان پێکەوە ڕابگیرێن.)</translation>
+    </message>
+</context>
+<context>
     <name>MNext</name>
     <message>
         <source>Next Lesson</source>

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "Hostile.h"
 #include "app/core/Resources.h"
 
 namespace TestEnv {
@@ -16,12 +17,14 @@ QString Root();
 QString FreshDataFolder();
 }  // namespace TestEnv
 
-#define QX_TEST_MAIN(TestClass)                      \
-    int main(int argc, char** argv) {                \
-        TestEnv::Isolate();                          \
-        QApplication app(argc, argv);                \
-        QApplication::setApplicationName("Quorvex"); \
-        InitResources();                             \
-        TestClass test;                              \
-        return QTest::qExec(&test, argc, argv);      \
+#define QX_TEST_MAIN(TestClass)                                                 \
+    int main(int argc, char** argv) {                                           \
+        if (const int child = Hostile::RunChildIfAsked(argc, argv); child >= 0) \
+            return child;                                                       \
+        TestEnv::Isolate();                                                     \
+        QApplication app(argc, argv);                                           \
+        QApplication::setApplicationName("Quorvex");                            \
+        InitResources();                                                        \
+        TestClass test;                                                         \
+        return QTest::qExec(&test, argc, argv);                                 \
     }
