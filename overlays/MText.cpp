@@ -76,8 +76,11 @@ void MText::Show(const QString& name, const QString& html, const QString& dataFo
     QTimer::singleShot(0, this, &MText::CheckEnd);
     pictures_.clear();
     data_ = dataFolder;
-    setHtml(SafeHtml::Clean("<h2 style='text-align: center;'>" + name.toHtmlEscaped() + "</h2>" + Tidy(html),
-                            data_, kStyle));
+    // Cut before the tidying too: whatever passes the limits is well within this.
+    const int most = SafeHtml::kArticle.chars;
+    setHtml(SafeHtml::Clean("<h2 style='text-align: center;'>" + name.left(most).toHtmlEscaped() + "</h2>" +
+                                Tidy(html.left(most)),
+                            data_, SafeHtml::kArticle, kStyle));
     FindPictures();
 
     QTextCursor cursor(document());
