@@ -37,6 +37,7 @@ void WContent::Realize() {
     // A long course makes its rows a slice at a time: until then a row is its values alone.
     if (headRow_)
         return;
+    setAttribute(Qt::WA_WState_Polished, false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(15, 6, 15, 6);
     layout->setSpacing(0);

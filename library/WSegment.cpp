@@ -9,12 +9,15 @@
 #include "library/WSegHead.h"
 
 WSegment::WSegment(const QJsonObject& entry, const QDir& folder)
-    : WSearch(entry.value("name").toString(), entry.value("desc").toString()), folder_(folder) {}
+    : WSearch(entry.value("name").toString(), entry.value("desc").toString()), folder_(folder) {
+    setAttribute(Qt::WA_WState_Polished);  // polished once made, as an item is
+}
 
 void WSegment::Realize() {
     // Made as the segment is placed: a long course makes its rows a slice at a time.
     if (head_)
         return;
+    setAttribute(Qt::WA_WState_Polished, false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 #include "LibraryFixture.h"
 #include "library/RowLook.h"
@@ -40,6 +41,7 @@ bool SaysCut(QWidget* widget) {
         if (label->textFormat() == Qt::RichText &&
             QTextDocumentFragment::fromHtml(label->text()).toPlainText().endsWith(SafeHtml::CutNote()))
             return true;
+    qInfo("no label of %s says it was cut", widget->metaObject()->className());
     return false;
 }
 
@@ -54,16 +56,27 @@ bool ShowAndPaint(QWidget& widget) {
     return true;
 }
 
-void Prepare() {
+// Rows read the settings, and so a store.
+std::unique_ptr<Store_> Prepare() {
     RowLook::MakeMeasureFont();
     RowLook::FillIcons();
+    return std::make_unique<Store_>(0);
+}
+
+// Lets the watch see the thread turn, so that making the input counts apart from showing it.
+void Turn() {
+    QElapsedTimer clock;
+    clock.start();
+    QTest::qWaitFor([&] { return clock.elapsed() > 20; });
 }
 
 // arg: "place|input"
 const bool kText = Hostile::Register("text", [](const QString& arg) {
-    Prepare();
+    const auto store = Prepare();
     const QString place = arg.section('|', 0, 0);
     const QString html = Input(arg.section('|', 1));
+    const QJsonObject asked{{"_id", Hex(1)}, {"desc", html}, {"opts", QJsonArray{html, "b"}}};
+    Turn();
     QTemporaryDir folder;
     const QString data = QDir(folder.path()).filePath("data");
     QDir().mkpath(data);
@@ -77,8 +90,7 @@ const bool kText = Hostile::Register("text", [](const QString& arg) {
         return said;
     }
     if (place == "question") {
-        WQuestion question(1, QJsonObject{{"_id", Hex(1)}, {"desc", html}, {"opts", QJsonArray{html, "b"}}},
-                           data);
+        WQuestion question(1, asked, data);
         return ShowAndPaint(question) && SaysCut(&question);
     }
     // Descriptions: a library row, a segment and an item of the course screen.
@@ -103,12 +115,13 @@ const bool kText = Hostile::Register("text", [](const QString& arg) {
 
 // A course of 20,000 entries, a segment every 25, opened on the course screen.
 const bool kCourse = Hostile::Register("course", [](const QString&) {
-    Prepare();
+    const auto store = Prepare();
     QTemporaryDir folder;
     QJsonArray content;
     for (int i = 0; i < 20000; ++i)
         content.append(i % 25 == 0 ? QJsonObject{{"type", "seg"}, {"name", QString::number(i)}, {"stat", 1}}
                                    : Entry(i % 3 ? "vid" : "txt", i, {{"desc", "<p>a line</p>"}}));
+    Turn();
     SCourse screen;
     screen.resize(350, 700);
     QSignalSpy built(&screen, &SCourse::Built);
@@ -139,8 +152,7 @@ class TestHostileHtml : public QObject {
 
 private slots:
     void initTestCase() {
-        Prepare();
-        store_ = std::make_unique<Store_>(1);
+        store_ = Prepare();
         QVERIFY(store_->opened);
     }
     void cleanupTestCase() { store_.reset(); }
