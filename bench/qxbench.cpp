@@ -6,7 +6,8 @@
 // "qxbench library" runs only the library and course screen figures, which need no demo (the
 // goal for 200 courses and for 2,000 items with progress is under 300 ms each); "qxbench queue"
 // only the download queue's, on the quick demo with a big lecture; "qxbench pictures" only the
-// worst pictures from outside (the goal: the interface thread held under 100 ms).
+// worst pictures from outside, "qxbench hostile" the worst server texts and the longest course
+// (the goal for both: the interface thread held under 100 ms), with the peak memory they leave.
 
 #include <sys/resource.h>
 
@@ -51,7 +52,9 @@
 #include "media/MVideo.h"
 #include "media/MediaFile.h"
 #include "media/WMain.h"
+#include "overlays/MText.h"
 #include "overlays/SDownloads.h"
+#include "overlays/WQuestion.h"
 
 namespace {
 constexpr int kRuns = 3;           // runs per figure; the median is reported
@@ -837,6 +840,89 @@ void HostilePictureFigures() {
     figures("pictures_answer_endless",
             Hostile::Run(HostilePictures::kFetch,
                          QString("%1 %2 %3 img").arg(pub.AppPort()).arg(pub.CaPath(), folder.path()), 90000));
+
+// The longest time the interface thread did not turn while work ran, work included: a precise
+// timer ticks every millisecond and the longest gap between its ticks is the hold.
+double LongestHold(const std::function<void()>& work) {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    tick.start(1);
+    QCoreApplication::processEvents();
+    last = clock.elapsed();
+    work();
+    longest = std::max(longest, clock.elapsed() - last);
+    return double(longest);
+}
+
+// The worst server texts of their kind, each shown and painted, and a course of 20,000 entries
+// opened until its last row is placed.
+void HostileFigures() {
+    QTemporaryDir dir;
+    const QString data = QDir(dir.path()).filePath("data");
+    QDir().mkpath(data);
+    const QString words = QString("many words ").repeated(5 * 1024 * 1024 / 11);
+    const QString word(5 * 1024 * 1024, QChar('w'));
+    const QString rows = "<table>" + QString("<tr><td>a</td><td>b</td></tr>").repeated(20000) + "</table>";
+    const auto article = [&](const char* name, const QString& html) {
+        MText view;
+        view.resize(700, 700);
+        view.show();
+        Wait([&] { return view.isVisible(); }, 5000);
+        QList<double> held;
+        for (int i = 0; i < kRuns; ++i)
+            held << LongestHold([&] {
+                view.Show("Article", html, data);
+                view.repaint();
+                QCoreApplication::processEvents();
+            });
+        Line(name, Median(held), "ms", 100);
+    };
+    article("hostile_article_words_hold", words);
+    article("hostile_article_word_hold", word);
+    article("hostile_article_rows_hold", rows);
+    for (const auto& [name, html] : {std::make_pair("hostile_question_words_hold", words),
+                                     std::make_pair("hostile_question_rows_hold", rows)}) {
+        QList<double> held;
+        for (int i = 0; i < kRuns; ++i)
+            held << LongestHold([&, html = html] {
+                WQuestion question(1, QJsonObject{{"desc", html}, {"opts", QJsonArray{"a", "b"}}}, data);
+                question.resize(700, 700);
+                question.show();
+                question.repaint();
+                QCoreApplication::processEvents();
+            });
+        Line(name, Median(held), "ms", 100);
+    }
+    QJsonArray content;
+    for (int i = 0; i < 20000; ++i) {
+        const QString id = QString("%1").arg(i, 24, 16, QChar('0'));
+        content.append(i % 25 == 0 ? QJsonObject{{"_id", id}, {"type", "seg"}, {"stat", 1}, {"name", "Part"}}
+                                   : QJsonObject{{"_id", id},
+                                                 {"type", "txt"},
+                                                 {"stat", 1},
+                                                 {"name", QString("Lesson %1").arg(i)},
+                                                 {"desc", "<p>a line</p>"}});
+    }
+    QList<double> held;
+    for (int i = 0; i < kRuns; ++i) {
+        SCourse screen;
+        screen.resize(350, 700);
+        held << LongestHold([&] {
+            screen.Build(QDir(dir.path()), {{"name", "long"}}, content, {});
+            Wait([&] { return screen.Pending() == 0; }, 300000);
+        });
+    }
+    Line("hostile_course_20000_hold", Median(held), "ms", 100);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    Line("hostile_peak_rss", usage.ru_maxrss / 1024.0, "MiB", 0);
 }
 }  // namespace
 
@@ -871,6 +957,14 @@ int main(int argc, char** argv) {
     if (args.value(1) == "pictures") {
         std::printf("%-28s %10s %-4s %10s %6s\n", "figure", "value", "unit", "anchor", "ratio");
         HostilePictureFigures();
+        Store::Close();
+        return 0;
+    }
+    if (args.value(1) == "hostile") {
+        RowLook::MakeMeasureFont();
+        RowLook::FillIcons();
+        std::printf("%-28s %10s %-4s %10s %6s\n", "figure", "value", "unit", "anchor", "ratio");
+        HostileFigures();
         Store::Close();
         return 0;
     }

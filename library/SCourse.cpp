@@ -1,6 +1,7 @@
 #include "SCourse.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSet>
 #include <QVBoxLayout>
@@ -19,6 +20,12 @@
 SCourse::SCourse(QWidget* parent) : WSPane(parent) {
     notes_ = new BButton("notes", tr("Notes"), 18, 30, 0, 0, headRow_);
     headRowLayout_->addWidget(notes_);
+    slices_.setInterval(0);
+    connect(&slices_, &QTimer::timeout, this, &SCourse::NextSlice);
+}
+
+SCourse::~SCourse() {
+    DropUnplaced(true);
 }
 
 void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArray& content,
@@ -29,16 +36,23 @@ void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArra
     Title()->setToolTip(SafeHtml::Tip(courseName));
 
     // The old rows go with the old content widget; nothing may keep pointers to them.
+    DropUnplaced(false);
+    searchText_.clear();
+    searchHit_ = false;
     rows_.clear();
     items_.clear();
+    order_.clear();
+    placed_ = placedRows_ = 0;
     auto* root = new QWidget;
     layout_ = new QVBoxLayout(root);
     layout_->setSpacing(0);
     layout_->setContentsMargins(0, 0, 0, 10);
+    layout_->addStretch();
 
     QSet<QString> passed;
     for (const QJsonValue& exam : user.value("exams").toArray()) passed.insert(exam.toString());
 
+    // Every row is made as values only; its widgets follow as it is placed.
     WSegment* segment = nullptr;
     WExam* gate = nullptr;
     int counter = 0;
@@ -50,8 +64,8 @@ void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArra
             continue;
         if (type == "seg") {
             segment = new WSegment(entry, folder);
-            layout_->addWidget(segment);
             rows_.append(segment);
+            order_.append(segment);
             continue;
         }
         ++counter;
@@ -70,26 +84,92 @@ void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArra
             continue;  // the number stays used, so the list shows a gap
         }
         items_.append(item);
+        order_.append(item);
+        if (!segment)
+            rows_.append(item);
+    }
+    PlaceSlice(kSliceRows, -1);
+    SetContent(root);
+    show();
+    if (Pending() > 0)
+        slices_.start();
+    else
+        emit Built();
+}
+
+void SCourse::PlaceSlice(int rows, qint64 ms) {
+    QElapsedTimer clock;
+    clock.start();
+    WSearch* touched = nullptr;  // the top-level row the last placed rows went into
+    QList<WSearch*> research;
+    const int start = placed_;
+    const int end = qMin(int(order_.size()), placed_ + rows);
+    while (placed_ < end && (ms < 0 || placed_ == start || clock.elapsed() < ms)) {
+        WSearch* row = order_[placed_++];
+        auto* item = qobject_cast<WContent*>(row);
+        if (item && item->segment) {
+            item->segment->Add(item);
+        } else {
+            if (item)
+                item->Realize();
+            else
+                static_cast<WSegment*>(row)->Realize();
+            layout_->insertWidget(layout_->count() - 1, row);  // before the stretch
+            ++placedRows_;
+        }
+        WSearch* top = item && item->segment ? item->segment : row;
+        if (top != touched)
+            research.append(top);
+        touched = top;
         // Each row's layouts post a layout request, and Qt compares every new one with all
         // still pending: delivering them now and then keeps a long course from taking
         // quadratic time.
-        if (items_.size() % kFlushRows == 0)
+        if (placed_ % kFlushRows == 0)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        if (segment) {
-            segment->Add(item);
-        } else {
-            layout_->addWidget(item);
-            rows_.append(item);
-        }
     }
-    layout_->addStretch();
-    SetContent(root);
-    show();
+    if (searchText_.isEmpty())
+        return;
+    // Rows placed under a search take it as they come; a segment with new items is searched again.
+    for (WSearch* row : research) searchHit_ = row->search(searchText_) || searchHit_;
+    SetNoResults(!searchHit_);
+}
+
+void SCourse::NextSlice() {
+    // A hidden screen (a closed course, the notes shown instead) places nothing until it shows.
+    if (!isVisible() || Pending() == 0) {
+        slices_.stop();
+        return;
+    }
+    PlaceSlice(kSliceRows, kSliceMs);
+    if (Pending() == 0) {
+        slices_.stop();
+        emit Built();
+    }
+}
+
+void SCourse::showEvent(QShowEvent* event) {
+    WSPane::showEvent(event);
+    if (Pending() > 0)
+        slices_.start();
+}
+
+void SCourse::DropUnplaced(bool now) {
+    slices_.stop();
+    for (int i = placed_; i < order_.size(); ++i) {
+        if (now)
+            delete order_[i];
+        else
+            order_[i]->deleteLater();
+    }
+    order_.clear();
+    placed_ = 0;
 }
 
 void SCourse::search(const QString& text) {
+    searchText_ = text;
     bool any = false;
-    for (WSearch* row : rows_) any = row->search(text) || any;
+    for (int i = 0; i < placedRows_; ++i) any = rows_[i]->search(text) || any;
+    searchHit_ = any;
     SetNoResults(!any && !text.isEmpty());
 }
 
@@ -122,12 +202,16 @@ void SCourse::ShowProgress(const QHash<QByteArray, Progress::Item>& records) {
         }
         item->ShowLock();
     }
-    for (WSearch* row : rows_)
-        if (auto* segment = qobject_cast<WSegment*>(row)) {
-            int done = 0;
-            for (WContent* item : segment->Items()) done += item->Done() ? 1 : 0;
-            segment->Head()->SetCount(done, segment->Items().size());
+    // Counted from the whole course: a segment's own list holds only the items placed so far.
+    QHash<WSegment*, int> done, total;
+    for (WContent* item : items_)
+        if (item->segment) {
+            total[item->segment] += 1;
+            done[item->segment] += item->Done() ? 1 : 0;
         }
+    for (WSearch* row : rows_)
+        if (auto* segment = qobject_cast<WSegment*>(row))
+            segment->SetCount(done.value(segment), total.value(segment));
 }
 
 int SCourse::DoneCount() const {

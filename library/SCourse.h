@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QTimer>
 
 #include "app/core/Progress.h"
 #include "overlays/WSPane.h"
@@ -20,10 +21,17 @@ class SCourse : public WSPane {
     Q_OBJECT
 public:
     explicit SCourse(QWidget* parent = nullptr);
+    ~SCourse() override;
 
-    // Replaces the tree with one built from the course's documents and shows the screen.
+    // Replaces the tree with one built from the course's documents and shows the screen. Every
+    // row exists on return (Rows, Items, Find answer for the whole course), but only the first
+    // kSliceRows are made and placed; the rest follow a slice per turn of the event loop while
+    // the screen shows, so a long course never holds the window. A new Build drops what the old
+    // one had not placed.
     void Build(const QDir& folder, const QJsonObject& info, const QJsonArray& content,
                const QJsonObject& user);
+    // Rows still to be placed; 0 once the whole tree shows.
+    int Pending() const { return int(order_.size()) - placed_; }
 
     void search(const QString& text) override;
 
@@ -49,11 +57,34 @@ public:
     // The item with this id, if the course has it.
     WContent* Find(const QByteArray& id) const;
 
+    // Rows placed per slice at most, and the time a slice may take after the first.
+    static constexpr int kSliceRows = 200;
+    static constexpr int kSliceMs = 20;
+
+signals:
+    // The last row of the tree was placed.
+    void Built();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     static constexpr int kFlushRows = 50;  // pending requests stay few, flushes stay rare
+
+    // Places rows in course order until `rows` are placed or, when ms >= 0, ms have gone.
+    void PlaceSlice(int rows, qint64 ms);
+    void NextSlice();
+    // Rows of the last build not yet placed belong to no widget: deleted here.
+    void DropUnplaced(bool now);
 
     QVBoxLayout* layout_ = nullptr;
     BButton* notes_;
     QList<WSearch*> rows_;
     QList<WContent*> items_;
+    QList<WSearch*> order_;  // every row in course order, each segment before its items
+    int placed_ = 0;         // of order_
+    int placedRows_ = 0;     // of rows_
+    QTimer slices_;
+    QString searchText_;  // the search in force, applied to rows as they are placed
+    bool searchHit_ = false;
 };

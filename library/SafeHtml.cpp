@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "app/core/Bidi.h"
 #include "app/core/Server.h"
 #include "platform/Platform.h"
 
@@ -81,7 +82,15 @@ bool Drawable(const QString& file) {
 }
 }  // namespace
 
-QString SafeHtml::Clean(const QString& html, const QString& dataFolder, const QString& styleSheet) {
+QString SafeHtml::Clean(const QString& html, const QString& dataFolder, const Limits& limits,
+                        const QString& styleSheet) {
+    return Read(html, dataFolder, limits, styleSheet).html;
+}
+
+SafeHtml::Cleaned SafeHtml::Read(const QString& raw, const QString& dataFolder, const Limits& limits,
+                                 const QString& styleSheet, bool leadMark) {
+    Cleaned out;
+    const QString html = Bound(raw, limits, &out.cut);
     InertDocument doc;
     doc.setDefaultStyleSheet(styleSheet);
     if (Deeper(html, kMaxDepth)) {
@@ -142,8 +151,100 @@ QString SafeHtml::Clean(const QString& html, const QString& dataFolder, const QS
         else
             cursor.setCharFormat(e.format);
     }
+    out.text = doc.toPlainText();
+    if (leadMark) {
+        cursor.setPosition(0);
+        cursor.insertText(Bidi::Mark(out.text));
+    }
+    if (out.cut) {
+        // After every frame: a cut inside a table still ends the text, not the cell.
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        QTextCharFormat note;
+        note.setFontItalic(true);
+        cursor.insertText(CutNote(), note);
+    }
     // A fragment carries no page font, so the label's own style sheet still sets the font.
-    return QTextDocumentFragment(&doc).toHtml();
+    out.html = QTextDocumentFragment(&doc).toHtml();
+    return out;
+}
+
+QString SafeHtml::CutNote() {
+    return tr("The rest of this text is too long to show.");
+}
+
+QString SafeHtml::Bound(const QString& html, const Limits& limits, bool* cut) {
+    const int n = html.size();
+    QString out;
+    out.reserve(qMin(n, limits.chars) + qMin(n, limits.chars) / kMaxWord + 1);
+    int tags = 0, cells = 0, word = 0;
+    int entity = -1;  // where an entity being read started in out
+    bool over = false;
+    int i = 0;
+    while (i < n) {
+        if (i >= limits.chars) {
+            over = true;
+            break;
+        }
+        const QChar c = html[i];
+        const QChar next = i + 1 < n ? html[i + 1] : QChar();
+        if (c == '<' && (next.isLetter() || next == '/' || next == '!')) {
+            int end;
+            if (html.midRef(i, 4) == QLatin1String("<!--")) {
+                end = html.indexOf(QLatin1String("-->"), i + 4);
+                end = end < 0 ? n : end + 3;
+            } else {
+                end = html.indexOf('>', i + 1);
+                end = end < 0 ? n : end + 1;
+            }
+            const bool closing = next == '/';
+            int nameEnd = i + (closing ? 2 : 1);
+            while (nameEnd < end && html[nameEnd].isLetterOrNumber()) ++nameEnd;
+            const QStringRef name = html.midRef(i + (closing ? 2 : 1), nameEnd - i - (closing ? 2 : 1));
+            const bool cell = !closing && (name.compare(QLatin1String("td"), Qt::CaseInsensitive) == 0 ||
+                                           name.compare(QLatin1String("th"), Qt::CaseInsensitive) == 0);
+            if (end > limits.chars || ++tags > limits.tags || (cell && ++cells > limits.cells)) {
+                over = true;
+                break;
+            }
+            // Style and script text is no reading text: copied whole, never broken.
+            if (!closing && (name.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0 ||
+                             name.compare(QLatin1String("script"), Qt::CaseInsensitive) == 0)) {
+                const int close = html.indexOf(QLatin1String("</") + name, end, Qt::CaseInsensitive);
+                end = close < 0 ? n : close;
+                if (end > limits.chars) {
+                    over = true;
+                    break;
+                }
+            }
+            out.append(html.midRef(i, end - i));
+            i = end;
+            word = 0;
+            entity = -1;
+            continue;
+        }
+        if (c.isSpace()) {
+            word = 0;
+        } else if (++word > kMaxWord && entity < 0 && !c.isLowSurrogate()) {
+            out.append(QChar(0x200B));
+            word = 1;
+        }
+        if (c == '&')
+            entity = out.size();
+        else if (entity >= 0 && !c.isLetterOrNumber() && c != '#')
+            entity = -1;
+        out.append(c);
+        if (c == ';')
+            entity = -1;
+        ++i;
+    }
+    if (over && entity >= 0)
+        out.truncate(entity);  // half an entity would show as its letters
+    if (over && !out.isEmpty() && out.at(out.size() - 1).isHighSurrogate())
+        out.chop(1);
+    if (cut)
+        *cut = over;
+    return out;
 }
 
 QString SafeHtml::DataFile(const QString& name, const QString& dataFolder) {
@@ -175,7 +276,10 @@ QImage SafeHtml::LoadPicture(const QString& file, const QSize& bound) {
     return PictureLoader::Load(file, bound);
 }
 
-QString SafeHtml::Tip(const QString& text) {
+QString SafeHtml::Tip(const QString& whole) {
+    // A tooltip is laid out whole when it shows: a name of megabytes would hold the window.
+    constexpr int kTipChars = 1000;
+    const QString text = whole.size() > kTipChars ? whole.left(kTipChars) + QChar(0x2026) : whole;
     // Qt takes a tooltip for rich text when it looks like it; other text shows as it is anyway.
     if (!Qt::mightBeRichText(text))
         return text;

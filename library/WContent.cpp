@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QRegularExpression>
-#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 #include "app/core/Bidi.h"
@@ -32,7 +31,13 @@ WContent::WContent(Kind kind, int number, const QJsonObject& entry, WSegment* se
       number(number),
       duration(duration),
       segment(segment),
-      gate(gate) {
+      gate(gate) {}
+
+void WContent::Realize() {
+    // A long course makes its rows a slice at a time: until then a row is its values alone.
+    if (headRow_)
+        return;
+    setAttribute(Qt::WA_WState_Polished, false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(15, 6, 15, 6);
     layout->setSpacing(0);
@@ -62,9 +67,12 @@ WContent::WContent(Kind kind, int number, const QJsonObject& entry, WSegment* se
     row->addWidget(iconLabel_);
     layout->addWidget(header);
     ShowLock();
+    ShowProgress(done_, percent_);
 }
 
 void WContent::ShowLock() {
+    if (!headRow_)
+        return;  // shown as the row is made
     const bool locked = !Unlocked();
     if (locked && !lockMark_) {
         lockMark_ = new QLabel(nameLabel_->parentWidget());
@@ -81,6 +89,8 @@ void WContent::ShowLock() {
 void WContent::ShowProgress(bool done, int percent) {
     done_ = done;
     percent_ = qBound(0, percent, 100);
+    if (!headRow_)
+        return;  // shown as the row is made
     if (done && !doneMark_) {
         doneMark_ = new QLabel(nameLabel_->parentWidget());
         doneMark_->setObjectName("done");
@@ -129,9 +139,10 @@ void WContent::Menu(const QPoint& pos) {
 void WContent::MakeDesc() {
     // Made when first shown: a long course would otherwise parse every description on opening.
     descMade_ = true;
-    if (!HasVisibleText(desc))
+    const SafeHtml::Cleaned cleaned = Description(desc, folder, true);
+    if (!HasVisibleText(cleaned))
         return;
-    descLabel = MakeDescLabel(desc, folder, this);
+    descLabel = MakeDescLabel(cleaned, this);
     descLabel->setContentsMargins(0, 5, 0, 0);
     descLabel->hide();
     layout()->addWidget(descLabel);
@@ -142,6 +153,11 @@ bool WContent::Unlocked() const {
 }
 
 void WContent::SetActive(bool on) {
+    if (on) {
+        Realize();
+        if (segment)
+            segment->Realize();
+    }
     active_ = on;
     const BuildSettings& b = BuildSettings::Get();
     setStyleSheet(on ? "WContent {background: " + b.highlight +
@@ -151,7 +167,7 @@ void WContent::SetActive(bool on) {
         MakeDesc();
     if (descLabel)
         descLabel->setVisible(on);
-    if (segment) {
+    if (segment && segment->Head()) {
         segment->Head()->SetCollapsible(!on);
         segment->holdsActive = on;
         if (on)
@@ -160,6 +176,7 @@ void WContent::SetActive(bool on) {
 }
 
 bool WContent::search(const QString& text) {
+    Realize();
     const bool visible = Matches(text);
     RowLook::Mark(nameLabel_, visible ? text : QString());
     setVisible(visible);
@@ -175,32 +192,29 @@ QString WContent::TimeText(int seconds) {
     return QString(text).remove(lead);
 }
 
-bool WContent::HasVisibleText(const QString& html) {
-    if (html.isEmpty())
-        return false;
-    const QString plain = QTextDocumentFragment::fromHtml(html).toPlainText();
-    for (const QChar c : plain)
+SafeHtml::Cleaned WContent::Description(const QString& html, const QDir& folder, bool linkColour) {
+    const QString style =
+        linkColour ? "<style>a {color: " + BuildSettings::Get().link + "}</style>" : QString();
+    return SafeHtml::Read(style + "<div style='line-height: 1.1;'>" + html + "</div>",
+                          folder.filePath("data"), SafeHtml::kDescription, QString(), true);
+}
+
+bool WContent::HasVisibleText(const SafeHtml::Cleaned& cleaned) {
+    for (const QChar c : cleaned.text)
         if (!c.isSpace())
             return true;
     return false;
 }
 
-QLabel* WContent::MakeDescLabel(const QString& html, const QDir& folder, QWidget* parent) {
+QLabel* WContent::MakeDescLabel(const SafeHtml::Cleaned& cleaned, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName("desc");
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
     SafeHtml::OpenWebLinks(label);
-    label->setText(SafeHtml::Clean("<style>a {color: " + BuildSettings::Get().link +
-                                       "}</style><div style='line-height: 1.1;'>" + DirectionMark(html) +
-                                       html + "</div>",
-                                   folder.filePath("data")));
-    Bidi::Follow(label, DirectionMark(html));
+    label->setText(cleaned.html);
+    Bidi::Follow(label, Bidi::Mark(cleaned.text));
     return label;
-}
-
-QString WContent::DirectionMark(const QString& html) {
-    return Bidi::Mark(QTextDocumentFragment::fromHtml(html).toPlainText());
 }
 
 void WContent::mouseReleaseEvent(QMouseEvent* event) {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QJsonObject>
 
+#include "library/SafeHtml.h"
 #include "library/WSearch.h"
 
 class QAction;
@@ -22,6 +23,11 @@ public:
 
     WContent(Kind kind, int number, const QJsonObject& entry, WSegment* segment, WExam* gate, int duration,
              const QDir& folder);
+
+    // Makes the row's widgets once; a row holds only its values before. Needed before the row is
+    // placed in a list; a row that turns active makes itself.
+    void Realize();
+    bool Realized() const { return headRow_ != nullptr; }
 
     // The item has a well-formed id; any other is listed but never opened.
     bool Playable() const;
@@ -59,13 +65,16 @@ public:
 
     // "h:mm:ss" without a leading "0:" and a leading zero of the minutes: 7 s read 0:07.
     static QString TimeText(int seconds);
-    // The description says something once its markup and white space are gone.
-    static bool HasVisibleText(const QString& html);
-    // A description label showing only the course's own pictures (from the storage folder's
-    // data folder); its web links open in the desktop browser.
-    static QLabel* MakeDescLabel(const QString& html, const QDir& folder, QWidget* parent);
-    // U+200E or U+200F for the description's own direction: its first strong character's.
-    static QString DirectionMark(const QString& html);
+    // A description cleaned once within SafeHtml::kDescription, showing only the course's own
+    // pictures (from the storage folder's data folder), starting with the mark of its own
+    // direction; links in the build's colour when asked. Its visible text and direction come
+    // from the cleaned text: the server's markup never reaches another parser.
+    static SafeHtml::Cleaned Description(const QString& html, const QDir& folder, bool linkColour);
+    // The text says something once its white space is gone.
+    static bool HasVisibleText(const SafeHtml::Cleaned& cleaned);
+    // A label showing a cleaned description, laid out in the description's direction; its web
+    // links open in the desktop browser.
+    static QLabel* MakeDescLabel(const SafeHtml::Cleaned& cleaned, QWidget* parent);
 
     const QDir folder;    // the course's storage folder
     const QByteArray id;  // 12 bytes; empty when "_id" was not 24 hex digits
@@ -86,14 +95,14 @@ private:
     void MakeDesc();
 
     bool descMade_ = false;
-    QHBoxLayout* headRow_;
-    QLabel* nameLabel_;
+    QHBoxLayout* headRow_ = nullptr;
+    QLabel* nameLabel_ = nullptr;
     QLabel* lockMark_ = nullptr;
     QLabel* doneMark_ = nullptr;
     QProgressBar* seenBar_ = nullptr;
     bool done_ = false;
     int percent_ = 0;
     QLabel* timeLabel_ = nullptr;
-    QLabel* iconLabel_;
+    QLabel* iconLabel_ = nullptr;
     bool active_ = false;
 };

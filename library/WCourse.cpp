@@ -76,10 +76,9 @@ WCourse::WCourse(SCourses* screen, const CourseStore::Course& course, const Prog
     descLabel_->setWordWrap(true);
     SafeHtml::OpenWebLinks(descLabel_);
     descLabel_->setTextInteractionFlags(Qt::NoTextInteraction);
-    descLabel_->setText(
-        SafeHtml::Clean("<div style='line-height: 1.1;'>" + WContent::DirectionMark(desc) + desc + "</div>",
-                        QDir(path).filePath("data")));
-    Bidi::Follow(descLabel_, WContent::DirectionMark(desc));
+    const SafeHtml::Cleaned cleaned = WContent::Description(desc, QDir(path), false);
+    descLabel_->setText(cleaned.html);
+    Bidi::Follow(descLabel_, Bidi::Mark(cleaned.text));
     layout->addWidget(descLabel_);
 
     // A course never opened has no count of its items yet, and nothing to show.

@@ -4,11 +4,20 @@
 #include <QVBoxLayout>
 
 #include "library/RowLook.h"
+#include "library/SafeHtml.h"
 #include "library/WContent.h"
 #include "library/WSegHead.h"
 
 WSegment::WSegment(const QJsonObject& entry, const QDir& folder)
-    : WSearch(entry.value("name").toString(), entry.value("desc").toString()) {
+    : WSearch(entry.value("name").toString(), entry.value("desc").toString()), folder_(folder) {
+    setAttribute(Qt::WA_WState_Polished);  // polished once made, as an item is
+}
+
+void WSegment::Realize() {
+    // Made as the segment is placed: a long course makes its rows a slice at a time.
+    if (head_)
+        return;
+    setAttribute(Qt::WA_WState_Polished, false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -18,16 +27,22 @@ WSegment::WSegment(const QJsonObject& entry, const QDir& folder)
     containerLayout_ = new QVBoxLayout(container_);
     containerLayout_->setContentsMargins(0, 7, 0, 7);
     containerLayout_->setSpacing(0);
-    if (WContent::HasVisibleText(desc)) {
-        descLabel_ = WContent::MakeDescLabel(desc, folder, container_);
+    if (const SafeHtml::Cleaned cleaned = WContent::Description(desc, folder_, true);
+        WContent::HasVisibleText(cleaned)) {
+        descLabel_ = WContent::MakeDescLabel(cleaned, container_);
         descLabel_->setContentsMargins(15, 0, 15, 7);
         containerLayout_->addWidget(descLabel_);
     }
     layout->addWidget(container_);
-    container_->hide();
+    container_->setVisible(expanded);
+    head_->SetExpanded(expanded);
+    if (count_[1] >= 0)
+        head_->SetCount(count_[0], count_[1]);
 }
 
 void WSegment::Add(WContent* item) {
+    Realize();
+    item->Realize();
     item->setParent(container_);
     containerLayout_->addWidget(item);
     items_.append(item);
@@ -36,11 +51,21 @@ void WSegment::Add(WContent* item) {
 void WSegment::SetExpanded(bool on) {
     searchOpened_ = false;
     expanded = on;
+    if (!head_)
+        return;
     container_->setVisible(on);
     head_->SetExpanded(on);
 }
 
+void WSegment::SetCount(int done, int total) {
+    count_[0] = done;
+    count_[1] = total;
+    if (head_)
+        head_->SetCount(done, total);
+}
+
 bool WSegment::search(const QString& text) {
+    Realize();
     bool any = false;
     for (WContent* item : items_) any = item->search(text) || any;
     const bool hits = any && !text.isEmpty();

@@ -105,8 +105,11 @@ void MText::Show(const QString& name, const QString& html, const QString& dataFo
     data_ = dataFolder;
     // Pictures handed to the document stay there across setHtml; the clearing lets them go.
     document()->clear();
-    setHtml(SafeHtml::Clean("<h2 style='text-align: center;'>" + name.toHtmlEscaped() + "</h2>" + Tidy(html),
-                            data_, kStyle));
+    // Cut before the tidying too: whatever passes the limits is well within this.
+    const int most = SafeHtml::kArticle.chars;
+    setHtml(SafeHtml::Clean("<h2 style='text-align: center;'>" + name.left(most).toHtmlEscaped() + "</h2>" +
+                                Tidy(html.left(most)),
+                            data_, SafeHtml::kArticle, kStyle));
     FindPictures();
 
     QTextCursor cursor(document());

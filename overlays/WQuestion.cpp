@@ -21,7 +21,7 @@ QLabel* HtmlLabel(const QString& html, const QString& dataFolder, QWidget* paren
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
-    label->setText(SafeHtml::Clean(html, dataFolder));
+    label->setText(SafeHtml::Clean(html, dataFolder, SafeHtml::kQuestion));
     SafeHtml::OpenWebLinks(label);
     return label;
 }

@@ -720,6 +720,13 @@
     </message>
 </context>
 <context>
+    <name>SafeHtml</name>
+    <message>
+        <source>The rest of this text is too long to show.</source>
+        <translation>بقية هذا النص أطول من أن يُعرض.</translation>
+    </message>
+</context>
+<context>
     <name>MNext</name>
     <message>
         <source>Next Lesson</source>

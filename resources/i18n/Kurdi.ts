@@ -724,6 +724,13 @@
     </message>
 </context>
 <context>
+    <name>SafeHtml</name>
+    <message>
+        <source>The rest of this text is too long to show.</source>
+        <translation>ئەوەی ماوە لەم دەقە زۆر درێژە بۆ پیشاندان.</translation>
+    </message>
+</context>
+<context>
     <name>MNext</name>
     <message>
         <source>Next Lesson</source>

@@ -159,7 +159,9 @@ private slots:
         QFETCH(bool, flattened);
         MText view;
         view.resize(500, 400);
-        view.Show("Deep", level.repeated(5000) + "end", data_);
+        // A thousand levels: far past the depth limit, within the article's tag and cell limits
+        // (past those the rest is cut, as the hostile text tests show).
+        view.Show("Deep", level.repeated(1000) + "end", data_);
         QVERIFY(view.toPlainText().endsWith("end"));
         QCOMPARE(view.document()->blockCount() < 10, flattened);
     }
