@@ -36,8 +36,8 @@ Q_DECLARE_METATYPE(AVFrame*)
 // "player" threads; connect them queued (or auto) to receivers in the user-interface thread.
 //
 // Captions: the text subtitle tracks are reported once a run opens (Tracks), and their cues
-// as they are read (Cues, one at a time); a file already complete is also read whole on the
-// "cues" thread (Cues with whole set, one report per track).
+// as they are read (Cues, those read back to back in one report); a file already complete is also read whole
+// on the "cues" thread (Cues with whole set, one report per track).
 //
 // Paint ownership: the receiver of Paint owns the frame and frees it with av_frame_free.
 // With no receiver connected the frame is freed at once. Connect at most one receiver. Paint
@@ -152,6 +152,7 @@ private:
     void AudioPacket();
     void VideoPacket();
     void SubtitlePacket(int track);
+    void SendCues();
     // Take what the decoder has ready through the graph to the player.
     void AudioFrames();
     void VideoFrames();

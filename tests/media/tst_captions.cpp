@@ -3,7 +3,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QSignalSpy>
-#include <QStandardItem>
 
 #include "app/core/Settings.h"
 #include "app/core/Store.h"
@@ -222,12 +221,12 @@ private slots:
         pane.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pane));
         QCOMPARE(pane.List()->model()->rowCount(), 3);
-        QVERIFY(pane.Row(0)->text().contains("apples"));
-        QVERIFY(pane.Row(0)->text().contains("0:01"));
+        QVERIFY(pane.Row(0).data().toString().contains("apples"));
+        QVERIFY(pane.Row(0).data().toString().contains("0:01"));
 
         captions.SetTime(5);
         QCOMPARE(pane.Marked(), 1);
-        QVERIFY(pane.Row(1)->background() != pane.Row(0)->background());
+        QVERIFY(pane.Row(1).data(Qt::BackgroundRole) != pane.Row(0).data(Qt::BackgroundRole));
 
         QSignalSpy seeks(&pane, &STranscript::SeekRequested);
         const auto click = [&](int row) {
@@ -246,11 +245,11 @@ private slots:
         QCOMPARE(seeks.at(1).at(0).toInt(), 30);
 
         QTest::keyClicks(pane.Field(), "APPLE");
-        QVERIFY(!pane.List()->isRowHidden(0));
-        QVERIFY(pane.List()->isRowHidden(1));
-        QVERIFY(!pane.List()->isRowHidden(2));
+        QVERIFY(pane.Row(0).isValid());
+        QVERIFY(!pane.Row(1).isValid());
+        QVERIFY(pane.Row(2).isValid());
         pane.Field()->clear();
-        QVERIFY(!pane.List()->isRowHidden(1));
+        QVERIFY(pane.Row(1).isValid());
     }
 };
 
