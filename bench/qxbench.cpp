@@ -5,7 +5,9 @@
 // area with its CPU and GPU surfaces beside mpv's x11 and gpu outputs).
 // "qxbench library" runs only the library and course screen figures, which need no demo (the
 // goal for 200 courses and for 2,000 items with progress is under 300 ms each); "qxbench queue"
-// only the download queue's, on the quick demo with a big lecture.
+// only the download queue's, on the quick demo with a big lecture; "qxbench cues" only the
+// caption track figures (no demo): the longest hold of the interface thread and the peak memory
+// while the worst tracks reach a shown caption and a shown transcript (the goal is under 100 ms).
 
 #include <sys/resource.h>
 
@@ -41,13 +43,17 @@
 #include "library/RowLook.h"
 #include "library/SCourse.h"
 #include "library/SCourses.h"
+#include "library/STranscript.h"
 #include "library/WCourse.h"
 #include "library/WMedia.h"
+#include "media/Captions.h"
 #include "media/Decoder.h"
 #include "media/Downloader.h"
 #include "media/FrameSlot.h"
+#include "media/MCaption.h"
 #include "media/MVideo.h"
 #include "media/MediaFile.h"
+#include "media/Subtitles.h"
 #include "media/WMain.h"
 #include "overlays/SDownloads.h"
 
@@ -809,6 +815,57 @@ void OpenLibrary(int courses) {
     Line(qPrintable(QString("library_open_%1").arg(courses)), Median(times), "ms", 0);
     Line(qPrintable(QString("library_open_%1_pictures").arg(courses)), Median(pictures), "ms", 0);
 }
+
+// The longest time the interface thread did not turn while a track of `count` cues, each
+// `length` characters, reached a shown caption and a shown transcript as the decoder sends
+// them: the batches read as the file plays, queued all at once as a fast reader leaves them,
+// then the whole track; and the peak memory after it.
+void CueTrack(const char* name, int count, int length) {
+    QList<Cue> cues;
+    const QString text = QString("caption words ").repeated(length / 14 + 1).left(length);
+    for (int i = 0; i < count; ++i) cues << Cue{0.5 + i * 0.001, 6.0, QString::number(i) + text};
+    WMain main;
+    main.resize(960, 540);
+    main.show();
+    main.Started(960, 540);
+    Captions* captions = main.CaptionsModel();
+    captions->SetShown(true);
+    STranscript pane;
+    pane.resize(350, 700);
+    pane.SetCaptions(captions);
+    pane.show();
+    Wait([] { return false; }, 300);
+
+    captions->SetTracks({{2, "eng", {}}});
+    for (int i = 0; i < count; i += Subtitles::kBatch)
+        QMetaObject::invokeMethod(
+            captions,
+            [captions, batch = cues.mid(i, Subtitles::kBatch)] { captions->AddCues(0, batch, false); },
+            Qt::QueuedConnection);
+    for (double t = 1; t < 6; t += 1)
+        QMetaObject::invokeMethod(
+            captions, [captions, t] { captions->SetTime(t); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        captions, [captions, cues] { captions->AddCues(0, cues, true); }, Qt::QueuedConnection);
+    // Watched from here: the posting above is the reader's work, not the window's.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0;
+    QTimer watch;
+    watch.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    watch.start(5);
+    // Time for the list to lay its rows out, a batch per turn.
+    Wait([] { return false; }, 3000);
+    longest = std::max(longest, clock.elapsed() - last);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    Line(qPrintable(QString("%1_longest_hold").arg(name)), double(longest), "ms", 100);
+    Line(qPrintable(QString("%1_peak_rss").arg(name)), usage.ru_maxrss / 1024.0, "MiB", 0);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -833,6 +890,13 @@ int main(int argc, char** argv) {
         OpenCourse(2000);
         OpenCourse(2000, true);
         OpenCourse(20000);
+        Store::Close();
+        return 0;
+    }
+    if (args.value(1) == "cues") {
+        std::printf("%-28s %10s %-4s %10s %6s\n", "figure", "value", "unit", "anchor", "ratio");
+        CueTrack("cue_1mib", 1, 1 << 20);
+        CueTrack("cues_100000", 100000, 40);
         Store::Close();
         return 0;
     }
