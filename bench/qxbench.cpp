@@ -7,7 +7,8 @@
 // goal for 200 courses and for 2,000 items with progress is under 300 ms each); "qxbench queue"
 // only the download queue's, on the quick demo with a big lecture; "qxbench pictures" only the
 // worst pictures from outside, "qxbench hostile" the worst server texts and the longest course
-// (the goal for both: the interface thread held under 100 ms), with the peak memory they leave.
+// (the goal for both: the interface thread held under 100 ms), with the peak memory they leave; "qxbench
+// cues" the caption track figures (no demo): the worst tracks reaching a shown caption and transcript.
 
 #include <sys/resource.h>
 
@@ -44,13 +45,17 @@
 #include "library/RowLook.h"
 #include "library/SCourse.h"
 #include "library/SCourses.h"
+#include "library/STranscript.h"
 #include "library/WCourse.h"
 #include "library/WMedia.h"
+#include "media/Captions.h"
 #include "media/Decoder.h"
 #include "media/Downloader.h"
 #include "media/FrameSlot.h"
+#include "media/MCaption.h"
 #include "media/MVideo.h"
 #include "media/MediaFile.h"
+#include "media/Subtitles.h"
 #include "media/WMain.h"
 #include "overlays/MText.h"
 #include "overlays/SDownloads.h"
@@ -840,6 +845,7 @@ void HostilePictureFigures() {
     figures("pictures_answer_endless",
             Hostile::Run(HostilePictures::kFetch,
                          QString("%1 %2 %3 img").arg(pub.AppPort()).arg(pub.CaPath(), folder.path()), 90000));
+}
 
 // The longest time the interface thread did not turn while work ran, work included: a precise
 // timer ticks every millisecond and the longest gap between its ticks is the hold.
@@ -924,6 +930,57 @@ void HostileFigures() {
     getrusage(RUSAGE_SELF, &usage);
     Line("hostile_peak_rss", usage.ru_maxrss / 1024.0, "MiB", 0);
 }
+
+// The longest time the interface thread did not turn while a track of `count` cues, each
+// `length` characters, reached a shown caption and a shown transcript as the decoder sends
+// them: the batches read as the file plays, queued all at once as a fast reader leaves them,
+// then the whole track; and the peak memory after it.
+void CueTrack(const char* name, int count, int length) {
+    QList<Cue> cues;
+    const QString text = QString("caption words ").repeated(length / 14 + 1).left(length);
+    for (int i = 0; i < count; ++i) cues << Cue{0.5 + i * 0.001, 6.0, QString::number(i) + text};
+    WMain main;
+    main.resize(960, 540);
+    main.show();
+    main.Started(960, 540);
+    Captions* captions = main.CaptionsModel();
+    captions->SetShown(true);
+    STranscript pane;
+    pane.resize(350, 700);
+    pane.SetCaptions(captions);
+    pane.show();
+    Wait([] { return false; }, 300);
+
+    captions->SetTracks({{2, "eng", {}}});
+    for (int i = 0; i < count; i += Subtitles::kBatch)
+        QMetaObject::invokeMethod(
+            captions,
+            [captions, batch = cues.mid(i, Subtitles::kBatch)] { captions->AddCues(0, batch, false); },
+            Qt::QueuedConnection);
+    for (double t = 1; t < 6; t += 1)
+        QMetaObject::invokeMethod(
+            captions, [captions, t] { captions->SetTime(t); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        captions, [captions, cues] { captions->AddCues(0, cues, true); }, Qt::QueuedConnection);
+    // Watched from here: the posting above is the reader's work, not the window's.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0;
+    QTimer watch;
+    watch.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    watch.start(5);
+    // Time for the list to lay its rows out, a batch per turn.
+    Wait([] { return false; }, 3000);
+    longest = std::max(longest, clock.elapsed() - last);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    Line(qPrintable(QString("%1_longest_hold").arg(name)), double(longest), "ms", 100);
+    Line(qPrintable(QString("%1_peak_rss").arg(name)), usage.ru_maxrss / 1024.0, "MiB", 0);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -965,6 +1022,13 @@ int main(int argc, char** argv) {
         RowLook::FillIcons();
         std::printf("%-28s %10s %-4s %10s %6s\n", "figure", "value", "unit", "anchor", "ratio");
         HostileFigures();
+        Store::Close();
+        return 0;
+    }
+    if (args.value(1) == "cues") {
+        std::printf("%-28s %10s %-4s %10s %6s\n", "figure", "value", "unit", "anchor", "ratio");
+        CueTrack("cue_1mib", 1, 1 << 20);
+        CueTrack("cues_100000", 100000, 40);
         Store::Close();
         return 0;
     }

@@ -20,8 +20,12 @@ QString LocaleCode(const QString& tag) {
     return codes.value(lower, lower);
 }
 
-bool SameCue(const Cue& a, const Cue& b) {
-    return std::abs(a.start - b.start) < 1e-3 && a.text == b.text;
+QPair<qint64, QString> Key(const Cue& cue) {
+    return {qRound64(cue.start * 1000), cue.text};
+}
+
+bool Earlier(const Cue& a, const Cue& b) {
+    return a.start < b.start;
 }
 }  // namespace
 
@@ -66,6 +70,8 @@ void Captions::SetTracks(const QList<CaptionTrack>& tracks) {
     tracks_ = tracks;
     cues_ = QVector<QList<Cue>>(tracks.size());
     whole_ = QVector<bool>(tracks.size(), false);
+    truncated_ = QVector<bool>(tracks.size(), false);
+    known_ = QVector<QSet<QPair<qint64, QString>>>(tracks.size());
     const Settings& s = Settings::Get();
     chosen_ = tracks.isEmpty() ? -1 : 0;
     for (int i = 0; i < tracks.size(); ++i)
@@ -85,35 +91,48 @@ void Captions::AddCues(int track, const QList<Cue>& cues, bool whole) {
     if (track < 0 || track >= cues_.size() || (whole_[track] && !whole))
         return;
     QList<Cue>& list = cues_[track];
+    const bool wasTruncated = truncated_[track];
+    const int before = list.size();
+    bool middle = false;  // a cue went in before those there were
     if (whole) {
-        list = cues;
-        std::stable_sort(list.begin(), list.end(),
-                         [](const Cue& a, const Cue& b) { return a.start < b.start; });
+        // The file's order is by start: what is kept is chosen before anything is sorted.
+        list = cues.mid(0, Cue::kMaxPerTrack);
+        for (Cue& cue : list) cue.text = Cue::Shortened(cue.text);
+        std::stable_sort(list.begin(), list.end(), Earlier);
+        truncated_[track] = cues.size() > Cue::kMaxPerTrack;
         whole_[track] = true;
+        known_[track].clear();
     } else {
-        bool added = false;
-        for (const Cue& cue : cues) {
-            auto at = std::lower_bound(list.begin(), list.end(), cue.start,
-                                       [](const Cue& c, double v) { return c.start < v; });
-            // A seek back reads the same cues again.
-            bool known = false;
-            for (auto it = at; it != list.end() && it->start < cue.start + 1e-3 && !known; ++it)
-                known = SameCue(*it, cue);
-            if (at != list.begin())
-                known = known || SameCue(*(at - 1), cue);
-            if (!known) {
-                list.insert(at, cue);
-                added = true;
+        for (const Cue& read : cues) {
+            if (list.size() >= Cue::kMaxPerTrack) {
+                truncated_[track] = true;
+                break;
             }
+            Cue cue = read;
+            cue.text = Cue::Shortened(read.text);
+            // A seek back reads the same cues again.
+            const QPair<qint64, QString> key = Key(cue);
+            if (known_[track].contains(key))
+                continue;
+            known_[track].insert(key);
+            // Read in order, a cue goes at the end; of cues that start together the first read
+            // stays first, as in the whole track.
+            auto at = std::upper_bound(list.begin(), list.end(), cue, Earlier);
+            middle = middle || int(at - list.begin()) < before;
+            list.insert(at, cue);
         }
-        if (!added)
+        if (list.size() == before && truncated_[track] == wasTruncated)
             return;
     }
-    if (track == chosen_) {
+    if (track != chosen_)
+        return;
+    if (whole || middle) {
         current_ = -1;
         emit CuesChanged();
-        Update();
+    } else {
+        emit CuesAppended(before);
     }
+    Update();
 }
 
 void Captions::Clear() {
@@ -153,8 +172,13 @@ void Captions::SetShown(bool shown) {
     emit CurrentChanged(current_);
 }
 
-QList<Cue> Captions::Cues() const {
-    return chosen_ >= 0 && chosen_ < cues_.size() ? cues_[chosen_] : QList<Cue>();
+const QList<Cue>& Captions::Cues() const {
+    static const QList<Cue> none;
+    return chosen_ >= 0 && chosen_ < cues_.size() ? cues_[chosen_] : none;
+}
+
+bool Captions::Truncated() const {
+    return chosen_ >= 0 && chosen_ < truncated_.size() && truncated_[chosen_];
 }
 
 QString Captions::Text() const {

@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QObject>
+#include <QPair>
+#include <QSet>
 #include <QTimer>
 #include <QVector>
 #include <functional>
@@ -30,6 +32,8 @@ public:
     // A new item's tracks (none: no captions), with no cues yet; the remembered language picks one.
     void SetTracks(const QList<CaptionTrack>& tracks);
     // Cues of a track read as the file plays (merged, each once), or the whole track at once.
+    // A track keeps Cue::kMaxPerTrack cues (the first by start for a whole one, the first read
+    // otherwise), each cut to Cue::kMaxText characters.
     void AddCues(int track, const QList<Cue>& cues, bool whole);
     // No item: no tracks.
     void Clear();
@@ -43,7 +47,9 @@ public:
     int Chosen() const { return chosen_; }
     bool Shown() const { return shown_; }
     // The chosen track's cues, in order of start.
-    QList<Cue> Cues() const;
+    const QList<Cue>& Cues() const;
+    // Whether the chosen track had more cues than it keeps.
+    bool Truncated() const;
     // Index into Cues(), -1 for none.
     int Current() const { return current_; }
     // The text showing over the picture now (empty while captions are off or between cues).
@@ -58,8 +64,11 @@ public:
 signals:
     // The tracks, the choice or captions on and off changed.
     void TracksChanged();
-    // The chosen track's list of cues changed.
+    // The chosen track's list of cues changed as a whole.
     void CuesChanged();
+    // Cues were added to the chosen track after those it had, from this index on (none when only
+    // Truncated() changed); the cues before are as they were.
+    void CuesAppended(int first);
     void CurrentChanged(int index);
 
 private:
@@ -68,6 +77,9 @@ private:
     QList<CaptionTrack> tracks_;
     QVector<QList<Cue>> cues_;  // per track, by start
     QVector<bool> whole_;       // the track was read whole: what the playback reads adds nothing
+    QVector<bool> truncated_;
+    // Per track, the cues it holds (start in ms, text): a seek back reads the same ones again.
+    QVector<QSet<QPair<qint64, QString>>> known_;
     int chosen_ = -1;
     bool shown_ = false;
     int current_ = -1;

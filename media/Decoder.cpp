@@ -608,6 +608,9 @@ void Decoder::Loop() {
 
         av_packet_unref(packet_.get());
         const int r = av_read_frame(format_.get(), packet_.get());
+        // Cues read back to back go out together, before anything that may wait.
+        if (r < 0 || subtitles_.TrackOf(packet_->stream_index) < 0)
+            SendCues();
         if (callbackError_ && callbackError_->code == 0 && seekPosted_)
             callbackError_.reset();
         Check();
@@ -742,8 +745,12 @@ void Decoder::Report(double seconds) {
 }
 
 void Decoder::SubtitlePacket(int track) {
-    if (std::optional<Cue> cue = subtitles_.Decode(track, packet_.get()))
-        emit Cues(track, {*cue}, false, run_);
+    if (subtitles_.Collect(track, packet_.get()))
+        SendCues();
+}
+
+void Decoder::SendCues() {
+    for (const auto& [track, cues] : subtitles_.TakeCollected()) emit Cues(track, cues, false, run_);
 }
 
 void Decoder::AudioFrames() {

@@ -47,8 +47,8 @@ Q_DECLARE_METATYPE(AVFrame*)
 // can be reached to bring fails with Network and the network error.
 //
 // Captions: the text subtitle tracks are reported once a run opens (Tracks), and their cues
-// as they are read (Cues, one at a time); a file already complete is also read whole on the
-// "cues" thread (Cues with whole set, one report per track).
+// as they are read (Cues, those read back to back in one report); a file already complete is also read whole
+// on the "cues" thread (Cues with whole set, one report per track).
 //
 // Paint ownership: the receiver of Paint owns the frame and frees it with av_frame_free.
 // With no receiver connected the frame is freed at once. Connect at most one receiver. Paint
@@ -173,6 +173,7 @@ private:
     void AudioPacket();
     void VideoPacket();
     void SubtitlePacket(int track);
+    void SendCues();
     // Take what the decoder has ready through the graph to the player.
     void AudioFrames();
     void VideoFrames();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/core/Bidi.h"
+#include "media/Cue.h"
 
 namespace {
 constexpr int kPadX = 12;  // px of box around the text, each side
@@ -29,7 +30,8 @@ void MCaption::SetCue(const QString& text) {
         setText(QString());
         return;
     }
-    Bidi::SetText(this, text);
+    // Wrapping a long text costs by its length, on every placing: only what a caption holds.
+    Bidi::SetText(this, Cue::Shortened(text));
     // Lines start at the text's own side: the left for English, the right for Farsi.
     setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     show();

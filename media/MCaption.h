@@ -10,7 +10,8 @@ class MCaption : public QLabel {
 public:
     explicit MCaption(QWidget* parent = nullptr);
 
-    // The cue's text; empty hides the caption. Place it afterwards.
+    // The cue's text, cut to Cue::kMaxText characters; empty hides the caption. Place it
+    // afterwards.
     void SetCue(const QString& text);
     // Lays it out for a player area of this size, its bottom edge at `bottom`.
     void Place(const QSize& area, int bottom);

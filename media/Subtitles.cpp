@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "media/MediaFile.h"
 
@@ -70,7 +71,7 @@ struct Source {
 
 QList<CaptionTrack> Subtitles::Open(AVFormatContext* format) {
     Reset();
-    for (unsigned i = 0; i < format->nb_streams; ++i) {
+    for (unsigned i = 0; i < format->nb_streams && tracks_.size() < CaptionTrack::kMaxTracks; ++i) {
         AVStream* stream = format->streams[i];
         if (!IsText(stream))
             continue;
@@ -86,6 +87,7 @@ QList<CaptionTrack> Subtitles::Open(AVFormatContext* format) {
         streams_.push_back({int(i), std::move(ctx), stream->time_base});
         tracks_.append({int(i), Tag(stream, "language"), Tag(stream, "title")});
     }
+    for (int i = 0; i < tracks_.size(); ++i) collected_.append(QList<Cue>());
     return tracks_;
 }
 
@@ -103,7 +105,19 @@ std::optional<Cue> Subtitles::Decode(int track, const AVPacket* packet) {
     std::unique_ptr<AVSubtitle, SubtitleDeleter> sub(new AVSubtitle{});
     int got = 0;
     // The decoder takes a packet it does not change, through a pointer that is not const.
-    if (avcodec_decode_subtitle2(s.codec.get(), sub.get(), &got, const_cast<AVPacket*>(packet)) < 0 || !got)
+    AVPacket* in = const_cast<AVPacket*>(packet);
+    ff::PacketPtr cut;
+    if (packet->size > kMaxPacket) {
+        cut.reset(av_packet_clone(packet));
+        if (!cut)
+            return std::nullopt;
+        // The text decoders refuse broken UTF-8: the cut falls before a letter, not inside one.
+        int size = kMaxPacket;
+        while (size > 0 && (cut->data[size] & 0xC0) == 0x80) --size;
+        cut->size = size;
+        in = cut.get();
+    }
+    if (avcodec_decode_subtitle2(s.codec.get(), sub.get(), &got, in) < 0 || !got)
         return std::nullopt;
     Cue cue;
     cue.text = PlainText(*sub);
@@ -121,6 +135,27 @@ std::optional<Cue> Subtitles::Decode(int track, const AVPacket* packet) {
     return cue;
 }
 
+bool Subtitles::Collect(int track, const AVPacket* packet) {
+    std::optional<Cue> cue = Decode(track, packet);
+    if (!cue)
+        return false;
+    collected_[track].append(*cue);
+    return ++collectedCount_ >= kBatch;
+}
+
+QList<std::pair<int, QList<Cue>>> Subtitles::TakeCollected() {
+    QList<std::pair<int, QList<Cue>>> out;
+    if (collectedCount_ == 0)
+        return out;
+    for (int i = 0; i < collected_.size(); ++i)
+        if (!collected_[i].isEmpty()) {
+            out.append({i, collected_[i]});
+            collected_[i].clear();
+        }
+    collectedCount_ = 0;
+    return out;
+}
+
 void Subtitles::Flush() {
     for (Stream& s : streams_) avcodec_flush_buffers(s.codec.get());
 }
@@ -128,6 +163,8 @@ void Subtitles::Flush() {
 void Subtitles::Reset() {
     streams_.clear();
     tracks_.clear();
+    collected_.clear();
+    collectedCount_ = 0;
 }
 
 QString Subtitles::PlainText(const AVSubtitle& subtitle) {
@@ -138,7 +175,7 @@ QString Subtitles::PlainText(const AVSubtitle& subtitle) {
         if (rect->type == SUBTITLE_ASS && rect->ass)
             text = FromAss(rect->ass);
         else if (rect->type == SUBTITLE_TEXT && rect->text)
-            text = QString::fromUtf8(rect->text);
+            text = QString::fromUtf8(rect->text, int(strnlen(rect->text, kMaxPacket)));
         QStringList lines;
         for (const QString& line : text.split('\n')) {
             const QString trimmed = line.trimmed();
@@ -148,11 +185,11 @@ QString Subtitles::PlainText(const AVSubtitle& subtitle) {
         if (!lines.isEmpty())
             parts << lines.join('\n');
     }
-    return parts.join('\n');
+    return Cue::Shortened(parts.join('\n'));
 }
 
 QString Subtitles::FromAss(const char* event) {
-    QString line = QString::fromUtf8(event);
+    QString line = QString::fromUtf8(event, int(strnlen(event, kMaxPacket)));
     int fields = kEventFields;
     if (line.startsWith(QLatin1String("Dialogue:"))) {
         line = line.mid(9);
@@ -165,15 +202,22 @@ QString Subtitles::FromAss(const char* event) {
             return QString();
         ++at;
     }
-    const QString text = line.mid(at);
+    const QStringRef text = line.midRef(at);
     QString out;
-    out.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
+    out.reserve(std::min(text.size(), Cue::kMaxText + 1));
+    // The '}' that closes the block at hand; the search goes on from it, never back over the
+    // text, and once none is left no later '{' looks again.
+    int close = -1;
+    for (int i = 0; i < text.size() && out.size() <= Cue::kMaxText; ++i) {
         const QChar c = text[i];
-        if (c == '{') {
+        if (c == '{' && close != text.size()) {
+            if (close < i) {
+                close = text.indexOf('}', i);
+                if (close < 0)
+                    close = text.size();
+            }
             // An override block styles the text; none of it is read.
-            const int close = text.indexOf('}', i);
-            if (close > i) {
+            if (close < text.size()) {
                 i = close;
                 continue;
             }
@@ -193,7 +237,7 @@ QString Subtitles::FromAss(const char* event) {
         }
         out += c == '\r' ? QChar('\n') : c;
     }
-    return out;
+    return Cue::Shortened(out);
 }
 
 QList<QList<Cue>> Subtitles::ReadAll(const QString& path, qint64 size, const std::atomic<bool>& stop) {
@@ -240,16 +284,20 @@ QList<QList<Cue>> Subtitles::ReadAll(const QString& path, qint64 size, const std
     ff::PacketPtr packet(av_packet_alloc());
     if (!packet)
         return {};
-    while (!stop) {
+    int full = 0;  // tracks that hold all they keep
+    while (!stop && full < tracks.size()) {
         const int r = av_read_frame(context.get(), packet.get());
         if (r == AVERROR_EOF)
             break;
         if (r < 0)
             return {};
         const int track = subtitles.TrackOf(packet->stream_index);
-        if (track >= 0)
-            if (std::optional<Cue> cue = subtitles.Decode(track, packet.get()))
+        if (track >= 0 && cues[track].size() <= Cue::kMaxPerTrack)
+            if (std::optional<Cue> cue = subtitles.Decode(track, packet.get())) {
                 cues[track].append(*cue);
+                if (cues[track].size() > Cue::kMaxPerTrack)
+                    ++full;
+            }
         av_packet_unref(packet.get());
     }
     if (stop)

@@ -949,5 +949,9 @@
         <source>Search Transcript</source>
         <translation>البحث في النص المكتوب</translation>
     </message>
+    <message>
+        <source>Captions after %1 are left out: a track lists at most %2.</source>
+        <translation>الترجمات بعد %1 محذوفة: يعرض المسار %2 ترجمة على الأكثر.</translation>
+    </message>
 </context>
 </TS>

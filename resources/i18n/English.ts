@@ -949,5 +949,9 @@
         <source>Search Transcript</source>
         <translation>Search Transcript</translation>
     </message>
+    <message>
+        <source>Captions after %1 are left out: a track lists at most %2.</source>
+        <translation>Captions after %1 are left out: a track lists at most %2.</translation>
+    </message>
 </context>
 </TS>

@@ -953,5 +953,9 @@
         <source>Search Transcript</source>
         <translation>جستجو در متن گفتار</translation>
     </message>
+    <message>
+        <source>Captions after %1 are left out: a track lists at most %2.</source>
+        <translation>زیرنویس‌های پس از %1 آورده نشده‌اند: هر ترک حداکثر %2 زیرنویس دارد.</translation>
+    </message>
 </context>
 </TS>

@@ -953,5 +953,9 @@
         <source>Search Transcript</source>
         <translation>گەڕان لە دەقی قسەکان</translation>
     </message>
+    <message>
+        <source>Captions after %1 are left out: a track lists at most %2.</source>
+        <translation>ژێرنووسەکانی دوای %1 لابراون: هەر تراکێک لانیزۆر %2 ژێرنووس پیشان دەدات.</translation>
+    </message>
 </context>
 </TS>

@@ -1,9 +1,9 @@
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QSignalSpy>
-#include <QStandardItem>
 
 #include "app/core/Settings.h"
 #include "app/core/Store.h"
@@ -116,6 +116,88 @@ private slots:
         QCOMPARE(captions.Cues().size(), 3);
     }
 
+    // Text past the cap is cut where it is read and again where it is kept, so a cue that
+    // comes by any path shows and lists at most the cap, saying it was cut.
+    void longTextIsCut_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        const QString most(Cue::kMaxText, 'a');
+        const QString pair = QString::fromUcs4(U"\U0001F600");  // two units
+        QTest::newRow("at the cap") << most << most;
+        QTest::newRow("one past") << most + "b" << most.left(Cue::kMaxText - 1) + QChar(0x2026);
+        QTest::newRow("a letter of two units at the cut") << QString(Cue::kMaxText - 2, 'a') + pair + "tail"
+                                                          << QString(Cue::kMaxText - 2, 'a') + QChar(0x2026);
+    }
+    void longTextIsCut() {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QCOMPARE(Subtitles::FromAss(("0,0,Default,,0,0,0,," + text).toUtf8().constData()), kept);
+        Captions captions;
+        captions.SetTracks(kTracks);
+        captions.AddCues(0, {Make(1, 2, text)}, false);
+        QCOMPARE(captions.Cues().first().text, kept);
+    }
+
+    // A track keeps its first cues up to the cap, whether it comes whole or as the file plays,
+    // and the transcript says from where on the rest is left out.
+    void longTrackIsCut_data() {
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("read whole") << true;
+        QTest::newRow("read as it plays") << false;
+    }
+    void longTrackIsCut() {
+        QFETCH(bool, whole);
+        QList<Cue> cues;
+        for (int i = 0; i < Cue::kMaxPerTrack + 50; ++i)
+            cues << Make(i * 0.5, i * 0.5 + 0.4, QString::number(i));
+        Captions captions;
+        captions.SetTracks(kTracks);
+        STranscript pane;
+        pane.SetCaptions(&captions);
+        if (whole) {
+            captions.AddCues(0, cues, true);
+        } else {
+            for (int i = 0; i < cues.size(); i += 256) captions.AddCues(0, cues.mid(i, 256), false);
+        }
+        QCOMPARE(captions.Cues().size(), Cue::kMaxPerTrack);
+        QCOMPARE(captions.Cues().last().text, QString::number(Cue::kMaxPerTrack - 1));
+        QVERIFY(captions.Truncated());
+        QCOMPARE(pane.List()->model()->rowCount(), Cue::kMaxPerTrack);
+        QVERIFY(!pane.Note()->isHidden());
+        QVERIFY2(pane.Note()->text().contains(STranscript::Time((Cue::kMaxPerTrack - 1) * 0.5)),
+                 qPrintable(pane.Note()->text()));
+        captions.SetTracks(kTracks);
+        QVERIFY(pane.Note()->isHidden());
+    }
+
+    // Cues read in order add rows to the transcript, which keeps the rows it has (and the one
+    // marked); only a cue that goes before them has the list read again.
+    void readCuesAddRows() {
+        Captions captions;
+        captions.SetTracks(kTracks);
+        STranscript pane;
+        pane.resize(350, 500);
+        pane.SetCaptions(&captions);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QAbstractItemModel* model = pane.List()->model();
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(model, &QAbstractItemModel::rowsInserted);
+        captions.AddCues(0, {Make(1, 2, "one"), Make(3, 4, "two")}, false);
+        captions.SetTime(3.5);
+        captions.AddCues(0, {Make(5, 6, "three")}, false);
+        QCOMPARE(model->rowCount(), 3);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(inserts.size(), 2);
+        QCOMPARE(pane.Marked(), 1);
+        QVERIFY(pane.Row(2).data().toString().contains("three"));
+        captions.AddCues(0, {Make(0, 0.5, "zero")}, false);
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(model->rowCount(), 4);
+        QVERIFY(pane.Row(0).data().toString().contains("zero"));
+        QCOMPARE(pane.Marked(), 2);
+    }
+
     // The menu lists "Off" and each track by its language; a choice shows that track and is
     // remembered, so the next item with that language starts with it.
     void trackMenuRemembersTheChoice() {
@@ -222,12 +304,12 @@ private slots:
         pane.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pane));
         QCOMPARE(pane.List()->model()->rowCount(), 3);
-        QVERIFY(pane.Row(0)->text().contains("apples"));
-        QVERIFY(pane.Row(0)->text().contains("0:01"));
+        QVERIFY(pane.Row(0).data().toString().contains("apples"));
+        QVERIFY(pane.Row(0).data().toString().contains("0:01"));
 
         captions.SetTime(5);
         QCOMPARE(pane.Marked(), 1);
-        QVERIFY(pane.Row(1)->background() != pane.Row(0)->background());
+        QVERIFY(pane.Row(1).data(Qt::BackgroundRole) != pane.Row(0).data(Qt::BackgroundRole));
 
         QSignalSpy seeks(&pane, &STranscript::SeekRequested);
         const auto click = [&](int row) {
@@ -246,11 +328,11 @@ private slots:
         QCOMPARE(seeks.at(1).at(0).toInt(), 30);
 
         QTest::keyClicks(pane.Field(), "APPLE");
-        QVERIFY(!pane.List()->isRowHidden(0));
-        QVERIFY(pane.List()->isRowHidden(1));
-        QVERIFY(!pane.List()->isRowHidden(2));
+        QVERIFY(pane.Row(0).isValid());
+        QVERIFY(!pane.Row(1).isValid());
+        QVERIFY(pane.Row(2).isValid());
         pane.Field()->clear();
-        QVERIFY(!pane.List()->isRowHidden(1));
+        QVERIFY(pane.Row(1).isValid());
     }
 };
 
