@@ -53,6 +53,13 @@ DecoderEngine::DecoderEngine(PlaybackControl* playback) : decoder_(std::make_uni
         },
         queued);
     QObject::connect(
+        d, &Decoder::Notice, &relay_,
+        [this, playback](const QString& text, int serial) {
+            if (gate_.Current(serial))
+                playback->OnNotice(text);
+        },
+        queued);
+    QObject::connect(
         d, &Decoder::Tracks, &relay_,
         [this, playback](const QList<CaptionTrack>& tracks, int serial) {
             if (gate_.Current(serial))

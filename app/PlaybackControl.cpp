@@ -149,6 +149,10 @@ void PlaybackControl::OnError(int code, int systemCode, const QString& text) {
     emit Failed(code, systemCode, text);
 }
 
+void PlaybackControl::OnNotice(const QString& text) {
+    emit Notice(text);
+}
+
 void PlaybackControl::OnTracks(const QList<CaptionTrack>& tracks) {
     emit Tracks(tracks);
 }

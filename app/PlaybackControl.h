@@ -63,6 +63,7 @@ public:
     void OnDownloading(int seconds);
     void OnLoading(double progress, const QString& text);
     void OnError(int code, int systemCode, const QString& text);
+    void OnNotice(const QString& text);
     void OnTracks(const QList<CaptionTrack>& tracks);
     void OnCues(int track, const QList<Cue>& cues, bool whole);
     // The engine has let go of every run's file.
@@ -77,6 +78,8 @@ signals:
     void Downloading(int seconds);
     void Loading(double progress, const QString& text);
     void Failed(int code, int systemCode, const QString& text);
+    // Something the learner should know that stops nothing.
+    void Notice(const QString& text);
     void Tracks(const QList<CaptionTrack>& tracks);
     void Cues(int track, const QList<Cue>& cues, bool whole);
     void Idle();

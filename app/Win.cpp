@@ -157,6 +157,7 @@ void Win::WirePlayback() {
             transcript->SetDownloaded(seconds);
     });
     connect(p, &PlaybackControl::Loading, main_, &WMain::Loading);
+    connect(p, &PlaybackControl::Notice, main_, &WMain::ShowNotice);
     connect(p, &PlaybackControl::Tracks, main_->CaptionsModel(), &Captions::SetTracks);
     connect(p, &PlaybackControl::Cues, main_->CaptionsModel(), &Captions::AddCues);
     connect(p, &PlaybackControl::RateChanged, this, &Win::ShowRate);

@@ -1,10 +1,12 @@
 #include "WMain.h"
 
+#include <QAccessible>
 #include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -30,6 +32,7 @@ constexpr int kQuietTicks = 3;  // seconds without activity before the bars step
 constexpr int kSideButtonInset = 48;
 constexpr int kCaptionGap = 6;      // px between the caption and the controls' title
 constexpr int kCaptionBottom = 24;  // px below the caption while the controls are away
+constexpr int kNoticeMs = 6000;     // long enough to read a sentence twice
 }  // namespace
 
 WMain::WMain(QWidget* parent) : QWidget(parent) {
@@ -45,6 +48,12 @@ WMain::WMain(QWidget* parent) : QWidget(parent) {
     load_ = new MLoad(this);
     caption_ = new MCaption(this);
     captions_ = new Captions(this);
+    notice_ = new MCaption(this);
+    notice_->setObjectName("notice");
+    noticeTimer_ = new QTimer(this);
+    noticeTimer_->setSingleShot(true);
+    noticeTimer_->setInterval(kNoticeMs);
+    connect(noticeTimer_, &QTimer::timeout, notice_, [this] { notice_->SetCue(QString()); });
     side_ = new BButton("side_on", tr("Toggle Sidebar"), 22, 34, 34, 0, this);
     side_->setStyleSheet("background: rgba(0, 0, 0, 0.4); border-radius: 3px");
     side_->hide();
@@ -121,6 +130,7 @@ void WMain::HideAll() {
     foot_->hide();
     side_->hide();
     caption_->hide();
+    notice_->SetCue(QString());
     if (surface_)
         surface_->Start(0, 0);
 }
@@ -280,6 +290,23 @@ void WMain::ShowCaption() {
     PlaceCaption();
 }
 
+void WMain::ShowNotice(const QString& text) {
+    notice_->SetCue(text);
+    notice_->setAccessibleName(text);
+    notice_->raise();
+    PlaceNotice();
+    noticeTimer_->start();
+    QAccessibleEvent alert(notice_, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void WMain::PlaceNotice() {
+    if (!ready_ || notice_->isHidden())
+        return;
+    notice_->Place(size(), 0);
+    notice_->move(notice_->x(), head_->geometry().bottom() + kCaptionGap);
+}
+
 void WMain::PlaceCaption() {
     if (!ready_ || caption_->isHidden())
         return;
@@ -333,6 +360,7 @@ void WMain::Layout() {
     foot_->setFixedWidth(w);
     foot_->move(0, h - foot_->height());
     PlaceCaption();
+    PlaceNotice();
 }
 
 void WMain::FitSurface() {

@@ -11,6 +11,7 @@ class Captions;
 class FrameSlot;
 class MCaption;
 class QMenu;
+class QTimer;
 class MError;
 class MExam;
 class MText;
@@ -50,6 +51,9 @@ public:
     // Shows the error overlay for a code over an emptied area; code 0 only takes the overlays
     // (error and loading) away.
     void ShowError(int code, int systemCode, const QString& text);
+    // A short word on playback that stops nothing (the sound went to another device): shown at
+    // the top for a few seconds and told to screen readers.
+    void ShowNotice(const QString& text);
     // After an item closed: the course picture alone.
     void ShowPicture();
     // Nothing open: the logo.
@@ -87,6 +91,7 @@ public:
     // The playing item's captions, which the caption over the picture shows.
     Captions* CaptionsModel() const { return captions_; }
     MCaption* Caption() const { return caption_; }
+    MCaption* Notice() const { return notice_; }
     MVideo* Surface() const { return surface_; }
     QWidget* SurfaceWidget() const { return surfaceWidget_; }
     WHead* Head() const { return head_; }
@@ -116,6 +121,7 @@ private:
     void ShowSideIcons();
     void ShowCaption();
     void PlaceCaption();
+    void PlaceNotice();
 
     bool ready_ = false;
     bool narrow_ = false;
@@ -133,6 +139,8 @@ private:
     MImage* image_;
     MLoad* load_;
     MCaption* caption_;
+    MCaption* notice_;
+    QTimer* noticeTimer_;
     Captions* captions_;
     QList<QWidget*> views_;
     BButton* side_;

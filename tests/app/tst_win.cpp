@@ -757,6 +757,28 @@ private slots:
         QVERIFY(overlay->RetryButton()->isVisibleTo(overlay));
     }
 
+    // A word from playback that stops nothing: the lesson plays on under it, it sits below the
+    // title bar, is told to screen readers by its name, and goes by itself and with the item.
+    void playbackNoticeStopsNothing() {
+        OpenCourse();
+        win_->OpenItem(Item(0));
+        WMain* main = win_->Main();
+        const QString text = tr("Sound Device Missing %1.").arg("USB headset");
+        win_->Playback()->OnNotice(text);
+        MCaption* notice = main->Notice();
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), text);
+        QCOMPARE(notice->accessibleName(), text);
+        QVERIFY(notice->y() > main->Head()->geometry().bottom());
+        QVERIFY(win_->Session()->ActiveItem());
+        QVERIFY(!main->ErrorOverlay()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(notice->isHidden(), 10000);
+        win_->Playback()->OnNotice(text);
+        QVERIFY(notice->isVisible());
+        win_->Session()->CloseItem(false, false);
+        QVERIFY(notice->isHidden());
+    }
+
     void mediaFilesAndDownloads() {
         OpenCourse();
         auto* media = qobject_cast<WMedia*>(Item(0));
