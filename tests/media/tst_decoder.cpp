@@ -881,7 +881,8 @@ private slots:
         QTest::newRow("corrupt middle") << "corrupt" << QList<int>{};
         QTest::newRow("missing folder") << "nofolder" << QList<int>{ErrorCode::FileOpen};
         QTest::newRow("old format header") << "format0" << QList<int>{};
-        QTest::newRow("shorter than a header") << "short" << QList<int>{ErrorCode::FileRead};
+        // The rest of the header is asked of the content servers, and none answers here.
+        QTest::newRow("shorter than a header") << "short" << QList<int>{ErrorCode::Network};
     }
     void faultyFiles() {
         QFETCH(QString, kind);
@@ -910,7 +911,7 @@ private slots:
             f.seek(header + size / 2);
             f.write(junk);
         } else if (kind == "short") {
-            // 100 bytes, which the document's size (below zero) calls complete.
+            // 100 bytes, and a size below zero, which a course document cannot give: read as none.
             f.resize(100);
             size = 100 - header;
         } else if (kind == "nofolder") {
@@ -929,8 +930,6 @@ private slots:
             QVERIFY2(codes.contains(r.errors.first()), qPrintable(QString::number(r.errors.first())));
             if (r.errors.first() == ErrorCode::FormatTooNew)
                 QCOMPARE(r.errors.at(1), 0);
-            if (kind == "short")
-                QCOMPARE(r.errors.at(1), 99);
         }
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);

@@ -508,7 +508,9 @@ private slots:
         QList<qint64> from;  // where each of this case's requests started
         const QJsonArray log = pub_->Log();
         for (int i = before; i < log.size(); ++i)
-            if (log[i].toObject().value("fault").toString() == "status")
+            // Only the file's own requests: the decoder's probe of a quiet server asks for no bytes.
+            if (log[i].toObject().value("fault").toString() == "status" &&
+                Query(log[i]).hasQueryItem("bytes"))
                 from.append(Query(log[i]).queryItemValue("bytes").toLongLong());
         QVERIFY(from.size() >= 3);
         for (qint64 start : from) QCOMPARE(start, qint64(1184));
