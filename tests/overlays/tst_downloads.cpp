@@ -745,7 +745,10 @@ private slots:
         QVERIFY(pub_->SetLimit(1500000));
         const QByteArray whole = ServerFile(kLarge, 3);
         QList<qint64> marks;
-        for (int i = 0; i < 10; ++i) marks.append(QRandomGenerator::global()->bounded(1, whole.size() - 1));
+        // Within the first three quarters: a kill meant for the last bytes can come after the file
+        // ended, when there is nothing left to resume.
+        for (int i = 0; i < 10; ++i)
+            marks.append(QRandomGenerator::global()->bounded(1, whole.size() * 3 / 4));
         std::sort(marks.begin(), marks.end());
         DownloadStore::Add({0, Lid(), Cid(kLarge), Mid(kLarge), false, Size(kLarge), kLarge});
         QSet<qint64> held{0};  // the file's length at each start
