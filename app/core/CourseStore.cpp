@@ -32,6 +32,16 @@ CourseStore::Course FromRow(const QSqlQuery& q) {
     c.seg = q.value(7).toString();
     return c;
 }
+
+// The package's user document as it now stands; handed back for the caller to show.
+QJsonObject SaveUser(const QByteArray& lid, const QJsonObject& user) {
+    QSqlQuery q;
+    q.prepare("UPDATE packages SET data = ? WHERE lid = ?");
+    q.addBindValue(Compact(user));
+    q.addBindValue(lid);
+    q.exec();
+    return user;
+}
 }  // namespace
 
 QList<CourseStore::Course> CourseStore::List(QSqlError* error) {
@@ -177,12 +187,7 @@ QJsonObject CourseStore::AddPassedExam(const QByteArray& lid, QJsonObject user, 
     QJsonArray exams = user.value("exams").toArray();
     exams.append(CourseJson::Hex(exam));
     user.insert("exams", exams);
-    QSqlQuery q;
-    q.prepare("UPDATE packages SET data = ? WHERE lid = ?");
-    q.addBindValue(Compact(user));
-    q.addBindValue(lid);
-    q.exec();
-    return user;
+    return SaveUser(lid, user);
 }
 
 QJsonObject CourseStore::RemovePassedExam(const QByteArray& lid, QJsonObject user, const QByteArray& exam) {
@@ -191,12 +196,7 @@ QJsonObject CourseStore::RemovePassedExam(const QByteArray& lid, QJsonObject use
         if (CourseJson::Id(passed) != exam)
             exams.append(passed);
     user.insert("exams", exams);
-    QSqlQuery q;
-    q.prepare("UPDATE packages SET data = ? WHERE lid = ?");
-    q.addBindValue(Compact(user));
-    q.addBindValue(lid);
-    q.exec();
-    return user;
+    return SaveUser(lid, user);
 }
 
 QJsonObject CourseStore::User(const QByteArray& lid) {
