@@ -885,8 +885,10 @@ void HostileFigures() {
         for (int i = 0; i < kRuns; ++i)
             held << LongestHold([&] {
                 view.Show("Article", html, data);
+                Wait([&] { return !view.Building(); }, 60000);
                 view.repaint();
-                QCoreApplication::processEvents();
+                // The view lays a long article out a part per turn.
+                Wait([] { return false; }, 1500);
             });
         Line(name, Median(held), "ms", 100);
     };

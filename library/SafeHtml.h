@@ -25,10 +25,10 @@ public:
     };
     // A course, segment or item description: a few lines, rarely a short table.
     static constexpr Limits kDescription{16 * 1024, 2000, 200};
-    // A question or one of its options.
-    static constexpr Limits kQuestion{32 * 1024, 4000, 400};
-    // An article: real ones stay near 50,000 characters.
-    static constexpr Limits kArticle{256 * 1024, 20000, 2000};
+    // A question or one of its options: a label lays its text out several times to size itself.
+    static constexpr Limits kQuestion{8 * 1024, 1000, 100};
+    // An article: real ones stay near 50,000 characters. A table is laid out whole at once.
+    static constexpr Limits kArticle{256 * 1024, 20000, 500};
     // A run of text longer than this without a space gets a zero-width break opportunity every
     // kMaxWord characters: a line that cannot break is laid out again at every try to fit it.
     static constexpr int kMaxWord = 80;

@@ -1,6 +1,6 @@
 #include "MText.h"
 
-#include <QRegularExpression>
+#include <QPointer>
 #include <QScrollBar>
 #include <QScroller>
 #include <QScrollerProperties>
@@ -9,14 +9,12 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include "ArticleDocument.h"
 #include "library/SafeHtml.h"
 #include "library/WText.h"
 #include "platform/Platform.h"
 
 namespace {
-constexpr int kLineHeight = 125;  // percent: articles written for the web read tight otherwise
-const char* const kStyle = "pre {white-space: normal}";
-
 constexpr int kSharpenMs = 300;  // a view being dragged wider reads its pictures once, at the end
 
 // Drawn in a picture's place until it has been read: the document would read the file itself,
@@ -33,12 +31,6 @@ QImage Placeholder() {
 QSize Shown(const QSize& natural, int limit) {
     const int w = qMax(1, qMin(limit, natural.width()));
     return QSize(w, qMax(1, int(qint64(natural.height()) * w / qMax(1, natural.width()))));
-}
-
-QTextBlockFormat LineHeight() {
-    QTextBlockFormat format;
-    format.setLineHeight(kLineHeight, QTextBlockFormat::ProportionalHeight);
-    return format;
 }
 }  // namespace
 
@@ -68,19 +60,13 @@ MText::MText(QWidget* parent) : QTextBrowser(parent) {
     properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
                                QVariant::fromValue(QScrollerProperties::OvershootWhenScrollable));
     QScroller::scroller(viewport())->setScrollerProperties(properties);
-    document()->setDefaultStyleSheet(kStyle);
-    document()->setDocumentMargin(20);
+    document()->setUndoRedoEnabled(false);
     hide();
-}
-
-QString MText::Tidy(QString html) {
-    static const QRegularExpression breakBefore("<br/?>\\s*<(pre|img)");
-    return html.replace(breakBefore, "<\\1");
 }
 
 void MText::CheckEnd() {
     const QScrollBar* bar = verticalScrollBar();
-    if (ended_ || !isVisible() || bar->value() < bar->maximum())
+    if (ended_ || building_ || !isVisible() || bar->value() < bar->maximum())
         return;
     ended_ = true;
     emit ReadToEnd();
@@ -93,9 +79,8 @@ void MText::Show(WText* item) {
 
 void MText::Show(const QString& name, const QString& html, const QString& dataFolder) {
     ended_ = false;
-    // The view lays the article out once shown; one that fits has its end in sight from the start.
-    QTimer::singleShot(0, this, &MText::CheckEnd);
     pictures_.clear();
+    natural_.clear();
     if (page_)
         *page_ = true;
     page_ = std::make_shared<std::atomic_bool>(false);
@@ -103,50 +88,41 @@ void MText::Show(const QString& name, const QString& html, const QString& dataFo
     used_ = 0;
     pending_ = 0;
     data_ = dataFolder;
-    // Pictures handed to the document stay there across setHtml; the clearing lets them go.
-    document()->clear();
-    // Cut before the tidying too: whatever passes the limits is well within this.
-    const int most = SafeHtml::kArticle.chars;
-    setHtml(SafeHtml::Clean("<h2 style='text-align: center;'>" + name.left(most).toHtmlEscaped() + "</h2>" +
-                                Tidy(html.left(most)),
-                            data_, SafeHtml::kArticle, kStyle));
-    FindPictures();
-
-    QTextCursor cursor(document());
-    // The cleaning keeps the heading's letters but not its block, as a document's first block
-    // goes: the block's look is put back as a second-level heading has it.
-    QTextBlockFormat heading;
-    heading.setAlignment(Qt::AlignHCenter);
-    heading.setHeadingLevel(2);
-    heading.setTopMargin(16);
-    heading.setBottomMargin(12);
-    cursor.mergeBlockFormat(heading);
-    cursor.select(QTextCursor::Document);
-    cursor.mergeBlockFormat(LineHeight());
-    QTextBlockFormat centred;
-    centred.setTopMargin(5);
-    centred.setBottomMargin(10);
-    centred.setAlignment(Qt::AlignCenter);
-    // From the last picture back, so a break never moves a picture still to be handled.
-    for (int i = pictures_.size() - 1; i >= 0; --i) {
-        const int at = pictures_[i];
-        if (i + 1 >= pictures_.size() || pictures_[i + 1] != at + 1) {
-            cursor.setPosition(at + 1);
-            cursor.insertBlock(LineHeight());
-        }
-        cursor.setPosition(at);
-        cursor.insertBlock(centred);
-    }
-    FindPictures();
-    PlanPictures();
+    building_ = true;
+    // The last article goes at once, with the pictures handed to its document.
+    Replace(new QTextDocument);
     show();
     raise();
-    FitPictures();
+    ArticleDocument::Start(name, html, dataFolder, font(), this, page_,
+                           [this](ArticleDocument::Built& built) { Adopt(built); });
 }
 
-void MText::PlanPictures() {
+void MText::Adopt(ArticleDocument::Built& built) {
+    QTextDocument* doc = built.doc.release();
+    pictures_ = built.pictures;
+    natural_ = built.natural;
+    PlanPictures(doc);
+    FitPictures(doc);
+    building_ = false;
+    Replace(doc);
+    // The view lays the article out once shown; one that fits has its end in sight from the start.
+    QTimer::singleShot(0, this, &MText::CheckEnd);
+    emit Ready();
+}
+
+void MText::Replace(QTextDocument* doc) {
+    // Asked for its pictures, the document asks its parent: this view.
+    doc->setParent(this);
+    const QPointer<QTextDocument> old = document();
+    setDocument(doc);
+    // The view deletes its first document itself.
+    if (old && old->parent() == this)
+        delete old;
+}
+
+void MText::PlanPictures(QTextDocument* doc) {
     const int limit = qMax(1, width() - kSideRoom);
-    QTextCursor cursor(document());
+    QTextCursor cursor(doc);
     QList<int> over;
     for (int at : pictures_) {
         cursor.setPosition(at);
@@ -154,8 +130,7 @@ void MText::PlanPictures() {
         QTextImageFormat format = cursor.charFormat().toImageFormat();
         const QString name = format.name();
         if (!read_.contains(name)) {
-            // The cleaning kept only pictures of the course whose header is within the caps.
-            const QSize natural = PictureLoader::Announced(name);
+            const QSize natural = natural_.value(name);
             const QSize size = Shown(natural, limit);
             if (!PictureLoader::Fits(natural) || used_ + qint64(size.width()) * size.height() > kPageBudget) {
                 over.append(at);
@@ -180,7 +155,7 @@ void MText::PlanPictures() {
             tr("(A picture is not shown: this article has more pictures than can be held at once.)"), note);
     }
     if (!over.isEmpty())
-        FindPictures();
+        pictures_ = ArticleDocument::FindPictures(*doc);
 }
 
 void MText::ReadPicture(const QString& name, const QSize& size) {
@@ -238,19 +213,9 @@ void MText::Sharpen() {
     }
 }
 
-void MText::FindPictures() {
-    pictures_.clear();
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (fragment.charFormat().isImageFormat())
-                for (int i = 0; i < fragment.length(); ++i) pictures_.append(fragment.position() + i);
-        }
-}
-
-void MText::FitPictures() {
+void MText::FitPictures(QTextDocument* doc) {
     const int limit = qMax(1, width() - kSideRoom);
-    QTextCursor cursor(document());
+    QTextCursor cursor(doc);
     for (int at : pictures_) {
         cursor.setPosition(at);
         cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
@@ -282,6 +247,6 @@ QVariant MText::loadResource(int type, const QUrl& name) {
 }
 
 void MText::resizeEvent(QResizeEvent* event) {
-    FitPictures();
+    FitPictures(document());
     QTextBrowser::resizeEvent(event);
 }

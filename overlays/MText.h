@@ -5,6 +5,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include "ArticleDocument.h"
 #include "app/core/PictureLoader.h"
 
 class WText;
@@ -20,9 +21,9 @@ public:
     explicit MText(QWidget* parent = nullptr);
 
     void Show(WText* item);
+    // A long article is built on a worker thread: the view is blank until Ready().
     void Show(const QString& name, const QString& html, const QString& dataFolder);
-    // The breaks that stand before a picture or a preformatted block go.
-    static QString Tidy(QString html);
+    bool Building() const { return building_; }
 
     // Positions of the characters that stand for pictures, in document order.
     const QList<int>& Pictures() const { return pictures_; }
@@ -45,6 +46,8 @@ public:
 signals:
     // The learner has seen the article's end (at once for one that fits the view); once per Show.
     void ReadToEnd();
+    // The article given to Show() is in the view.
+    void Ready();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -57,18 +60,21 @@ private:
         bool reading = false;
     };
 
-    void PlanPictures();
+    void Adopt(ArticleDocument::Built& built);
+    void Replace(QTextDocument* doc);
+    void PlanPictures(QTextDocument* doc);
     void ReadPicture(const QString& name, const QSize& size);
     void Arrived(const QString& name, int serial, const QImage& image);
-    void FitPictures();
+    void FitPictures(QTextDocument* doc);
     void Sharpen();
-    void FindPictures();
     void CheckEnd();
 
     QList<int> pictures_;
     QString data_;
     bool ended_ = true;
-    QHash<QString, Picture> read_;  // by the name the document gives the picture
+    bool building_ = false;
+    QHash<QString, QSize> natural_;  // the pictures' sizes as their files announce them
+    QHash<QString, Picture> read_;   // by the name the document gives the picture
     qint64 used_ = 0;
     int pending_ = 0;
     PictureLoader::Cancel page_;  // set once the page is left: its pictures are not read

@@ -83,7 +83,8 @@ const bool kText = Hostile::Register("text", [](const QString& arg) {
     if (place == "article") {
         MText view;
         view.Show("Article", html, data);
-        if (!ShowAndPaint(view))
+        // Built on a worker thread; the watch sees whether the window waited for it.
+        if (!QTest::qWaitFor([&] { return !view.Building(); }, 60000) || !ShowAndPaint(view))
             return false;
         const bool said = view.toPlainText().endsWith(SafeHtml::CutNote());
         qInfo("article ends with the cut note: %d", said);

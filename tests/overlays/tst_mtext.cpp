@@ -1,9 +1,13 @@
 #include <QFile>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QThreadPool>
 
 #include "common/RecordingPlatform.h"
 #include "common/TestMain.h"
+#include "library/SafeHtml.h"
+#include "overlays/ArticleDocument.h"
 #include "overlays/MText.h"
 
 namespace {
@@ -61,7 +65,7 @@ private slots:
     void tidy() {
         QFETCH(QString, html);
         QFETCH(QString, tidied);
-        QCOMPARE(MText::Tidy(html), tidied);
+        QCOMPARE(ArticleDocument::Tidy(html), tidied);
     }
 
     // The heading, the line height, and every picture in a centred paragraph of its own; two
@@ -143,6 +147,64 @@ private slots:
         Platform::Install(nullptr);
     }
 
+    // An endless paragraph is laid out in parts, and reads as it was: every character kept in
+    // order, parts cut at a space where there is one, never inside a surrogate pair.
+    void longParagraphs_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("words") << QString("some words ").repeated(4000);
+        QTest::newRow("no space") << QString(30000, QChar('w'));
+        QTest::newRow("surrogate pairs") << QString::fromUtf8("\xF0\x9D\x90\x80").repeated(12001);
+        QTest::newRow("in a list") << "<ul><li>" + QString("item words ").repeated(2000) + "</li></ul>";
+    }
+    void longParagraphs() {
+        QFETCH(QString, text);
+        const ArticleDocument::Built built = ArticleDocument::Build("Long", text, data_, QFont());
+        bool cut = false;
+        const QString bounded = SafeHtml::Bound(text, SafeHtml::kArticle, &cut);
+        QVERIFY(!cut);
+        QString read;
+        for (QTextBlock block = built.doc->begin(); block.isValid(); block = block.next()) {
+            QVERIFY2(block.length() - 1 <= ArticleDocument::kMaxBlock,
+                     qPrintable(QString::number(block.length())));
+            QVERIFY(block.text().isEmpty() || !block.text().at(0).isLowSurrogate());
+            if (block != built.doc->begin())
+                read += block.text();
+        }
+        QTextDocument plain;
+        plain.setHtml(bounded);
+        QCOMPARE(read, plain.toPlainText().remove(QChar::ParagraphSeparator).remove('\n'));
+        QVERIFY(built.doc->blockCount() > 2);
+    }
+
+    // A long article is built apart and shown when ready; a newer article wins over one still
+    // being built, and the end is not reported before there is an article to read.
+    void longArticleBuiltApart() {
+        MText view;
+        view.resize(500, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy ready(&view, &MText::Ready);
+        QSignalSpy ended(&view, &MText::ReadToEnd);
+        const QString longText = "<p>" + QString("first article ").repeated(20000) + "</p>";
+        view.Show("First", longText, data_);
+        QVERIFY(view.Building());
+        QVERIFY(view.toPlainText().isEmpty());
+        QTest::qWait(0);
+        QCOMPARE(ended.count(), 0);
+        view.Show("Second", "<p>short</p>", data_);
+        QVERIFY(!view.Building());
+        QVERIFY(view.toPlainText().contains("short"));
+        QTRY_COMPARE(ended.count(), 1);
+        // The first build finishes on its worker; its article never replaces the second.
+        view.Show("Third", longText, data_);
+        QVERIFY(ready.wait(60000));
+        QVERIFY(view.toPlainText().startsWith("Third"));
+        QVERIFY(QTest::qWaitFor([] { return QThreadPool::globalInstance()->waitForDone(0); }, 60000));
+        QCoreApplication::processEvents();
+        QCOMPARE(ready.count(), 2);
+        QVERIFY(view.toPlainText().startsWith("Third"));
+    }
+
     // Markup nested thousands deep crashes the layout (tables) or stalls it (lists): it is read
     // as text. Closing tags of nothing open do not hide the depth; paragraphs left open, as
     // hand-written articles have them, are no nesting at all.
@@ -159,9 +221,10 @@ private slots:
         QFETCH(bool, flattened);
         MText view;
         view.resize(500, 400);
-        // A thousand levels: far past the depth limit, within the article's tag and cell limits
+        // Hundreds of levels: far past the depth limit, within the article's tag and cell limits
         // (past those the rest is cut, as the hostile text tests show).
-        view.Show("Deep", level.repeated(1000) + "end", data_);
+        view.Show("Deep", level.repeated(400) + "end", data_);
+        QTRY_VERIFY(!view.Building());
         QVERIFY(view.toPlainText().endsWith("end"));
         QCOMPARE(view.document()->blockCount() < 10, flattened);
     }
