@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <cmath>
 
+#include "app/core/Bidi.h"
 #include "app/core/BuildSettings.h"
 
 namespace {
@@ -62,7 +63,7 @@ const QFont& RowLook::MeasureFont() {
 }
 
 QString RowLook::Elide(const QString& text) {
-    return QFontMetrics(Measure()).elidedText(text, Qt::ElideRight, 2300);
+    return QFontMetrics(Measure()).elidedText(Bidi::Head(text), Qt::ElideRight, 2300);
 }
 
 void RowLook::Mark(QLabel* label, const QString& text) {

@@ -19,7 +19,8 @@ constexpr int kTitleWidth = 300;
 
 // Titles are the publisher's text: plain, cut to fit at their own end, in their own direction.
 void SetTitle(QLabel* label, const QString& text) {
-    Bidi::SetText(label, QFontMetrics(label->font()).elidedText(text, Qt::ElideRight, kTitleWidth));
+    Bidi::SetText(label,
+                  QFontMetrics(label->font()).elidedText(Bidi::Head(text), Qt::ElideRight, kTitleWidth));
 }
 }  // namespace
 

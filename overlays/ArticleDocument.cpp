@@ -9,6 +9,7 @@
 #include <QThreadPool>
 #include <atomic>
 
+#include "app/core/Bidi.h"
 #include "app/core/PictureLoader.h"
 #include "library/SafeHtml.h"
 
@@ -77,7 +78,7 @@ ArticleDocument::Built ArticleDocument::Build(const QString& name, const QString
     doc.setDocumentMargin(20);
     // Cut before the tidying too: whatever passes the limits is well within this.
     const int most = SafeHtml::kArticle.chars;
-    doc.setHtml(SafeHtml::Clean("<h2 style='text-align: center;'>" + name.left(most).toHtmlEscaped() +
+    doc.setHtml(SafeHtml::Clean("<h2 style='text-align: center;'>" + Bidi::Head(name).toHtmlEscaped() +
                                     "</h2>" + Tidy(html.left(most)),
                                 dataFolder, SafeHtml::kArticle, kStyle));
 

@@ -9,6 +9,7 @@
 
 #include "app/core/Bidi.h"
 #include "app/core/ErrorCode.h"
+#include "library/SafeHtml.h"
 #include "overlays/BButton.h"
 #include "overlays/WLoad.h"
 
@@ -31,8 +32,9 @@ WDownload::WDownload(const DownloadStore::Entry& entry, QWidget* parent) : QWidg
     line->addWidget(delete_);
     name_ = new QLabel(this);
     name_->setTextFormat(Qt::PlainText);  // names come from the server
-    Bidi::SetText(name_, QFontMetrics(name_->font()).elidedText(entry.name, Qt::ElideRight, kNameWidth));
-    name_->setToolTip(entry.name.toHtmlEscaped());
+    Bidi::SetText(name_,
+                  QFontMetrics(name_->font()).elidedText(Bidi::Head(entry.name), Qt::ElideRight, kNameWidth));
+    name_->setToolTip(SafeHtml::Tip(entry.name));
     line->addWidget(name_);
     line->addStretch();
     progress_ = new QLabel(this);

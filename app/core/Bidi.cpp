@@ -83,3 +83,9 @@ void Bidi::Follow(QLabel* label, const QString& text) {
     else
         label->unsetLayoutDirection();
 }
+
+QString Bidi::Head(const QString& name) {
+    if (name.size() <= kMaxName)
+        return name;
+    return name.left(name.at(kMaxName - 1).isHighSurrogate() ? kMaxName - 1 : kMaxName);
+}

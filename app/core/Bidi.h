@@ -21,6 +21,10 @@ public:
     static QString Isolate(qint64 number);
     // A name placed inside a sentence: read in its own direction without moving its neighbours.
     static QString Name(const QString& text);
+    // The start of a name from outside, as much of it as any place shows: measuring or eliding a
+    // text lays all of it out, and a name may be megabytes long.
+    static QString Head(const QString& name);
+    static constexpr int kMaxName = 2000;
     // Plain text shown in its own direction: aligned at, and clipped at, its own end.
     static void SetText(QLabel* label, const QString& text);
     // Lays out the label (plain or rich) in the direction of its text; without a letter, in the

@@ -4,13 +4,18 @@
 #include <QVBoxLayout>
 
 #include "LibraryFixture.h"
+#include "app/core/Bidi.h"
+#include "app/core/DownloadStore.h"
+#include "library/MediaItem.h"
 #include "library/RowLook.h"
 #include "library/SCourse.h"
 #include "library/SafeHtml.h"
 #include "library/WContent.h"
 #include "library/WCourse.h"
 #include "library/WSegment.h"
+#include "media/WFoot.h"
 #include "overlays/MText.h"
+#include "overlays/WDownload.h"
 #include "overlays/WQuestion.h"
 
 using namespace Lib;
@@ -114,6 +119,54 @@ const bool kText = Hostile::Register("text", [](const QString& arg) {
            SaysCut(static_cast<WSegment*>(screen.Rows().value(0))->Container());
 });
 
+// Whether no label under widget shows more of a name than any place shows.
+bool NamesBounded(QWidget* widget) {
+    for (QLabel* label : widget->findChildren<QLabel*>())
+        if (label->text().size() > Bidi::kMaxName + 100) {
+            qInfo("a label of %s shows %d characters", widget->metaObject()->className(),
+                  label->text().size());
+            return false;
+        }
+    return true;
+}
+
+// A name of megabytes wherever names show: a library row, the course screen's title, segment
+// and item, an article's heading, the player's title and a download row.
+const bool kNames = Hostile::Register("names", [](const QString& arg) {
+    const auto store = Prepare();
+    const QString name = Input(arg);
+    const QJsonObject info{{"name", name}};
+    const QJsonArray content{QJsonObject{{"type", "seg"}, {"name", name}, {"stat", 1}},
+                             Entry("txt", 1, {{"name", name}})};
+    const QByteArray stored = QJsonDocument(info).toJson(QJsonDocument::Compact);
+    Turn();
+    QTemporaryDir folder;
+    CourseStore::Course course;
+    course.lid = QByteArray(12, 'a');
+    course.cid = QByteArray(12, 'b');
+    course.path = folder.path();
+    course.info = stored;
+    WCourse row(nullptr, course);
+    SCourse screen;
+    screen.Build(QDir(folder.path()), info, content, {});
+    MText article;
+    article.Show(name, "<p>text</p>", QDir(folder.path()).filePath("data"));
+    if (!QTest::qWaitFor([&] { return !article.Building(); }, 60000))
+        return false;
+    WFoot foot;
+    MediaItem item;
+    item.name = name;
+    foot.ShowItem(item);
+    DownloadStore::Entry entry;
+    entry.name = name;
+    WDownload download(entry);
+    for (QWidget* widget : QList<QWidget*>{&row, &screen, &article, &foot, &download})
+        if (!ShowAndPaint(*widget) || !NamesBounded(widget))
+            return false;
+    // The heading's long words may get break opportunities, a few dozen characters.
+    return article.document()->firstBlock().length() < Bidi::kMaxName * 2;
+});
+
 // A course of 20,000 entries, a segment every 25, opened on the course screen.
 const bool kCourse = Hostile::Register("course", [](const QString&) {
     const auto store = Prepare();
@@ -175,6 +228,16 @@ private slots:
     void text() {
         QFETCH(QString, arg);
         Check(Hostile::Run("text", arg, 120000), 400);
+    }
+
+    void names_data() {
+        QTest::addColumn<QString>("arg");
+        QTest::newRow("one word") << "one word";
+        QTest::newRow("words") << "words";
+    }
+    void names() {
+        QFETCH(QString, arg);
+        Check(Hostile::Run("names", arg, 120000), 400);
     }
 
     void longCourse() { Check(Hostile::Run("course", QString(), 180000), 600); }
