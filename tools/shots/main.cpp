@@ -388,6 +388,7 @@ void FreshExams() {
     reply->deleteLater();
     ActivateDemo();
     QSqlQuery("DELETE FROM metas").exec();
+    QSqlQuery("DELETE FROM exam_attempts").exec();
 }
 
 // An exam of the demo course: 0 before the start, 1 running, 2 passed, 3 failed.
