@@ -747,9 +747,12 @@ private slots:
         Click(page_->StartButton());
         QCOMPARE(page_->Questions().size(), kQuestions);
         // Laid out: each question's two rows of options stand one above the other.
-        for (WQuestion* q : page_->Questions())
-            QTRY_VERIFY(
-                qAbs(q->Options()[0]->mapTo(q, QPoint()).y() - q->Options()[3]->mapTo(q, QPoint()).y()) > 10);
+        const auto laidOut = [](WQuestion* q) {
+            QSet<int> ys;
+            for (QAbstractButton* o : q->Options()) ys.insert(o->mapTo(q, QPoint()).y());
+            return ys.size() == 2 && qAbs(*ys.begin() - *std::next(ys.begin())) > 10;
+        };
+        for (WQuestion* q : page_->Questions()) QTRY_VERIFY(laidOut(q));
 
         int rightFirst = 0;
         QSet<int> rightPlaces;
