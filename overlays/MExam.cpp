@@ -343,7 +343,7 @@ void MExam::Begin() {
     warned_ = false;
     minute_->hide();
     if (examSeconds_ > 0) {
-        timer_->setText(ClockText(examSeconds_));
+        SetTimer(examSeconds_);
         ShowBar(true);
         examStart_ = clocks_.boot();
         examTimer_.start();
@@ -352,6 +352,12 @@ void MExam::Begin() {
         questions_[0]->Options()[0]->setFocus(Qt::OtherFocusReason);
     else
         end_->setFocus(Qt::OtherFocusReason);
+}
+
+void MExam::SetTimer(qint64 seconds) {
+    timer_->setText(ClockText(seconds));
+    // A screen reader reads the name, then the time it shows.
+    timer_->setAccessibleDescription(timer_->text());
 }
 
 void MExam::ShowBar(bool show) {
@@ -385,7 +391,7 @@ void MExam::ExamTick() {
     // The boot clock carries a sleep and no setting of the system clock moves it.
     const qint64 tick = qRound64((clocks_.boot() - examStart_) / 1000.0);
     const qint64 left = qMin<qint64>(examSeconds_, examSeconds_ - tick + 1);
-    timer_->setText(ClockText(qMax<qint64>(left, 0)));
+    SetTimer(qMax<qint64>(left, 0));
     if (left > 0 && left <= 60 && examSeconds_ > 60 && !warned_) {
         warned_ = true;
         minute_->setText(tr("One Minute Left."));

@@ -92,6 +92,7 @@ private:
     // Seconds the shown exam's retake wait has still to run, at most the exam's own wait.
     qint64 WaitLeft() const;
     void ShowBar(bool show);
+    void SetTimer(qint64 seconds);
     // Tells a screen reader at once, as an alert, what the label says.
     void Announce(QLabel* label);
 

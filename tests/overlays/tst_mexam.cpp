@@ -472,6 +472,7 @@ private slots:
         QVERIFY(Shown(page_->Timer()));
         boot_ += 30'000;
         QTRY_COMPARE(page_->Timer()->text(), QString("00:00:31"));
+        QCOMPARE(page_->Timer()->accessibleDescription(), QString("00:00:31"));
         QVERIFY(exam->running);
         boot_ += 29'000;
         QTRY_COMPARE(page_->Timer()->text(), QString("00:00:02"));
