@@ -987,6 +987,41 @@ private slots:
                                                      QChar(0x2066) + "1:30:00" + QChar(0x2069));
         }
     }
+
+    // A document that would build a page without end is cut before widgets are made: 200
+    // questions, 12 options each, the right one kept; no options, no name and markup in an
+    // option still make a page that runs.
+    void oversizedDocument() {
+        QJsonArray many;
+        QJsonArray options{"right"};
+        for (int o = 1; o < 50; ++o) options.append(QString("w%1").arg(o));
+        for (int i = 0; i < 250; ++i)
+            many.append(
+                QJsonObject{{"_id", Id(0x100 + i)}, {"desc", QString("q%1").arg(i)}, {"opts", options}});
+        many[0] = QJsonObject{{"_id", Id(0x100)}, {"desc", "none"}, {"opts", QJsonArray()}};
+        many[1] = QJsonObject{{"_id", Id(0x101)},
+                              {"desc", "markup"},
+                              {"opts", QJsonArray{"<i>a</i><iframe src=x>", "<b>b</b>"}}};
+        QJsonObject entry = ExamEntry(many, {{"mark", 1}});
+        entry["name"] = " ";
+        exam_ = std::make_unique<WExam>(1, entry, nullptr, nullptr, false, QDir(folder_.path()));
+        WExam* exam = exam_.get();
+        page_->Show(exam);
+        QCOMPARE(page_->Questions().size(), int(MExam::kMaxQuestions));
+        QVERIFY(!page_->findChild<QLabel*>("title"));
+        QCOMPARE(page_->Questions()[0]->Options().size(), 0);
+        QCOMPARE(page_->Questions()[1]->Options().size(), 2);
+        QCOMPARE(page_->Questions()[1]->Options()[0]->accessibleName().contains("iframe"), false);
+        for (int i = 2; i < page_->Questions().size(); ++i) {
+            QCOMPARE(page_->Questions()[i]->Options().size(), WQuestion::kMaxOptions);
+            QVERIFY(page_->Questions()[i]->group->button(0));
+        }
+        QCOMPARE(page_->Questions().last()->accessibleName(), QString("Question 200 of 200"));
+        Click(page_->StartButton());
+        Answer({-1, -1, 0});
+        Click(page_->EndButton());
+        QVERIFY(exam->passed);
+    }
 };
 
 QX_TEST_MAIN(TestMExam)
