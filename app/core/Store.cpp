@@ -15,8 +15,8 @@
 #include <QVariant>
 #include <algorithm>
 
-#include "app/core/Log.h"
 #include "app/core/ExamAttempts.h"
+#include "app/core/Log.h"
 #include "app/core/NoteStore.h"
 #include "app/core/Progress.h"
 #include "app/core/Server.h"
