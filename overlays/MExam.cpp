@@ -91,7 +91,8 @@ MExam::MExam(QWidget* parent)
     minute_ = new QLabel(bar_);
     minute_->setObjectName("minute");
     minute_->hide();
-    barLayout->addWidget(minute_, 1);
+    barLayout->addWidget(minute_);
+    barLayout->addStretch(1);  // the clock at the reading side, whatever its digits' direction
     bar_->hide();
 
     examTimer_.setInterval(1000);

@@ -932,6 +932,15 @@ private slots:
                  page_->Questions()[1]->group->id(page_->Questions()[1]->Options()[0]));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page_->EndButton()));
+        // The focused button wears a ring of its own, which reads at 3:1 on the page around it.
+        const auto edge = [this] {
+            return page_->EndButton()->grab().toImage().pixelColor(1, page_->EndButton()->height() / 2);
+        };
+        const QColor buttonRing = edge();
+        QVERIFY2((1.05) / (luminance(buttonRing) + 0.05) >= 3.0, qPrintable(buttonRing.name()));
+        page_->Questions()[1]->Options()[0]->setFocus();
+        QVERIFY(edge() != buttonRing);
+        page_->EndButton()->setFocus();
         QTest::keyClick(page_->EndButton(), Qt::Key_Return);
         QVERIFY(!exam->running);
         QCOMPARE(page_->Questions()[0]->accessibleName(), QString("Question 1 of 2"));
