@@ -870,14 +870,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(page_.get()));
         QSignalSpy alerts(page_.get(), &MExam::Announced);
         Click(page_->StartButton());
-        page_->verticalScrollBar()->setValue(page_->verticalScrollBar()->maximum());
         QTRY_VERIFY(Shown(page_->CountdownBar()));
         const QRect bar(page_->CountdownBar()->mapTo(page_.get(), QPoint()), page_->CountdownBar()->size());
         const QRect view(page_->viewport()->mapTo(page_.get(), QPoint()), page_->viewport()->size());
         QVERIFY(!bar.intersects(view));
-        QWidget* end = page_->EndButton();
-        const QRect endRect(end->mapTo(page_.get(), QPoint()), end->size());
-        QTRY_VERIFY(view.contains(endRect));
+        // Scrolled to the bottom once laid out, the end button stands whole above the bar.
+        const auto endInView = [&] {
+            page_->verticalScrollBar()->setValue(page_->verticalScrollBar()->maximum());
+            QWidget* end = page_->EndButton();
+            return view.contains(QRect(end->mapTo(page_.get(), QPoint()), end->size()));
+        };
+        QTRY_VERIFY(endInView());
         QAbstractButton* last = page_->Questions().last()->Options().last();
         QVERIFY(!bar.intersects(QRect(last->mapTo(page_.get(), QPoint()), last->size())));
 
