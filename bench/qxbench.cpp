@@ -900,7 +900,7 @@ void HostileFigures() {
         QList<double> held;
         for (int i = 0; i < kRuns; ++i)
             held << LongestHold([&, html = html] {
-                WQuestion question(1, QJsonObject{{"desc", html}, {"opts", QJsonArray{"a", "b"}}}, data);
+                WQuestion question(1, 1, QJsonObject{{"desc", html}, {"opts", QJsonArray{"a", "b"}}}, data);
                 question.resize(700, 700);
                 question.show();
                 question.repaint();

@@ -1,22 +1,29 @@
 #include "MExam.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QDateTime>
+#include <QHBoxLayout>
 #include <QJsonArray>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QScroller>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
-#include <chrono>
 #include <climits>
 #include <cmath>
 
+#include "app/core/ExamAttempts.h"
 #include "app/core/Progress.h"
 #include "app/core/Server.h"
+#include "app/core/Shell.h"
 #include "library/WExam.h"
 #include "overlays/BLoad.h"
 #include "overlays/WLoad.h"
 #include "overlays/WQuestion.h"
+#include "platform/BootClock.h"
 
 namespace {
 const char* const kPageStyle =
@@ -27,7 +34,10 @@ const char* const kPageStyle =
     "#question {border-top: 1px dotted #666}#image {border: 1px solid #999}"
     "#feature {color: #555; font-weight: bold; padding-top: 10px; font-size: 14px;}"
     "#result {font-size: 14px; font-weight: bold}#error {color: #B05; font-size: 14px; font-weight: bold}"
-    "#head {background: #EEE; border-radius: 3px}";
+    "#head {background: #EEE; border-radius: 3px}"
+    // The focused button's ring reads at more than 3:1 on the page's white.
+    "BLoad {border: 3px solid transparent}BLoad:focus {border: 3px solid #111}";
+constexpr int kBarHeight = 34;
 
 QString Fact(const char* style, ushort icon, const QString& text) {
     return QString("<span style='white-space: nowrap%1'>").arg(QString::fromUtf8(style)) + QChar(icon) + " " +
@@ -50,34 +60,40 @@ QString ClockText(qint64 seconds) {
         .arg(seconds % 60, 2, 10, QChar('0'));
 }
 
-qint64 WallClock() {
-    return QDateTime::currentMSecsSinceEpoch();
-}
-
-qint64 SteadyClock() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+// Numbers keep their order inside a right-to-left sentence.
+QString Isolated(const QString& text) {
+    return QChar(0x2066) + text + QChar(0x2069);
 }
 }  // namespace
 
-MExam::MExam(QWidget* parent) : QScrollArea(parent), clock_(WallClock), steady_(SteadyClock) {
+MExam::MExam(QWidget* parent)
+    : QScrollArea(parent),
+      clocks_{[] { return QDateTime::currentMSecsSinceEpoch(); }, BootClock::Now, BootClock::BootId()} {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(true);
     QScroller::grabGesture(viewport(), QScroller::LeftMouseButtonGesture);
     setStyleSheet("QScrollArea {background: #FFF}QScrollBar::handle {background: #61D}");
-    // The page's fixed texts are Farsi whatever the interface speaks.
-    setLayoutDirection(Qt::RightToLeft);
 
-    timer_ = new QLabel("00:00:00", this);
+    // A bar of its own under the questions: the countdown never covers an answer or the end.
+    bar_ = new QWidget(this);
+    bar_->setObjectName("countdown");
+    bar_->setAttribute(Qt::WA_StyledBackground);
+    bar_->setStyleSheet(
+        "#countdown {background: #444}QLabel {color: #FFF; font-size: 15px; font-weight: bold}");
+    auto* barLayout = new QHBoxLayout(bar_);
+    barLayout->setContentsMargins(15, 0, 15, 0);
+    barLayout->setSpacing(20);
+    timer_ = new QLabel("00:00:00", bar_);
     timer_->setObjectName("timer");
-    timer_->setStyleSheet(
-        "background: rgba(0,0,0,0.4); color: #FFF; font-size: 15px; font-weight: bold; border-radius: 3px");
-    timer_->setFixedHeight(34);
-    timer_->setContentsMargins(15, 0, 15, 0);
-    timer_->hide();
+    barLayout->addWidget(timer_);
+    minute_ = new QLabel(bar_);
+    minute_->setObjectName("minute");
+    minute_->hide();
+    barLayout->addWidget(minute_);
+    barLayout->addStretch(1);  // the clock at the reading side, whatever its digits' direction
+    bar_->hide();
 
     examTimer_.setInterval(1000);
     examTimer_.setTimerType(Qt::PreciseTimer);
@@ -93,22 +109,30 @@ WExam* MExam::Exam() const {
 }
 
 QString MExam::WaitText(int s) {
-    QString text;
-    if (s >= 86400)
-        text += QString("%1d/").arg(s / 86400);
-    if (s >= 3600)
-        text += QString("%1:").arg(s % 86400 / 3600);
-    if (s >= 60)
-        text += QString("%1:").arg(s % 3600 / 60);
-    return text + QString::number(s % 60);
+    // A clock with its colons is read as minutes and seconds in every language: "57" alone was
+    // not; days are a word of their own.
+    const int seconds = s % 86400;
+    QString clock = seconds >= 3600 ? QString("%1:%2:%3")
+                                          .arg(seconds / 3600)
+                                          .arg(seconds % 3600 / 60, 2, 10, QChar('0'))
+                                          .arg(seconds % 60, 2, 10, QChar('0'))
+                                    : QString("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar('0'));
+    if (s < 86400)
+        return clock;
+    return tr("%1 d").arg(s / 86400) + " " + clock;
 }
 
 QString MExam::RetakeText(int w) {
-    if (w <= 60)
-        return QString::fromUtf8("%1 دقیقه").arg(w);
-    if (w <= 1440)
-        return QString::fromUtf8("%1 ساعت").arg(std::lround(w / 60.0));
-    return QString::fromUtf8("%1 روز").arg(std::lround(w / 1440.0));
+    QStringList parts;
+    if (w >= 1440)
+        parts << tr("%1 d").arg(w / 1440);
+    if (w % 1440 >= 60)
+        parts << tr("%1 h").arg(w % 1440 / 60);
+    if (w % 60 != 0 || parts.isEmpty())
+        parts << tr("%1 min").arg(w % 60);
+    QString text = parts.takeFirst();
+    for (const QString& part : parts) text = tr("%1 and %2").arg(text, part);
+    return text;
 }
 
 int MExam::Percent(int correct, int questions) {
@@ -130,22 +154,43 @@ void MExam::Show(WExam* exam) {
     Build();
     show();
     raise();
-    timer_->raise();
+    bar_->raise();
     if (!exam->readable) {
         unreadable_->show();
         return;
     }
-    const qint64 from = Progress::RetakeFrom(exam->id);
-    const qint64 remaining = qint64(exam->wait) * 60 + from - Now();
+    const qint64 remaining = WaitLeft();
     if (remaining < 1)
         start_->show();
     else
         Wait(int(qMin<qint64>(remaining, INT_MAX)));
 }
 
+qint64 MExam::WaitLeft() const {
+    const qint64 wait = qint64(exam_->wait) * 60000;
+    qint64 elapsed = 0;
+    ExamAttempts::Attempt attempt;
+    if (ExamAttempts::Last(exam_->id, &attempt)) {
+        const qint64 boot = clocks_.boot();
+        // Within one start of the machine the boot clock measures the wait; after a restart
+        // only the wall clock is left, and the clamp below holds a clock set back.
+        if (!attempt.bootId.isEmpty() && attempt.bootId == clocks_.bootId && boot >= attempt.boot)
+            elapsed = boot - attempt.boot;
+        else
+            elapsed = clocks_.wall() - attempt.wall;
+    } else if (const qint64 from = Progress::RetakeFrom(exam_->id)) {
+        elapsed = clocks_.wall() - from * 1000;  // an earlier version's record, seconds on the wall clock
+    } else {
+        return 0;
+    }
+    return qRound64(qBound<qint64>(0, wait - elapsed, wait) / 1000.0);
+}
+
 void MExam::Build() {
     WExam* exam = exam_;
-    timer_->hide();
+    setLayoutDirection(Shell::RightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    ShowBar(false);
+    timer_->setAccessibleName(tr("Time Left"));
     examTimer_.stop();
     waitTimer_.stop();
     ++asking_;  // an answer still on its way belongs to the old page
@@ -165,23 +210,26 @@ void MExam::Build() {
     auto* headLayout = new QVBoxLayout(head);
     headLayout->setContentsMargins(20, 20, 20, 20);
     headLayout->setSpacing(0);
-    auto* title = new QLabel("<div style='font-size: 18px; font-weight: bold; text-align: center'>" +
-                                 exam->name.toHtmlEscaped() + "</div>",
-                             head);
-    title->setTextFormat(Qt::RichText);
-    title->setWordWrap(true);
-    headLayout->addWidget(title);
+    if (!exam->name.trimmed().isEmpty()) {
+        auto* title = new QLabel("<div style='font-size: 18px; font-weight: bold; text-align: center'>" +
+                                     exam->name.toHtmlEscaped() + "</div>",
+                                 head);
+        title->setObjectName("title");
+        title->setTextFormat(Qt::RichText);
+        title->setWordWrap(true);
+        headLayout->addWidget(title);
+    }
     QStringList facts;
     if (exam->passed)
-        facts << Fact("; color: #098;", 0xE004, QString::fromUtf8("گذرانده شده"));
+        facts << Fact("; color: #098;", 0xE004, tr("Passed"));
     if (exam->prerequisite)
-        facts << Fact("; color: #B05;", 0xE001, QString::fromUtf8("پیش نیاز مطالب بعدی"));
+        facts << Fact("; color: #B05;", 0xE001, tr("Needed for the Next Lessons"));
     if (exam->mark != 0)
-        facts << Fact("", 0xE002, QString::fromUtf8("حداقل درصد صحیح: %1").arg(exam->mark));
+        facts << Fact("", 0xE002, tr("Pass Mark: %1").arg(exam->mark));
     if (exam->minutes != 0)
-        facts << Fact("", 0xE000, QString::fromUtf8("مدت آزمون: %1 دقیقه").arg(exam->minutes));
+        facts << Fact("", 0xE000, tr("Exam Time: %1 min").arg(exam->minutes));
     if (exam->wait != 0)
-        facts << Fact("", 0xE003, QString::fromUtf8("شرکت مجدد: %1").arg(RetakeText(exam->wait)));
+        facts << Fact("", 0xE003, tr("Retake: %1").arg(RetakeText(exam->wait)));
     facts_ = nullptr;
     if (!facts.isEmpty()) {
         facts_ = new QLabel("<div style='white-space: pre-wrap; line-height: 1.3; text-align: center'>" +
@@ -200,9 +248,9 @@ void MExam::Build() {
     boxLayout->setContentsMargins(0, 0, 0, 0);
     boxLayout->setSpacing(0);
     questions_.clear();
-    int number = 0;
-    for (const QJsonValue& q : exam->questions) {
-        auto* question = new WQuestion(++number, q.toObject(), data_, box_);
+    const int count = qMin(exam->questions.size(), kMaxQuestions);
+    for (int number = 1; number <= count; ++number) {
+        auto* question = new WQuestion(number, count, exam->questions[number - 1].toObject(), data_, box_);
         questions_.append(question);
         boxLayout->addWidget(question);
     }
@@ -215,8 +263,14 @@ void MExam::Build() {
     start_->hide();
     layout->addWidget(start_);
     layout->addSpacing(5);
-    error_ = Hidden(QString::fromUtf8("› ارتباط با سرور برقرار نشد."), "error", page);
-    timeout_ = Hidden(QString::fromUtf8("› زمان آزمون پایان یافت."), "error", page);
+    for (BLoad* button : {end_, start_}) {
+        // The exam's own buttons take the keyboard; Enter and Space press them.
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setAccessibleName(button->Label()->text());
+        button->installEventFilter(this);
+    }
+    error_ = Hidden(tr("› Could Not Reach the Server."), "error", page);
+    timeout_ = Hidden(tr("› Exam Time Is Up."), "error", page);
     result_ = Hidden(QString(), "result", page);
     wait_ = Hidden(QString(), "error", page);
     unreadable_ = Hidden(tr("Exam Settings Unreadable."), "error", page);
@@ -253,7 +307,7 @@ void MExam::StartClicked() {
             self->Begin();
         } else {
             // The publisher's wait becomes the retake record, so it holds after a restart too.
-            self->Retake(self->Now() - (qint64(exam->wait) * 60 - wait));
+            self->Retake((qint64(exam->wait) * 60 - wait) * 1000);
             self->Wait(wait);
         }
     };
@@ -280,28 +334,71 @@ void MExam::Begin() {
     result_->hide();
     timeout_->hide();
     start_->hide();
+    box_->setStyleSheet(QString());
     examTimer_.stop();
+    // Kept as it starts: a program killed during the exam still counts the attempt (with no
+    // pass) and its wait. A pass or an exam passed before needs none.
+    if (!exam->passed && exam->wait != 0)
+        Retake(0);
     examSeconds_ = exam->minutes * 60;  // at most a day (WExam)
+    warned_ = false;
+    minute_->hide();
     if (examSeconds_ > 0) {
-        timer_->setText(ClockText(examSeconds_));
-        timer_->adjustSize();
-        timer_->show();
-        timer_->raise();
-        examStart_ = clock_();
-        examSteadyStart_ = steady_();
+        SetTimer(examSeconds_);
+        ShowBar(true);
+        examStart_ = clocks_.boot();
         examTimer_.start();
     }
+    if (!questions_.isEmpty() && !questions_[0]->Options().isEmpty())
+        questions_[0]->Options()[0]->setFocus(Qt::OtherFocusReason);
+    else
+        end_->setFocus(Qt::OtherFocusReason);
+}
+
+void MExam::SetTimer(qint64 seconds) {
+    timer_->setText(ClockText(seconds));
+    // A screen reader reads the name, then the time it shows.
+    timer_->setAccessibleDescription(timer_->text());
+}
+
+void MExam::ShowBar(bool show) {
+    bar_->setVisible(show);
+    setViewportMargins(0, 0, 0, show ? kBarHeight : 0);
+    bar_->raise();
+}
+
+void MExam::Announce(QLabel* label) {
+    QAccessibleEvent event(label, QAccessible::Alert);
+    QAccessible::updateAccessibility(&event);
+    emit Announced(label);
+}
+
+bool MExam::eventFilter(QObject* watched, QEvent* event) {
+    auto* button = qobject_cast<BLoad*>(watched);
+    if (button && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (!button->loading)
+                emit button->Clicked();
+            return true;
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void MExam::ExamTick() {
     if (!exam_)
         return examTimer_.stop();
-    // Whichever clock has run further counts: the wall clock carries a sleep, the steady one a
-    // clock set back.
-    const qint64 elapsed = qMax(clock_() - examStart_, steady_() - examSteadyStart_);
-    const qint64 tick = qRound64(elapsed / 1000.0);
+    // The boot clock carries a sleep and no setting of the system clock moves it.
+    const qint64 tick = qRound64((clocks_.boot() - examStart_) / 1000.0);
     const qint64 left = qMin<qint64>(examSeconds_, examSeconds_ - tick + 1);
-    timer_->setText(ClockText(qMax<qint64>(left, 0)));
+    SetTimer(qMax<qint64>(left, 0));
+    if (left > 0 && left <= 60 && examSeconds_ > 60 && !warned_) {
+        warned_ = true;
+        minute_->setText(tr("One Minute Left."));
+        minute_->show();
+        Announce(minute_);
+    }
     if (left <= 0) {
         timeout_->show();
         End();
@@ -314,7 +411,7 @@ void MExam::End() {
         return;
     exam->running = false;
     examTimer_.stop();
-    timer_->hide();
+    ShowBar(false);
     box_->hide();
     end_->hide();
     result_->show();
@@ -333,39 +430,42 @@ void MExam::End() {
     const bool passed = Percent(correct, count) >= exam->mark;
     const bool before = exam->passed;
     if (passed) {
-        result_->setText(QString::fromUtf8(
-                             "<div style='color:#098'>› پاسخ صحیح به %1 از %2 سوال، حداقل نمره کسب شد.</div>")
-                             .arg(correct)
-                             .arg(count));
+        result_->setText("<div style='color:#098'>" +
+                         tr("› %1 of %2 Answers Right, Pass Mark Reached.").arg(correct).arg(count) +
+                         "</div>");
+        for (WQuestion* q : questions_) q->ShowAnswer();
         box_->setStyleSheet("#answer {color: #098}");
         box_->show();
+        if (!before)
+            ExamAttempts::Forget(exam->id);
     } else {
-        result_->setText(
-            QString::fromUtf8(
-                "<div style='color:#B05'>› پاسخ صحیح به %1 از %2 سوال، حداقل نمره کسب نشد.</div>")
-                .arg(correct)
-                .arg(count));
+        result_->setText("<div style='color:#B05'>" +
+                         tr("› %1 of %2 Answers Right, Pass Mark Not Reached.").arg(correct).arg(count) +
+                         "</div>");
         if (!before && exam->wait != 0) {
-            Retake(Now());
+            Retake(0);
             Wait(int(qMin<qint64>(qint64(exam->wait) * 60, INT_MAX)));
         } else {
             start_->show();
         }
     }
+    result_->setAccessibleName(QTextDocumentFragment::fromHtml(result_->text()).toPlainText());
+    Announce(result_);
     if (!before && (passed || exam->online)) {
         exam->passed = passed;
         emit Done(exam, Server::ExamResult(exam->id, correct, answers));
     }
 }
 
-void MExam::Retake(qint64 from) {
-    Progress::SetRetakeFrom(exam_->id, from);  // a refusal is logged; the wait runs all the same
+void MExam::Retake(qint64 ago) {
+    // A refusal is logged; the wait runs all the same.
+    ExamAttempts::Record(exam_->id, {clocks_.wall() - ago, clocks_.boot() - ago, clocks_.bootId});
 }
 
 void MExam::Wait(int seconds) {
     start_->hide();
     wait_->show();
-    waitEnd_ = clock_() + qint64(seconds) * 1000;
+    waitEnd_ = clocks_.boot() + qint64(seconds) * 1000;
     waitTimer_.stop();
     WaitTick();
     if (!wait_->isHidden())
@@ -373,9 +473,9 @@ void MExam::Wait(int seconds) {
 }
 
 void MExam::WaitTick() {
-    const qint64 left = qRound64((waitEnd_ - clock_()) / 1000.0);
+    const qint64 left = qRound64((waitEnd_ - clocks_.boot()) / 1000.0);
     if (left >= 1)
-        wait_->setText(QString::fromUtf8("› شرکت مجدد در آزمون پس از: %1").arg(WaitText(int(left))));
+        wait_->setText(tr("› Retake Possible In: %1").arg(Isolated(WaitText(int(left)))));
     if (left > 1)
         return;
     waitTimer_.stop();
@@ -387,5 +487,5 @@ void MExam::WaitTick() {
 
 void MExam::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
-    timer_->move(18, height() - 47);
+    bar_->setGeometry(0, height() - kBarHeight, width(), kBarHeight);
 }

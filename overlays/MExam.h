@@ -13,10 +13,11 @@ class WExam;
 class WQuestion;
 
 // The exam page over the player area: head with the facts, start, the questions, the countdown,
-// the end and the result. Its fixed texts are Farsi in every interface language.
+// the end and the result, in the interface's language and direction.
 //
-// Time is measured by the wall clock, never by counting ticks: a window that stalls or a
-// machine that sleeps neither gains the learner time nor shortens a retake wait.
+// Time is measured on the boot clock (platform/BootClock), never by counting ticks: a window
+// that stalls or a machine that sleeps neither gains the learner time nor shortens a retake
+// wait, and setting the system clock either way neither ends an exam nor moves a wait.
 class MExam : public QScrollArea {
     Q_OBJECT
 public:
@@ -29,22 +30,31 @@ public:
     // A new exam builds its page; the shown one again only forgets the selections.
     void Show(WExam* exam);
     void SetRequest(Request request) { request_ = std::move(request); }
-    // Milliseconds since 1970 UTC; tests move it to stand for a sleeping machine.
-    void SetClock(std::function<qint64()> clock) { clock_ = std::move(clock); }
-    // Milliseconds from any start on a clock nobody can set (it may stop while the machine
-    // sleeps); tests move it beside the wall clock to stand for a clock set back.
-    void SetSteadyClock(std::function<qint64()> clock) { steady_ = std::move(clock); }
+    // The clocks the page reads, in milliseconds: wall since 1970 UTC (anyone may set it), boot
+    // since the machine started (counts its sleep, nobody sets it) with that start's identity.
+    // Tests move them apart to stand for a clock set or a machine that slept or restarted.
+    struct Clocks {
+        std::function<qint64()> wall;
+        std::function<qint64()> boot;
+        QByteArray bootId;
+    };
+    void SetClocks(Clocks clocks) { clocks_ = std::move(clocks); }
 
-    // "d/" from a day on, then hours and minutes as they apply, then seconds; no zero padding.
+    // A countdown's time left as a clock: "0:57", "12:05", "1:02:03", with days before it.
     static QString WaitText(int seconds);
-    // The retake fact: minutes up to an hour, hours up to a day, then days, rounded half up.
+    // The retake fact in days, hours and minutes as they apply, never rounded.
     static QString RetakeText(int minutes);
+    // More questions than this are left out, so a document cannot build a page without end.
+    static constexpr int kMaxQuestions = 200;
     // Percent of right answers, rounded half away from zero; a page without questions is 0.
     static int Percent(int correct, int questions);
 
     WExam* Exam() const;
     const QList<WQuestion*>& Questions() const { return questions_; }
     QLabel* Timer() const { return timer_; }
+    // The countdown's bar under the page, with the warning that a minute is left.
+    QWidget* CountdownBar() const { return bar_; }
+    QLabel* MinuteLabel() const { return minute_; }
     QLabel* Facts() const { return facts_; }
     QLabel* ErrorLabel() const { return error_; }
     QLabel* TimeoutLabel() const { return timeout_; }
@@ -60,9 +70,12 @@ signals:
     // An attempt ended with a result the publisher keeps: record is the result's bytes
     // (exam id, count of right answers, each answered question's id and option).
     void Done(WExam* exam, const QByteArray& record);
+    // The label's text went to a screen reader as an alert (the minute left, the result).
+    void Announced(QLabel* label);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Build();
@@ -74,12 +87,20 @@ private:
     void Wait(int seconds);
     void ExamTick();
     void WaitTick();
-    void Retake(qint64 from);
-    qint64 Now() const { return clock_() / 1000; }
+    // Keeps an attempt that started ago ms before now; a retake waits from there.
+    void Retake(qint64 ago);
+    // Seconds the shown exam's retake wait has still to run, at most the exam's own wait.
+    qint64 WaitLeft() const;
+    void ShowBar(bool show);
+    void SetTimer(qint64 seconds);
+    // Tells a screen reader at once, as an alert, what the label says.
+    void Announce(QLabel* label);
 
     QPointer<WExam> exam_;
     QString data_;
+    QWidget* bar_;
     QLabel* timer_;
+    QLabel* minute_;
     QList<WQuestion*> questions_;
     QPointer<QWidget> page_;
     QWidget* box_ = nullptr;
@@ -93,12 +114,11 @@ private:
     QLabel* unreadable_ = nullptr;
     QTimer examTimer_;
     QTimer waitTimer_;
-    int examSeconds_ = 0;         // the running exam's duration
-    qint64 examStart_ = 0;        // wall clock at its start, ms
-    qint64 examSteadyStart_ = 0;  // the same start on the steady clock: setting the clock back gains nothing
-    qint64 waitEnd_ = 0;          // wall clock when the retake wait is over, ms
+    int examSeconds_ = 0;   // the running exam's duration
+    qint64 examStart_ = 0;  // boot clock at its start, ms
+    bool warned_ = false;   // the minute left has been told
+    qint64 waitEnd_ = 0;    // boot clock when the retake wait is over, ms
     Request request_;
-    std::function<qint64()> clock_;
-    std::function<qint64()> steady_;
+    Clocks clocks_;
     int asking_ = 0;  // counts pages shown; an answer for an older one is dropped
 };

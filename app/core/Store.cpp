@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <algorithm>
 
+#include "app/core/ExamAttempts.h"
 #include "app/core/Log.h"
 #include "app/core/NoteStore.h"
 #include "app/core/Progress.h"
@@ -159,6 +160,7 @@ bool Store::Open() {
             QSqlQuery().exec(kPackages);
             NoteStore::CreateTable();
             Progress::CreateTables();
+            ExamAttempts::CreateTable();
         }
         return true;
     }
@@ -169,6 +171,7 @@ bool Store::Open() {
     QSqlQuery().exec(kPackages);
     NoteStore::CreateTable();
     Progress::CreateTables();
+    ExamAttempts::CreateTable();
     IdentifyReports();
     Migrate(folder);
     return true;

@@ -269,6 +269,70 @@
         <source>Exam Settings Unreadable.</source>
         <translation>› لا يمكن بدء هذا الاختبار: مدته أو درجة النجاح أو مهلة إعادته كما أرسلها الناشر غير مقروءة. اطلب من الناشر تصحيح الاختبار.</translation>
     </message>
+    <message>
+        <source>%1 d</source>
+        <translation>%1 يوم</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 ساعة</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 دقيقة</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 و%2</translation>
+    </message>
+    <message>
+        <source>Passed</source>
+        <translation>تم اجتيازه</translation>
+    </message>
+    <message>
+        <source>Needed for the Next Lessons</source>
+        <translation>مطلوب للدروس التالية</translation>
+    </message>
+    <message>
+        <source>Pass Mark: %1</source>
+        <translation>درجة النجاح: %1٪</translation>
+    </message>
+    <message>
+        <source>Exam Time: %1 min</source>
+        <translation>مدة الاختبار: %1 دقيقة</translation>
+    </message>
+    <message>
+        <source>Retake: %1</source>
+        <translation>إعادة الاختبار بعد: %1</translation>
+    </message>
+    <message>
+        <source>› Could Not Reach the Server.</source>
+        <translation>› تعذّر الاتصال بالخادم.</translation>
+    </message>
+    <message>
+        <source>› Exam Time Is Up.</source>
+        <translation>› انتهى وقت الاختبار.</translation>
+    </message>
+    <message>
+        <source>› %1 of %2 Answers Right, Pass Mark Reached.</source>
+        <translation>› %1 من %2 إجابات صحيحة، تم بلوغ درجة النجاح.</translation>
+    </message>
+    <message>
+        <source>› %1 of %2 Answers Right, Pass Mark Not Reached.</source>
+        <translation>› %1 من %2 إجابات صحيحة، لم تُبلغ درجة النجاح.</translation>
+    </message>
+    <message>
+        <source>› Retake Possible In: %1</source>
+        <translation>› يمكنك إعادة الاختبار بعد: %1</translation>
+    </message>
+    <message>
+        <source>One Minute Left.</source>
+        <translation>بقيت دقيقة واحدة.</translation>
+    </message>
+    <message>
+        <source>Time Left</source>
+        <translation>الوقت المتبقي</translation>
+    </message>
 </context>
 <context>
     <name>SDownloads</name>
@@ -952,6 +1016,17 @@
     <message>
         <source>Captions after %1 are left out: a track lists at most %2.</source>
         <translation>الترجمات بعد %1 محذوفة: يعرض المسار %2 ترجمة على الأكثر.</translation>
+    </message>
+</context>
+<context>
+    <name>WQuestion</name>
+    <message>
+        <source>Question %1 of %2</source>
+        <translation>السؤال %1 من %2</translation>
+    </message>
+    <message>
+        <source>Option %1</source>
+        <translation>الخيار %1</translation>
     </message>
 </context>
 </TS>

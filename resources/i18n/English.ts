@@ -273,6 +273,70 @@
         <source>Exam Settings Unreadable.</source>
         <translation>› This exam cannot be started: its time, pass mark or retake wait from the publisher cannot be read. Ask the publisher to correct the exam.</translation>
     </message>
+    <message>
+        <source>%1 d</source>
+        <translation>%1 d</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>Passed</source>
+        <translation>Passed</translation>
+    </message>
+    <message>
+        <source>Needed for the Next Lessons</source>
+        <translation>Needed for the next lessons</translation>
+    </message>
+    <message>
+        <source>Pass Mark: %1</source>
+        <translation>Pass mark: %1%</translation>
+    </message>
+    <message>
+        <source>Exam Time: %1 min</source>
+        <translation>Exam time: %1 min</translation>
+    </message>
+    <message>
+        <source>Retake: %1</source>
+        <translation>Retake after: %1</translation>
+    </message>
+    <message>
+        <source>› Could Not Reach the Server.</source>
+        <translation>› Could not reach the server.</translation>
+    </message>
+    <message>
+        <source>› Exam Time Is Up.</source>
+        <translation>› The exam time is up.</translation>
+    </message>
+    <message>
+        <source>› %1 of %2 Answers Right, Pass Mark Reached.</source>
+        <translation>› %1 of %2 answers right: pass mark reached.</translation>
+    </message>
+    <message>
+        <source>› %1 of %2 Answers Right, Pass Mark Not Reached.</source>
+        <translation>› %1 of %2 answers right: pass mark not reached.</translation>
+    </message>
+    <message>
+        <source>› Retake Possible In: %1</source>
+        <translation>› You can take the exam again in %1</translation>
+    </message>
+    <message>
+        <source>One Minute Left.</source>
+        <translation>One minute left.</translation>
+    </message>
+    <message>
+        <source>Time Left</source>
+        <translation>Time left</translation>
+    </message>
 </context>
 <context>
     <name>SDownloads</name>
@@ -952,6 +1016,17 @@
     <message>
         <source>Captions after %1 are left out: a track lists at most %2.</source>
         <translation>Captions after %1 are left out: a track lists at most %2.</translation>
+    </message>
+</context>
+<context>
+    <name>WQuestion</name>
+    <message>
+        <source>Question %1 of %2</source>
+        <translation>Question %1 of %2</translation>
+    </message>
+    <message>
+        <source>Option %1</source>
+        <translation>Option %1</translation>
     </message>
 </context>
 </TS>

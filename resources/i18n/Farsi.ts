@@ -273,6 +273,70 @@
         <source>Exam Settings Unreadable.</source>
         <translation>› این آزمون را نمی‌توان شروع کرد: مدت، حداقل درصد یا زمان شرکت مجدد آن از سوی ناشر خوانا نیست. از ناشر بخواهید آزمون را اصلاح کند.</translation>
     </message>
+    <message>
+        <source>%1 d</source>
+        <translation>%1 روز</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 ساعت</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 دقیقه</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 و %2</translation>
+    </message>
+    <message>
+        <source>Passed</source>
+        <translation>گذرانده شده</translation>
+    </message>
+    <message>
+        <source>Needed for the Next Lessons</source>
+        <translation>پیش نیاز مطالب بعدی</translation>
+    </message>
+    <message>
+        <source>Pass Mark: %1</source>
+        <translation>حداقل درصد صحیح: %1</translation>
+    </message>
+    <message>
+        <source>Exam Time: %1 min</source>
+        <translation>مدت آزمون: %1 دقیقه</translation>
+    </message>
+    <message>
+        <source>Retake: %1</source>
+        <translation>شرکت مجدد: %1</translation>
+    </message>
+    <message>
+        <source>› Could Not Reach the Server.</source>
+        <translation>› ارتباط با سرور برقرار نشد.</translation>
+    </message>
+    <message>
+        <source>› Exam Time Is Up.</source>
+        <translation>› زمان آزمون پایان یافت.</translation>
+    </message>
+    <message>
+        <source>› %1 of %2 Answers Right, Pass Mark Reached.</source>
+        <translation>› پاسخ صحیح به %1 از %2 سوال، حداقل نمره کسب شد.</translation>
+    </message>
+    <message>
+        <source>› %1 of %2 Answers Right, Pass Mark Not Reached.</source>
+        <translation>› پاسخ صحیح به %1 از %2 سوال، حداقل نمره کسب نشد.</translation>
+    </message>
+    <message>
+        <source>› Retake Possible In: %1</source>
+        <translation>› شرکت مجدد در آزمون پس از: %1</translation>
+    </message>
+    <message>
+        <source>One Minute Left.</source>
+        <translation>یک دقیقه باقی مانده است.</translation>
+    </message>
+    <message>
+        <source>Time Left</source>
+        <translation>زمان باقی‌مانده</translation>
+    </message>
 </context>
 <context>
     <name>SDownloads</name>
@@ -956,6 +1020,17 @@
     <message>
         <source>Captions after %1 are left out: a track lists at most %2.</source>
         <translation>زیرنویس‌های پس از %1 آورده نشده‌اند: هر ترک حداکثر %2 زیرنویس دارد.</translation>
+    </message>
+</context>
+<context>
+    <name>WQuestion</name>
+    <message>
+        <source>Question %1 of %2</source>
+        <translation>سوال %1 از %2</translation>
+    </message>
+    <message>
+        <source>Option %1</source>
+        <translation>گزینه %1</translation>
     </message>
 </context>
 </TS>

@@ -273,6 +273,70 @@
         <source>Exam Settings Unreadable.</source>
         <translation>› ناتوانرێت ئەم تاقیکردنەوەیە دەست پێبکرێت: ماوەکەی، نمرەی دەرچوون یان ماوەی دووبارەکردنەوەی لە بڵاوکەرەوەوە ناخوێنرێتەوە. داوا لە بڵاوکەرەوە بکە تاقیکردنەوەکە ڕاست بکاتەوە.</translation>
     </message>
+    <message>
+        <source>%1 d</source>
+        <translation>%1 ڕۆژ</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 کاتژمێر</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 خولەک</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 و %2</translation>
+    </message>
+    <message>
+        <source>Passed</source>
+        <translation>تێپەڕێنراوە</translation>
+    </message>
+    <message>
+        <source>Needed for the Next Lessons</source>
+        <translation>پێویستە بۆ وانەکانی داهاتوو</translation>
+    </message>
+    <message>
+        <source>Pass Mark: %1</source>
+        <translation>نمرەی دەرچوون: %1٪</translation>
+    </message>
+    <message>
+        <source>Exam Time: %1 min</source>
+        <translation>ماوەی تاقیکردنەوە: %1 خولەک</translation>
+    </message>
+    <message>
+        <source>Retake: %1</source>
+        <translation>دووبارەکردنەوە دوای: %1</translation>
+    </message>
+    <message>
+        <source>› Could Not Reach the Server.</source>
+        <translation>› پەیوەندی بە ڕاژەکارەوە نەکرا.</translation>
+    </message>
+    <message>
+        <source>› Exam Time Is Up.</source>
+        <translation>› کاتی تاقیکردنەوە تەواو بوو.</translation>
+    </message>
+    <message>
+        <source>› %1 of %2 Answers Right, Pass Mark Reached.</source>
+        <translation>› %1 لە %2 وەڵام ڕاستن، نمرەی دەرچوون بەدەست هات.</translation>
+    </message>
+    <message>
+        <source>› %1 of %2 Answers Right, Pass Mark Not Reached.</source>
+        <translation>› %1 لە %2 وەڵام ڕاستن، نمرەی دەرچوون بەدەست نەهات.</translation>
+    </message>
+    <message>
+        <source>› Retake Possible In: %1</source>
+        <translation>› دەتوانیت دووبارە تاقیکردنەوەکە بکەیت دوای: %1</translation>
+    </message>
+    <message>
+        <source>One Minute Left.</source>
+        <translation>یەک خولەک ماوە.</translation>
+    </message>
+    <message>
+        <source>Time Left</source>
+        <translation>کاتی ماوە</translation>
+    </message>
 </context>
 <context>
     <name>SDownloads</name>
@@ -956,6 +1020,17 @@
     <message>
         <source>Captions after %1 are left out: a track lists at most %2.</source>
         <translation>ژێرنووسەکانی دوای %1 لابراون: هەر تراکێک لانیزۆر %2 ژێرنووس پیشان دەدات.</translation>
+    </message>
+</context>
+<context>
+    <name>WQuestion</name>
+    <message>
+        <source>Question %1 of %2</source>
+        <translation>پرسیاری %1 لە %2</translation>
+    </message>
+    <message>
+        <source>Option %1</source>
+        <translation>بژاردەی %1</translation>
     </message>
 </context>
 </TS>

@@ -59,7 +59,7 @@ WContent* Find(Win& win, const QByteArray& id) {
 // Starts an offline exam (or one whose start was granted) and ends it with option `option` of
 // every question.
 void Attempt(MExam* page, int option) {
-    for (WQuestion* q : page->Questions()) q->group->button(option)->setChecked(true);
+    for (WQuestion* q : page->Questions()) q->group->button(option)->click();
     emit page->EndButton()->Clicked();
 }
 }  // namespace
@@ -156,16 +156,17 @@ private slots:
         QVERIFY(page->isVisible());
         emit page->StartButton()->Clicked();
         QTRY_VERIFY_WITH_TIMEOUT(page->WaitLabel()->isVisibleTo(page), 20000);
-        QCOMPARE(page->WaitLabel()->text(), QString::fromUtf8("› شرکت مجدد در آزمون پس از: 10:0"));
+        QCOMPARE(page->WaitLabel()->text(),
+                 page->tr("› Retake Possible In: %1").arg(QString(QChar(0x2066)) + "10:00" + QChar(0x2069)));
         QSqlQuery retake;
-        retake.prepare("SELECT num FROM metas WHERE id=? AND key=0");
+        retake.prepare("SELECT wall FROM exam_attempts WHERE id=?");
         retake.addBindValue(final);
         QVERIFY(retake.exec() && retake.next());
-        QVERIFY(qAbs(retake.value(0).toLongLong() - (QDateTime::currentSecsSinceEpoch() - (90 * 60 - 600))) <=
-                2);
+        QVERIFY(qAbs(retake.value(0).toLongLong() / 1000 -
+                     (QDateTime::currentSecsSinceEpoch() - (90 * 60 - 600))) <= 2);
 
         // Without the record, the page built again may start; the publisher lets it now.
-        QVERIFY(QSqlQuery().exec("DELETE FROM metas"));
+        QVERIFY(QSqlQuery().exec("DELETE FROM exam_attempts"));
         const auto reopen = [&] {
             win_->OpenItem(Find(*win_, IdOf(pub_->Entry("colour/checkpoint"))));
             win_->OpenItem(exam);
@@ -189,7 +190,7 @@ private slots:
         QCOMPARE(Rows(), 0);
         QCOMPARE(Reports(final).size(), 1);
 
-        QVERIFY(QSqlQuery().exec("DELETE FROM metas"));
+        QVERIFY(QSqlQuery().exec("DELETE FROM exam_attempts"));
         reopen();
         emit page->StartButton()->Clicked();
         QTRY_VERIFY_WITH_TIMEOUT(exam->running, 20000);

@@ -163,7 +163,8 @@ bool ShowPicture(const QString& arg) {
             return false;
         shown = row.Cover()->isVisibleTo(&row) ? "shown" : "hidden";
     } else if (where == "question") {
-        WQuestion question(1, {{"desc", "Which?"}, {"img", "picture"}, {"opts", QJsonArray{"a", "b"}}}, data);
+        WQuestion question(1, 1, {{"desc", "Which?"}, {"img", "picture"}, {"opts", QJsonArray{"a", "b"}}},
+                           data);
         if (!Settle())
             return false;
         shown = question.findChild<LImage*>("image")->PictureWidth() > 0 ? "shown" : "hidden";

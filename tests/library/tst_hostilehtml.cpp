@@ -96,7 +96,7 @@ const bool kText = Hostile::Register("text", [](const QString& arg) {
         return said;
     }
     if (place == "question") {
-        WQuestion question(1, asked, data);
+        WQuestion question(1, 1, asked, data);
         return ShowAndPaint(question) && SaysCut(&question);
     }
     // Descriptions: a library row, a segment and an item of the course screen.

@@ -240,7 +240,7 @@ Win* OpenDemoCourse() {
     win->resize(900, 600);
     const QJsonObject single = demo.value("packages").toArray().first().toObject();
     win->Course(DemoId(single.value("lid").toString()),
-                DemoId(single.value("courses").toArray().first().toObject().value("cid").toString()), false);
+                DemoId(single.value("courses").toArray().first().toObject().value("cid").toString()));
     WaitUntil([win] { return win->Side()->Course() && win->Side()->Course()->isVisible(); });
     WaitUntil([win] { return win->Main()->Image()->isVisible(); }, 5000);
     return win;
@@ -388,6 +388,7 @@ void FreshExams() {
     reply->deleteLater();
     ActivateDemo();
     QSqlQuery("DELETE FROM metas").exec();
+    QSqlQuery("DELETE FROM exam_attempts").exec();
 }
 
 // An exam of the demo course: 0 before the start, 1 running, 2 passed, 3 failed.
@@ -416,6 +417,13 @@ std::function<QWidget*()> DemoExam(const QString& label, int stage) {
             if (option >= 0 && questions[i]->group->button(option))
                 questions[i]->group->button(option)->setChecked(true);
         }
+        // While it runs, an option of the first question holds the keyboard focus and shows its ring.
+        if (stage == 1 && !questions.isEmpty() && questions[0]->Options().size() > 1) {
+            win->show();
+            win->activateWindow();
+            WaitUntil([win] { return win->isActiveWindow(); }, 2000);
+            questions[0]->Options()[1]->setFocus(Qt::TabFocusReason);
+        }
         if (stage > 1)
             emit page->EndButton()->Clicked();
         WaitUntil([] { return false; }, 300);  // the result's report settles
@@ -441,7 +449,7 @@ Win* OpenFirstCourse() {
     offline.app = "127.0.0.1:1";
     BuildSettings::Set(offline);
     auto* win = new Win;
-    win->Course(QByteArray::fromHex(kLid), QByteArray::fromHex(Id(100).toLatin1()), false);
+    win->Course(QByteArray::fromHex(kLid), QByteArray::fromHex(Id(100).toLatin1()));
     WaitUntil([win] { return win->Side()->Course() && win->Side()->Course()->isVisible(); });
     BuildSettings::Set(build);
     win->ClearError();
@@ -682,8 +690,8 @@ int main(int argc, char** argv) {
         scenes.append({"demo-article", DemoArticle, QSize(900, 600), QSize(600, 760)});
     }
     // Arabic and Kurdi draw one scene of each kind of the demo flow.
-    const QStringList everyKind{"demo-course", "demo-play-cpu", "demo-error-640", "demo-exam-before",
-                                "demo-article"};
+    const QStringList everyKind{"demo-course",       "demo-play-cpu",    "demo-error-640", "demo-exam-before",
+                                "demo-exam-running", "demo-exam-retake", "demo-article"};
     int written = 0;
     for (const QString& language :
          {QString("English"), QString("Farsi"), QString("Arabic"), QString("Kurdi")}) {
