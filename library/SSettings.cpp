@@ -20,6 +20,7 @@
 #include "library/Host.h"
 #include "media/WSlider.h"
 #include "overlays/BButton.h"
+#include "overlays/WheelGuard.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -84,6 +85,8 @@ QComboBox* SSettings::Combo() {
     combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Hours, rates and device names read left to right in every language.
     combo->setLayoutDirection(Qt::LeftToRight);
+    // Scrolling down the screen turned every combo box under the pointer (Sample Type to UInt8).
+    WheelGuard::Guard(combo);
     return combo;
 }
 
@@ -169,8 +172,9 @@ void SSettings::InitNetwork(QFormLayout* form) {
     buffer_ = new WSlider(1, 99, s.pcache, content_);
     buffer_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     buffer_->setLayoutDirection(Qt::LeftToRight);
-    // The player's slider takes no focus; here the keys must reach it.
-    buffer_->setFocusPolicy(Qt::StrongFocus);
+    // The player's slider takes no focus; here the keys must reach it, and the wheel only once
+    // it has the focus (scrolling past it set the buffer to 1 MB).
+    WheelGuard::Guard(buffer_);
     bufferLabel_ = new QLabel(content_);
     // Fixed, so the slider stays put while the number changes; wide enough for the longest
     // number in the language's own word.
