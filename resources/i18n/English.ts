@@ -216,15 +216,15 @@
     </message>
     <message>
         <source>File Open %1.</source>
-        <translation>Error %1 occured while openning the file.</translation>
+        <translation>Error %1 occurred while opening the file.</translation>
     </message>
     <message>
         <source>File Read %1.</source>
-        <translation>Error %1 occured while reading the file.</translation>
+        <translation>Error %1 occurred while reading the file.</translation>
     </message>
     <message>
         <source>File Write %1.</source>
-        <translation>Error %1 occured while writing the file.</translation>
+        <translation>Error %1 occurred while writing the file.</translation>
     </message>
     <message>
         <source>File Space %1 &lt; %2.</source>
@@ -236,7 +236,7 @@
     </message>
     <message>
         <source>App UpReq.</source>
-        <translation>This version of the app is no longer supported, please download and instal the new version.</translation>
+        <translation>This version of the app is no longer supported, please download and install the new version.</translation>
     </message>
     <message>
         <source>DL Unknown.</source>
@@ -252,11 +252,11 @@
     </message>
     <message>
         <source>App Play %1.</source>
-        <translation>Error %1 occured while playing the file.</translation>
+        <translation>Error %1 occurred while playing the file.</translation>
     </message>
     <message>
         <source>Unknown Error %1.</source>
-        <translation>Unknown error %1 occured.</translation>
+        <translation>Unknown error %1 occurred.</translation>
     </message>
 </context>
 <context>
@@ -616,6 +616,10 @@
     <message>
         <source>Later</source>
         <translation>Later</translation>
+    </message>
+    <message>
+        <source>Language Change Restart.</source>
+        <translation>The new language shows once the program restarts. Restart now?</translation>
     </message>
     <message>
         <source>Restart</source>
