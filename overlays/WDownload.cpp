@@ -9,6 +9,7 @@
 
 #include "app/core/Bidi.h"
 #include "app/core/ErrorCode.h"
+#include "overlays/Accessible.h"
 #include "overlays/BButton.h"
 #include "overlays/WLoad.h"
 
@@ -33,6 +34,8 @@ WDownload::WDownload(const DownloadStore::Entry& entry, QWidget* parent) : QWidg
     name_->setTextFormat(Qt::PlainText);  // names come from the server
     Bidi::SetText(name_, QFontMetrics(name_->font()).elidedText(entry.name, Qt::ElideRight, kNameWidth));
     name_->setToolTip(entry.name.toHtmlEscaped());
+    Accessible::SetRole(this, QAccessible::ListItem);
+    setAccessibleName(entry.name);
     line->addWidget(name_);
     line->addStretch();
     progress_ = new QLabel(this);
@@ -98,6 +101,7 @@ void WDownload::SetError(int code, int system) {
 void WDownload::SetAside(int networkError, bool foreign) {
     const QString text = AsideText(networkError, foreign);
     Bidi::SetText(reason_, text);
+    setAccessibleDescription(text);
     reason_->show();
     retry_->show();
     if (icon_)
@@ -110,6 +114,8 @@ QString WDownload::AsideText(int networkError, bool foreign) {
 
 void WDownload::SetProgress(double fraction) {
     progress_->setText(QString::number(int(fraction * 100)) + "%");
+    if (!reason_->isVisibleTo(this))
+        setAccessibleDescription(progress_->text());
 }
 
 void WDownload::SetDetail(const QString& text) {

@@ -152,12 +152,24 @@
         <source>Captions</source>
         <translation>الترجمة المرئية</translation>
     </message>
+    <message>
+        <source>Position</source>
+        <translation>موضع التشغيل</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 من %2</translation>
+    </message>
 </context>
 <context>
     <name>WGain</name>
     <message>
         <source>Mute/Unmute</source>
         <translation>كتم/إلغاء كتم الصوت</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>مستوى الصوت</translation>
     </message>
 </context>
 <context>
@@ -711,6 +723,26 @@
         <source>Mark as Not Done</source>
         <translation>وضع علامة كغير مكتمل</translation>
     </message>
+    <message>
+        <source>Video</source>
+        <translation>فيديو</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>صوت</translation>
+    </message>
+    <message>
+        <source>Exam</source>
+        <translation>اختبار</translation>
+    </message>
+    <message>
+        <source>Article</source>
+        <translation>مقالة</translation>
+    </message>
+    <message>
+        <source>%1% watched</source>
+        <translation>شوهد %1٪</translation>
+    </message>
 </context>
 <context>
     <name>MText</name>
@@ -952,6 +984,13 @@
     <message>
         <source>Captions after %1 are left out: a track lists at most %2.</source>
         <translation>الترجمات بعد %1 محذوفة: يعرض المسار %2 ترجمة على الأكثر.</translation>
+    </message>
+</context>
+<context>
+    <name>WRate</name>
+    <message>
+        <source>Playback Rate</source>
+        <translation>سرعة التشغيل</translation>
     </message>
 </context>
 </TS>

@@ -156,12 +156,24 @@
         <source>Captions</source>
         <translation>Captions</translation>
     </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 of %2</translation>
+    </message>
 </context>
 <context>
     <name>WGain</name>
     <message>
         <source>Mute/Unmute</source>
         <translation>Mute/Unmute</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
     </message>
 </context>
 <context>
@@ -715,6 +727,26 @@
         <source>Mark as Not Done</source>
         <translation>Mark as Not Done</translation>
     </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Exam</source>
+        <translation>Exam</translation>
+    </message>
+    <message>
+        <source>Article</source>
+        <translation>Article</translation>
+    </message>
+    <message>
+        <source>%1% watched</source>
+        <translation>%1% watched</translation>
+    </message>
 </context>
 <context>
     <name>MText</name>
@@ -956,6 +988,13 @@
     <message>
         <source>Captions after %1 are left out: a track lists at most %2.</source>
         <translation>Captions after %1 are left out: a track lists at most %2.</translation>
+    </message>
+</context>
+<context>
+    <name>WRate</name>
+    <message>
+        <source>Playback Rate</source>
+        <translation>Playback Rate</translation>
     </message>
 </context>
 </TS>
