@@ -28,6 +28,7 @@
 #include "media/WMain.h"
 #include "media/WRate.h"
 #include "media/WSlider.h"
+#include "overlays/Accessible.h"
 #include "overlays/BButton.h"
 #include "overlays/MError.h"
 #include "overlays/MExam.h"
@@ -36,6 +37,7 @@
 #include "overlays/WNoteEdit.h"
 
 Win::Win(QWidget* parent) : QWidget(parent) {
+    Accessible::Install();
     hide();
     setAttribute(Qt::WA_DontCreateNativeAncestors);
     setWindowModality(Qt::NonModal);
@@ -87,6 +89,9 @@ Win::Win(QWidget* parent) : QWidget(parent) {
     timer_ = startTimer(1000, Qt::CoarseTimer);
     setCursor(Qt::ArrowCursor);
     RestoreState();
+    // The player has the keys at start; without this the window's activation hands the focus to
+    // the first button Tab reaches, and Space or Enter would press it.
+    setFocus(Qt::OtherFocusReason);
 }
 
 Win::~Win() {

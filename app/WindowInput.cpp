@@ -1,6 +1,8 @@
 #include "WindowInput.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,7 +15,9 @@
 #include "media/Captions.h"
 #include "media/WMain.h"
 #include "overlays/MError.h"
+#include "overlays/MExam.h"
 #include "overlays/MNext.h"
+#include "overlays/MText.h"
 #include "overlays/WKeys.h"
 
 namespace {
@@ -26,6 +30,28 @@ bool Typing(QWidget* focus) {
     return qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus);
 }
 }  // namespace
+
+namespace {
+// The exam page's own keys are the page's alone.
+bool InExam(QWidget* focus) {
+    for (QWidget* w = focus; w; w = w->parentWidget())
+        if (qobject_cast<MExam*>(w))
+            return true;
+    return false;
+}
+}  // namespace
+
+bool WindowInput::PlayerHasKeys() const {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == window_)
+        return true;
+    // The article and the exam pages lie in the player area but keep their keys: the arrows and
+    // Space scroll the article, Enter and Space answer the exam.
+    for (QWidget* w = focus; w && w != main_; w = w->parentWidget())
+        if (qobject_cast<MExam*>(w) || qobject_cast<MText*>(w))
+            return false;
+    return main_->isAncestorOf(focus);
+}
 
 WindowInput::WindowInput(QWidget* window, WMain* main, WSide* side, PlaybackControl* playback,
                          CourseSession* session, WindowChrome* chrome)
@@ -92,6 +118,19 @@ void WindowInput::Do(KeyMap::Action action) {
 bool WindowInput::Key(QKeyEvent* event) {
     if (Typing(window_->focusWidget()))
         return false;
+    // Keys the sidebar's lists, the article or the exam left unused are not the player's: Enter
+    // on a course must never turn full screen on. Escape still leaves full screen or goes back.
+    // Enter presses a focused button as Space does; outside a dialog Qt's buttons leave it alone.
+    QWidget* focus = QApplication::focusWidget();
+    auto* button = qobject_cast<QAbstractButton*>(focus);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && button && button->isEnabled() &&
+        !InExam(focus)) {
+        button->click();
+        return true;
+    }
+    const bool player = PlayerHasKeys();
+    if (!player && KeyMap::ForKey(event->key()) != KeyMap::Action::Escape)
+        return false;
     main_->Chrome(true);
     // While the next-lesson card shows, Enter and Escape are its own.
     if (main_->NextCard()->isVisible() && main_->NextCard()->Key(event->key()))
@@ -129,6 +168,9 @@ bool WindowInput::eventFilter(QObject* watched, QEvent* event) {
         return false;
     switch (event->type()) {
         case QEvent::MouseButtonPress:
+            // A click on the picture gives the player its keys back from the sidebar.
+            if (QWidget* focus = QApplication::focusWidget(); focus && !main_->isAncestorOf(focus))
+                window_->setFocus(Qt::MouseFocusReason);
             chrome_->Press(static_cast<QMouseEvent*>(event));
             return true;
         case QEvent::MouseButtonRelease:

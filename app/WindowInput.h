@@ -29,6 +29,9 @@ protected:
 private:
     // True when the key was the window's.
     bool Key(QKeyEvent* event);
+    // The player's single keys act: the focus is in the player area (or nowhere), not in the
+    // sidebar, an article or an exam.
+    bool PlayerHasKeys() const;
 
     QWidget* const window_;
     WMain* const main_;

@@ -198,6 +198,8 @@ bool SNotes::Export() {
     file.cancelWriting();
     (new WDialog(window()))
         ->AddButton(tr("Close"))
-        ->SetMessage(tr("Notes Not Written %1.").arg(Bidi::Isolate(QDir::toNativeSeparators(path))), true);
+        ->SetMessage(
+            tr("Notes Not Written %1.").arg(Bidi::Isolate(QDir::toNativeSeparators(path).toHtmlEscaped())),
+            true);
     return false;
 }

@@ -20,6 +20,7 @@
 #include "library/Host.h"
 #include "media/WSlider.h"
 #include "overlays/BButton.h"
+#include "overlays/WheelGuard.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -84,6 +85,8 @@ QComboBox* SSettings::Combo() {
     combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Hours, rates and device names read left to right in every language.
     combo->setLayoutDirection(Qt::LeftToRight);
+    // Scrolling down the screen turned every combo box under the pointer (Sample Type to UInt8).
+    WheelGuard::Guard(combo);
     return combo;
 }
 
@@ -96,6 +99,7 @@ void SSettings::InitGeneral(QFormLayout* form) {
         lang_->addItem(Shell::NativeName(language), language);
     lang_->setCurrentIndex(lang_->findData(s.plang));
     form->addRow(tr("Language"), lang_);
+    lang_->setAccessibleName(tr("Language"));  // else its value would be read as its name
     connect(lang_, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &SSettings::LanguageChosen);
     cont_ = Check(form, tr("Continue Playback"), s.pcont, "pcont");
     pause_ = Check(form, tr("Pause on Focus Lost"), s.ppause, "ppause");
@@ -112,7 +116,9 @@ void SSettings::InitNight(QFormLayout* form) {
     till_->addItem(tr("Off"), 0);
     till_->setEnabled(false);
     form->addRow(tr("From"), from_);
+    from_->setAccessibleName(tr("From"));
     form->addRow(tr("Till"), till_);
+    till_->setAccessibleName(tr("Till"));
     auto* note = new QLabel("<div>" + tr("Dl Warn.") + "</div>", content_);
     note->setWordWrap(true);
     form->addRow(note);
@@ -169,8 +175,9 @@ void SSettings::InitNetwork(QFormLayout* form) {
     buffer_ = new WSlider(1, 99, s.pcache, content_);
     buffer_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     buffer_->setLayoutDirection(Qt::LeftToRight);
-    // The player's slider takes no focus; here the keys must reach it.
-    buffer_->setFocusPolicy(Qt::StrongFocus);
+    // The player's slider takes no focus; here the keys must reach it, and the wheel only once
+    // it has the focus (scrolling past it set the buffer to 1 MB).
+    WheelGuard::Guard(buffer_);
     bufferLabel_ = new QLabel(content_);
     // Fixed, so the slider stays put while the number changes; wide enough for the longest
     // number in the language's own word.
@@ -179,6 +186,7 @@ void SSettings::InitNetwork(QFormLayout* form) {
         std::max(70, bufferLabel_->fontMetrics().horizontalAdvance(tr("Buffer") + " 99MB") + 2));
     SetBufferLabel(buffer_->value());
     form->addRow(bufferLabel_, buffer_);
+    buffer_->setAccessibleName(tr("Buffer"));
     const auto store = [this] {
         Settings& s = Settings::Get();
         if (s.pcache == buffer_->value())
@@ -244,6 +252,7 @@ void SSettings::InitAudio(QFormLayout* form) {
     device_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     device_->setCurrentIndex(std::max(0, device_->findData(s.adevice)));
     form->addRow(tr("Device"), device_);
+    device_->setAccessibleName(tr("Device"));
     connect(device_, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
         Settings& s = Settings::Get();
         s.adevice = device_->itemData(index).toString();
@@ -255,6 +264,7 @@ void SSettings::InitAudio(QFormLayout* form) {
     for (const QString& type : kSampleTypes) sampleType_->addItem(type, type);
     sampleType_->setCurrentIndex(std::max(0, sampleType_->findData(s.asample)));
     form->addRow(tr("Sample Type"), sampleType_);
+    sampleType_->setAccessibleName(tr("Sample Type"));
     connect(sampleType_, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
         Settings& s = Settings::Get();
         s.asample = sampleType_->itemData(index).toString();
@@ -266,6 +276,7 @@ void SSettings::InitAudio(QFormLayout* form) {
     for (int rate : kSampleRates) sampleRate_->addItem(QString::number(rate), rate);
     sampleRate_->setCurrentIndex(std::max(0, sampleRate_->findData(int(s.arate))));
     form->addRow(tr("Sample Rate"), sampleRate_);
+    sampleRate_->setAccessibleName(tr("Sample Rate"));
     connect(sampleRate_, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
         Settings& s = Settings::Get();
         s.arate = sampleRate_->itemData(index).toInt();

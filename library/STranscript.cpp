@@ -146,6 +146,7 @@ STranscript::STranscript(QWidget* parent) : WPane(parent) {
     setObjectName("transcript");
     Title()->setText(tr("Transcript"));
     Back()->setToolTip(tr("Back to Course"));
+    Back()->setAccessibleName(Back()->toolTip());
     scroll_->hide();
 
     field_ = new QLineEdit(this);

@@ -77,10 +77,26 @@ bool WAddCourse::event(QEvent* event) {
 }
 
 QString WAddCourse::NormalCode(const QString& typed) {
+    // What a learner types between groups: the keyboard's dashes, and what looks like one.
+    auto joins = [](QChar c) {
+        return c.category() == QChar::Punctuation_Dash || c == '_' || c == '.' || c == '/' || c == ',' ||
+               c == QChar(0x060C) || c == QChar(0x2212);
+    };
+    bool dashed = false;
+    for (const QChar c : typed) dashed = dashed || joins(c);
     QString code;
-    for (const QChar c : typed)
-        if (!c.isSpace())
-            code += c;
+    bool gap = false;
+    for (const QChar c : typed) {
+        // With no dash typed, spaces stand for the dashes; with one, a space is a slip.
+        if (joins(c) || (!dashed && c.isSpace())) {
+            gap = !code.isEmpty();
+        } else if (!c.isSpace()) {
+            if (gap)
+                code += '-';
+            gap = false;
+            code += c.isDigit() && c.digitValue() >= 0 ? QChar('0' + c.digitValue()) : c;
+        }
+    }
     return code.toUpper();
 }
 
@@ -89,6 +105,12 @@ void WAddCourse::Finish(const QString& message) {
     code_->setEnabled(true);
     Bidi::SetText(status_, message);
     status_->setVisible(!message.isEmpty());
+    // The field was disabled while the code was checked, which took its focus: give it back with
+    // the code selected, so the learner types the corrected one straight over it.
+    if (!message.isEmpty()) {
+        code_->setFocus();
+        code_->selectAll();
+    }
 }
 
 void WAddCourse::Submit() {

@@ -23,7 +23,9 @@ public:
     // Documents folder + "/Quorvex/" + the package id in hex.
     static QString DefaultFolder(const QByteArray& lid);
 
-    // Codes are printed in capitals in groups; they are taken in any case and with stray spaces.
+    // Codes are printed in capitals in groups joined by dashes; they are taken in any case, with
+    // stray spaces, with any dash, dot, slash or underscore between groups, with spaces in place of
+    // the dashes when none was typed, and with Persian or Arabic digits.
     static QString NormalCode(const QString& typed);
 
     void Submit();

@@ -1,6 +1,7 @@
 #include "WContent.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -14,12 +15,14 @@
 #include "app/core/Settings.h"
 #include "app/core/WDialog.h"
 #include "library/Host.h"
+#include "library/RowKeys.h"
 #include "library/RowLook.h"
 #include "library/SafeHtml.h"
 #include "library/WAction.h"
 #include "library/WExam.h"
 #include "library/WSegHead.h"
 #include "library/WSegment.h"
+#include "overlays/Accessible.h"
 
 WContent::WContent(Kind kind, int number, const QJsonObject& entry, WSegment* segment, WExam* gate,
                    int duration, const QDir& folder)
@@ -38,6 +41,9 @@ void WContent::Realize() {
     if (headRow_)
         return;
     setAttribute(Qt::WA_WState_Polished, false);
+    RowKeys::MakeRow(this);
+    Accessible::SetRole(this, QAccessible::TreeItem);
+    setAccessibleName(QString::number(number) + ". " + name);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(15, 6, 15, 6);
     layout->setSpacing(0);
@@ -84,6 +90,7 @@ void WContent::ShowLock() {
     }
     if (lockMark_)
         lockMark_->setVisible(locked);
+    Describe();
 }
 
 void WContent::ShowProgress(bool done, int percent) {
@@ -113,6 +120,41 @@ void WContent::ShowProgress(bool done, int percent) {
     if (seenBar_) {
         seenBar_->setValue(percent_);
         seenBar_->setVisible(line);
+    }
+    Describe();
+}
+
+void WContent::Describe() {
+    QStringList about;
+    if (type == "vid")
+        about << tr("Video");
+    else if (type == "aud")
+        about << tr("Audio");
+    else if (kind == Exam)
+        about << tr("Exam");
+    else
+        about << tr("Article");
+    if (duration > 0)
+        about << TimeText(duration);
+    if (!Unlocked())
+        about << tr("Locked Item.");
+    if (done_)
+        about << tr("Done");
+    else if (percent_ > 0)
+        about << tr("%1% watched").arg(percent_);
+    setAccessibleDescription(about.join(", "));
+}
+
+void WContent::keyPressEvent(QKeyEvent* event) {
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    if (RowKeys::Activates(event)) {
+        Open();
+    } else if (RowKeys::OpensMenu(event)) {
+        Menu(mapToGlobal(rect().center()));
+    } else if (event->key() == (rtl ? Qt::Key_Right : Qt::Key_Left) && segment && segment->Head()) {
+        RowKeys::Focus(segment->Head());
+    } else if (!RowKeys::Move(this, event)) {
+        QWidget::keyPressEvent(event);
     }
 }
 

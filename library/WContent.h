@@ -88,11 +88,16 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Enter and Space open the item, the menu key its menu; the arrow back towards the reading
+    // start goes to its segment's heading, Up and Down along the tree.
+    void keyPressEvent(QKeyEvent* event) override;
     // Asks the main window to open this row.
     void Open();
 
 private:
     void MakeDesc();
+    // What a screen reader says of the row beside its name: kind, length and state.
+    void Describe();
 
     bool descMade_ = false;
     QHBoxLayout* headRow_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -20,12 +21,14 @@
 #include "app/core/WDialog.h"
 #include "library/Host.h"
 #include "library/MediaFiles.h"
+#include "library/RowKeys.h"
 #include "library/RowLook.h"
 #include "library/SCourses.h"
 #include "library/SafeHtml.h"
 #include "library/TapAndHold.h"
 #include "library/WAction.h"
 #include "library/WContent.h"
+#include "overlays/Accessible.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -42,12 +45,15 @@ WCourse::WCourse(SCourses* screen, const CourseStore::Course& course, const Prog
       info_(course.info) {
     setObjectName("course");
     grabGesture(Qt::TapAndHoldGesture);
+    RowKeys::MakeRow(this);
+    Accessible::SetRole(this, QAccessible::ListItem);
     const QJsonObject doc = QJsonDocument::fromJson(info_).object();
     name = doc.value("name").toString();
     desc = doc.value("desc").toString();
 
     auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    // Room for the focus ring, which the picture would cover.
+    outer->setContentsMargins(3, 3, 3, 3);
     outer->setSpacing(10);
     cover_ = new QLabel(this);
     cover_->setObjectName("cover");
@@ -111,6 +117,14 @@ WCourse::WCourse(SCourses* screen, const CourseStore::Course& course, const Prog
         row->addWidget(continue_, 0, Qt::AlignTop);
         layout->addLayout(row);
     }
+    // A screen reader hears the name, then how far the learner has come.
+    setAccessibleName(name);
+    QStringList about;
+    if (progress.items > 0)
+        about << tr("%1 of %2 done").arg(progress.done).arg(progress.items);
+    if (!progress.last.isEmpty())
+        about << tr("Last watched: %1").arg(progress.lastName);
+    setAccessibleDescription(about.join(". "));
 }
 
 void WCourse::ShowPicture() {
@@ -289,6 +303,17 @@ void WCourse::mouseReleaseEvent(QMouseEvent* event) {
             host->Course(lid, cid);
     } else if (event->button() == Qt::RightButton) {
         Menu(event->globalPos());
+    }
+}
+
+void WCourse::keyPressEvent(QKeyEvent* event) {
+    if (RowKeys::Activates(event)) {
+        if (Host* host = Host::Of(this))
+            host->Course(lid, cid);
+    } else if (RowKeys::OpensMenu(event)) {
+        Menu(mapToGlobal(rect().center()));
+    } else if (!RowKeys::Move(this, event)) {
+        QWidget::keyPressEvent(event);
     }
 }
 

@@ -2,18 +2,24 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
 #include "app/core/Bidi.h"
 #include "app/core/BuildSettings.h"
+#include "library/RowKeys.h"
 #include "library/RowLook.h"
 #include "library/SafeHtml.h"
 #include "library/WSegment.h"
+#include "overlays/Accessible.h"
 
 WSegHead::WSegHead(WSegment* segment) : QWidget(segment), segment_(segment) {
     setObjectName("head");
     setCursor(Qt::PointingHandCursor);
+    RowKeys::MakeRow(this);
+    Accessible::SetRole(this, QAccessible::TreeItem);
+    setAccessibleName(segment->name);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(15, 15, 15, 0);
     layout->setSpacing(0);
@@ -36,6 +42,7 @@ WSegHead::WSegHead(WSegment* segment) : QWidget(segment), segment_(segment) {
 
 void WSegHead::SetExpanded(bool expanded) {
     arrow_->setPixmap(RowLook::Icon((expanded ? "d" : "u") + BuildSettings::Get().iconVariant));
+    Accessible::SetExpanded(this, expanded);
 }
 
 void WSegHead::SetCount(int done, int total) {
@@ -47,6 +54,7 @@ void WSegHead::SetCount(int done, int total) {
     }
     count_->setText(tr("%1 of %2 done").arg(done).arg(total));
     count_->setVisible(total > 0);
+    setAccessibleDescription(total > 0 ? count_->text() : QString());
 }
 
 void WSegHead::SetCollapsible(bool collapsible) {
@@ -57,6 +65,21 @@ void WSegHead::SetCollapsible(bool collapsible) {
 
 double WSegHead::ArrowOpacity() const {
     return opacity_->opacity();
+}
+
+void WSegHead::keyPressEvent(QKeyEvent* event) {
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int key = event->key();
+    if (RowKeys::Activates(event)) {
+        if (collapsible_)
+            segment_->SetExpanded(!segment_->expanded);
+    } else if (key == Qt::Key_Left || key == Qt::Key_Right) {
+        const bool unfold = (key == Qt::Key_Right) != rtl;
+        if (collapsible_ && unfold != segment_->expanded)
+            segment_->SetExpanded(unfold);
+    } else if (!RowKeys::Move(this, event)) {
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void WSegHead::mouseReleaseEvent(QMouseEvent* event) {

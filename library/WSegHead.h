@@ -27,6 +27,9 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Enter and Space fold or unfold; the arrow towards the reading end unfolds, the one back
+    // folds (mirrored in a right-to-left interface); Up and Down move along the tree.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     WSegment* const segment_;

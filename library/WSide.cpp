@@ -1,5 +1,6 @@
 #include "WSide.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -7,6 +8,7 @@
 
 #include "app/core/Settings.h"
 #include "library/Host.h"
+#include "library/RowKeys.h"
 #include "library/SCourse.h"
 #include "library/SCourses.h"
 #include "library/SNotes.h"
@@ -27,6 +29,12 @@ WSide::WSide(QWidget* parent) : QFrame(parent) {
     courses_->hide();
     layout_->addWidget(courses_);
     ShowCourses();
+    // While a course opens the sidebar is disabled, which hands its focus to the player's
+    // buttons; where the keys were before is what counts once the course shows.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isEnabled())
+            keys_ = isAncestorOf(now);
+    });
 }
 
 void WSide::Build() {
@@ -63,8 +71,10 @@ void WSide::Build() {
     connect(settings_->Back(), &QPushButton::clicked, this, &WSide::ShowCourses);
     connect(course_->NotesButton(), &QPushButton::clicked, this, &WSide::ShowNotes);
     connect(notes_->Back(), &QPushButton::clicked, this, [this] {
+        const bool keys = HoldsKeys();
         notes_->hide();
         course_->show();
+        FocusScreen(course_, keys);
     });
     connect(course_->Back(), &QPushButton::clicked, this, [this] {
         if (Host* host = Host::Of(this))
@@ -74,7 +84,42 @@ void WSide::Build() {
     });
 }
 
+bool WSide::HoldsKeys() const {
+    // No focus at all: the focused row was rebuilt away under the learner.
+    const QWidget* focus = QApplication::focusWidget();
+    return !focus || isAncestorOf(focus) || (!isEnabled() && keys_);
+}
+
+void WSide::FocusScreen(WPane* screen, bool keys) {
+    // Only a learner who was working in the sidebar by keys is taken along to the new screen; the
+    // player keeps its keys otherwise.
+    if (!keys || !screen || !screen->isVisible())
+        return;
+    // A course shows while the sidebar is still disabled for its opening: once it is enabled.
+    if (!isEnabled()) {
+        pendingFocus_ = screen;
+        return;
+    }
+    pendingFocus_ = nullptr;
+    if (QWidget* row = RowKeys::First(screen->Content()))
+        return RowKeys::Focus(row);
+    for (QWidget* w : screen->findChildren<QWidget*>())
+        if (w->isVisibleTo(screen) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            screen->Content()->isAncestorOf(w))
+            return w->setFocus(Qt::TabFocusReason);
+    if (screen->Back()->isVisibleTo(screen))
+        return screen->Back()->setFocus(Qt::TabFocusReason);
+    screen->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+}
+
+void WSide::changeEvent(QEvent* event) {
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && isEnabled() && pendingFocus_)
+        FocusScreen(pendingFocus_, true);
+}
+
 void WSide::ShowCourses() {
+    const bool keys = HoldsKeys();
     for (QWidget* screen :
          {static_cast<QWidget*>(course_), static_cast<QWidget*>(settings_), static_cast<QWidget*>(downloads_),
           static_cast<QWidget*>(notes_), static_cast<QWidget*>(transcript_)})
@@ -82,17 +127,21 @@ void WSide::ShowCourses() {
             screen->hide();
     courses_->hide();
     courses_->Load();
+    FocusScreen(courses_, keys);
 }
 
 void WSide::ShowDownloads() {
+    const bool keys = HoldsKeys();
     if (Host* host = Host::Of(this))
         host->ClearError();
     courses_->hide();
     if (downloads_)
         downloads_->show();
+    FocusScreen(downloads_, keys);
 }
 
 void WSide::ShowSettings() {
+    const bool keys = HoldsKeys();
     if (Host* host = Host::Of(this))
         host->ClearError();
     courses_->hide();
@@ -100,10 +149,12 @@ void WSide::ShowSettings() {
         downloads_->hide();
     if (settings_)
         settings_->show();
+    FocusScreen(settings_, keys);
 }
 
 void WSide::ShowCourse(const QDir& folder, const QJsonObject& info, const QJsonArray& content,
                        const QJsonObject& user) {
+    const bool keys = HoldsKeys();
     courses_->Leave();
     if (settings_)
         settings_->hide();
@@ -113,14 +164,17 @@ void WSide::ShowCourse(const QDir& folder, const QJsonObject& info, const QJsonA
         transcript_->hide();
     if (course_)
         course_->Build(folder, info, content, user);
+    FocusScreen(course_, keys);
 }
 
 void WSide::ShowNotes() {
     if (!notes_ || !course_)
         return;
+    const bool keys = HoldsKeys();
     notes_->Reload();
     course_->hide();
     notes_->show();
+    FocusScreen(notes_, keys);
 }
 
 bool WSide::Back() {
@@ -136,15 +190,19 @@ bool WSide::Back() {
 void WSide::ShowTranscript() {
     if (!transcript_ || !course_ || !course_->isVisible())
         return;
+    const bool keys = HoldsKeys();
     course_->hide();
     transcript_->show();
+    FocusScreen(transcript_, keys);
 }
 
 void WSide::HideTranscript() {
     if (!transcript_ || !transcript_->isVisible())
         return;
+    const bool keys = HoldsKeys();
     transcript_->hide();
     course_->show();
+    FocusScreen(course_, keys);
 }
 
 void WSide::SetCaptions(Captions* captions) {

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 
 class BButton;
 class Captions;
@@ -48,8 +49,19 @@ public:
     STranscript* Transcript() const { return transcript_; }
     BButton* TranscriptButton() const { return transcriptButton_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The focus is on a control of the sidebar.
+    bool HoldsKeys() const;
+    // Moves the focus into screen, shown now, when keys says the learner was here by keys: its
+    // first row, else its first control, else its back button.
+    void FocusScreen(WPane* screen, bool keys);
+
     QVBoxLayout* layout_;
+    bool keys_ = false;             // the focus was last in the sidebar while it was enabled
+    QPointer<WPane> pendingFocus_;  // takes the focus once the sidebar is enabled again
     SCourses* courses_;
     // The download list is a plain pane when the window offers none.
     WPane* downloads_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include "app/core/Bidi.h"
 #include "app/core/ErrorCode.h"
 #include "app/core/Log.h"
 #include "app/core/Units.h"
@@ -84,6 +85,10 @@ void Downloader::SetPrefix(const QString& prefix) {
 QString Downloader::Status() {
     QMutexLocker lock(&mutex_);
     return status_;
+}
+
+QString Downloader::ErrorText(int error, const QString& url) {
+    return QObject::tr("Error %1 while downloading from %2").arg(Bidi::Isolate(error), Bidi::Isolate(url));
 }
 
 void Downloader::SetStatus(const QString& status) {
@@ -243,7 +248,7 @@ bool Downloader::Finished(const ContentRequest::Answer& answer, const QString& u
         const int passes = count_ / (2 * a);
         const int steps = std::min(passes, 9) * 2 + 2;
         if (steps > kNoticeSteps)
-            SetStatus(QObject::tr("Error %1 while downloading from %2").arg(answer.error).arg(url));
+            SetStatus(ErrorText(answer.error, url));
         for (int i = 0; i < steps && !stop_; ++i) QThread::msleep(kStopPoll);
         return true;
     }

@@ -28,6 +28,9 @@ public:
     static int Host(const QList<int>& servers, int count);
     // Transfer time-out of the count-th request over a list of a servers, in ms.
     static int Timeout(int count, int a);
+    // The loading overlay's line while a content server fails: the address and the number keep
+    // their left-to-right order inside a right-to-left sentence.
+    static QString ErrorText(int error, const QString& url);
 
     Downloader(Decoder* decoder, QFile* file);
     ~Downloader() override;

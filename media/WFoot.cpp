@@ -22,6 +22,15 @@ void SetTitle(QLabel* label, const QString& text) {
     Bidi::SetText(label,
                   QFontMetrics(label->font()).elidedText(Bidi::Head(text), Qt::ElideRight, kTitleWidth));
 }
+// "m:ss", or "h:mm:ss" from an hour on.
+QString Clock(int seconds) {
+    const QString ms = QString("%1:%2").arg(seconds / 60 % 60).arg(seconds % 60, 2, 10, QChar('0'));
+    return seconds < 3600 ? ms
+                          : QString("%1:%2:%3")
+                                .arg(seconds / 3600)
+                                .arg(seconds / 60 % 60, 2, 10, QChar('0'))
+                                .arg(seconds % 60, 2, 10, QChar('0'));
+}
 }  // namespace
 
 WFoot::WFoot(QWidget* parent) : QFrame(parent), playIcon_(":/img/play.svg"), pauseIcon_(":/img/pause.svg") {
@@ -60,6 +69,7 @@ WFoot::WFoot(QWidget* parent) : QFrame(parent), playIcon_(":/img/play.svg"), pau
     slider_ = new WSlider(0, 0, 0, this);
     slider_->SetDownloaded(0);
     slider_->setTracking(false);
+    slider_->setAccessibleName(tr("Position"));
     layout->addWidget(slider_);
     connect(slider_, &QSlider::sliderPressed, this, [this] { dragging_ = true; });
     connect(slider_, &QSlider::sliderReleased, this, [this] { dragging_ = false; });
@@ -99,6 +109,12 @@ void WFoot::ShowItem(const MediaItem& item) {
     chapter_->hide();
     time_->SetDuration(item.duration);
     time_->SetPosition(0);
+    Describe(0);
+}
+
+void WFoot::Describe(int second) {
+    // The bar's value is a count of seconds; a screen reader reads the times as they show.
+    slider_->setAccessibleDescription(tr("%1 of %2").arg(Clock(second), Clock(slider_->maximum())));
 }
 
 void WFoot::SetPosition(int second) {
@@ -107,6 +123,7 @@ void WFoot::SetPosition(int second) {
         slider_->setValue(second);
     }
     time_->SetPosition(second);
+    Describe(second);
     int found = -1;
     for (int i = 0; i < chapters_.size(); ++i)
         if (chapters_[i].start <= second)

@@ -49,6 +49,8 @@ public:
     bool Dragging() const { return dragging_; }
 
 private:
+    void Describe(int second);
+
     bool dragging_ = false;
     QList<MediaChapter> chapters_;
     int chapterShown_ = -1;  // index into chapters_, -1 for none

@@ -18,6 +18,7 @@ WGain::WGain(QWidget* parent) : WHoverSlider(42, new WSlider(0, 100, 50), parent
     mute_ = new BButton("volume", tr("Mute/Unmute"), 24, 42, 42, 14, this);
     layout->addWidget(mute_);
     Slider()->setFixedHeight(28);
+    Slider()->setAccessibleName(tr("Volume"));
     layout->addWidget(Slider(), 0, Qt::AlignTop);
     connect(Slider(), &QSlider::valueChanged, this,
             [this](int v) { mute_->setIcon(QIcon(new SVGIconEngine(IconText(v)))); });

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QActionGroup>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "media/WFoot.h"
 #include "media/WHead.h"
 #include "media/WLogo.h"
+#include "overlays/Accessible.h"
 #include "overlays/BButton.h"
 #include "overlays/MError.h"
 #include "overlays/MExam.h"
@@ -50,6 +52,7 @@ WMain::WMain(QWidget* parent) : QWidget(parent) {
     captions_ = new Captions(this);
     notice_ = new MCaption(this);
     notice_->setObjectName("notice");
+    Accessible::SetRole(notice_, QAccessible::AlertMessage);
     noticeTimer_ = new QTimer(this);
     noticeTimer_->setSingleShot(true);
     noticeTimer_->setInterval(kNoticeMs);
@@ -239,7 +242,9 @@ void WMain::Chrome(bool reset) {
     if (!ready_)
         return;
     int idle = 0;
-    if (reset) {
+    // The bars stay while a control on them has the keyboard's focus: hidden, it would lose it.
+    const QWidget* focus = QApplication::focusWidget();
+    if (reset || (focus && (foot_->isAncestorOf(focus) || head_->isAncestorOf(focus)))) {
         ticks_ = 0;
     } else {
         idle = ++ticks_;
@@ -292,12 +297,10 @@ void WMain::ShowCaption() {
 
 void WMain::ShowNotice(const QString& text) {
     notice_->SetCue(text);
-    notice_->setAccessibleName(text);
     notice_->raise();
     PlaceNotice();
     noticeTimer_->start();
-    QAccessibleEvent alert(notice_, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+    Accessible::Announce(notice_, text);
 }
 
 void WMain::PlaceNotice() {

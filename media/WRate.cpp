@@ -9,6 +9,8 @@ WRate::WRate(QWidget* parent) : WHoverSlider(36, new WSlider(0, 35, 5), parent) 
     setFixedSize(36, 40);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 14);
+    Slider()->setAccessibleName(tr("Playback Rate"));
+    Slider()->setAccessibleDescription("1.0x");
     layout->addWidget(Slider());
     label_ = new QLabel("1.0x", this);
     label_->setAlignment(Qt::AlignRight);
@@ -21,4 +23,5 @@ WRate::WRate(QWidget* parent) : WHoverSlider(36, new WSlider(0, 35, 5), parent) 
 
 void WRate::ShowRate(double rate) {
     label_->setText(QString::asprintf("%01.1fx", rate));
+    Slider()->setAccessibleDescription(label_->text());
 }

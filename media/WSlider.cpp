@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "app/core/BuildSettings.h"
+#include "app/core/StyleSheet.h"
 #include "media/SClickable.h"
 
 const QColor WSlider::kBackground("#555");
@@ -65,6 +66,11 @@ void WSlider::paintEvent(QPaintEvent*) {
     initStyleOption(&option);
     option.subControls = QStyle::SC_SliderHandle;
     style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+    // The bar paints itself, so the style sheet's focus ring is drawn here (the settings' slider).
+    if (hasFocus()) {
+        painter.setPen(QPen(StyleSheet::Focus(BuildSettings::Get()), 2));
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
 }
 
 void WSlider::mousePressEvent(QMouseEvent* event) {

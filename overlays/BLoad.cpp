@@ -1,8 +1,10 @@
 #include "BLoad.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 
+#include "overlays/Accessible.h"
 #include "overlays/WLoad.h"
 
 BLoad::BLoad(const QString& caption, QWidget* parent) : QFrame(parent) {
@@ -15,6 +17,17 @@ BLoad::BLoad(const QString& caption, QWidget* parent) : QFrame(parent) {
     label_ = new QLabel(caption, this);
     layout->addWidget(label_);
     layout->addStretch();
+    setFocusPolicy(Qt::StrongFocus);
+    Accessible::SetRole(this, QAccessible::Button);
+    setAccessibleName(caption);
+}
+
+void BLoad::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)
+        return QFrame::keyPressEvent(event);
+    if (!loading && !event->isAutoRepeat())
+        emit Clicked();
 }
 
 void BLoad::mouseReleaseEvent(QMouseEvent* event) {

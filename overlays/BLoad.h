@@ -5,7 +5,8 @@
 class QLabel;
 class WLoad;
 
-// A text button that can show that it is busy.
+// A text button that can show that it is busy. Tab reaches it, Enter or Space presses it, and a
+// screen reader hears a button named by its caption.
 class BLoad : public QFrame {
     Q_OBJECT
 public:
@@ -21,6 +22,7 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     WLoad* ring_;

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "app/core/Bidi.h"
+
 namespace {
 using Action = KeyMap::Action;
 using Gesture = KeyMap::Gesture;
@@ -107,8 +109,16 @@ KeyMap::Action KeyMap::ForGesture(Gesture gesture) {
 
 QList<KeyMap::Line> KeyMap::KeyLines() {
     QList<Line> lines;
-    for (const KeyRow& row : Keys())
-        lines.append({(row.word ? Tr(row.word) : QString()) + QString::fromUtf8(row.symbols), Tr(row.what)});
+    for (const KeyRow& row : Keys()) {
+        // Each key's symbols read left to right in every language: in a right-to-left line
+        // "[  ]" came out as "]  [" and the arrows swapped places. The ", " between keys stays in
+        // the line's own direction.
+        QStringList keys = QString::fromUtf8(row.symbols).split(", ");
+        for (QString& key : keys)
+            if (!key.isEmpty())
+                key = Bidi::Isolate(key);
+        lines.append({(row.word ? Tr(row.word) : QString()) + keys.join(", "), Tr(row.what)});
+    }
     return lines;
 }
 

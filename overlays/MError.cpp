@@ -10,10 +10,12 @@
 #include "app/core/Bidi.h"
 #include "app/core/ErrorCode.h"
 #include "app/core/Shell.h"
+#include "overlays/Accessible.h"
 #include "overlays/OverlayBox.h"
 #include "platform/Platform.h"
 
 MError::MError(QWidget* parent) : QFrame(parent) {
+    Accessible::SetRole(this, QAccessible::AlertMessage);
     red_ = QIcon(":/img/error.svg").pixmap(80, 80);
     yellowPicture_ = QIcon(":/img/errory.svg").pixmap(80, 80);
 
@@ -54,6 +56,8 @@ void MError::ShowMessage(const QString& text, int buttons) {
     foot_->setVisible(buttons != 0);
     show();
     raise();
+    // The overlay appears where the learner may not be looking, and takes no focus.
+    Accessible::Announce(this, text);
 }
 
 void MError::ShowHelp(const QString& text, const QString& anchor, int buttons, const QString& caption) {

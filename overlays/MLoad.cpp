@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/core/Bidi.h"
 #include "app/core/BuildSettings.h"
 #include "app/core/Shell.h"
 #include "overlays/OverlayBox.h"
@@ -39,7 +40,8 @@ void MLoad::SetProgress(double fraction, const QString& message) {
     }
     closed_ = false;
     ring_->SetValue(fraction);
-    message_->setText(message);
+    // Laid out in the message's own direction; the address inside it is an isolate of its own.
+    Bidi::SetText(message_, message);
     message_->setVisible(!message.isEmpty());
     help_->setVisible(!message.isEmpty());
     show();

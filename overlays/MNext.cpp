@@ -1,5 +1,6 @@
 #include "MNext.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "overlays/Accessible.h"
 #include "overlays/OverlayBox.h"
 
 namespace {
@@ -19,6 +21,7 @@ MNext::MNext(QWidget* parent) : QFrame(parent) {
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet("#next {background: #000}");
     setFocusPolicy(Qt::StrongFocus);
+    Accessible::SetRole(this, QAccessible::AlertMessage);
 
     QVBoxLayout* layout = OverlayBox::Make(this);
     QWidget* box = layout->parentWidget();
@@ -89,6 +92,15 @@ void MNext::Show(Mode mode, const QString& name) {
     else
         timer_->stop();
     setFocus();
+    // Read out as the card appears: what comes next, and what Enter and Escape do with it.
+    QStringList said{title_->text(), name_->text()};
+    if (mode == Next)
+        said << count_->text();
+    said << (play_->isVisibleTo(this) ? play_->text() + ": " + QCoreApplication::translate("WKeys", "Enter")
+                                      : QString())
+         << cancel_->text() + ": " + QCoreApplication::translate("WKeys", "Esc");
+    said.removeAll(QString());
+    Accessible::Announce(this, said.join(". "));
 }
 
 void MNext::ShowCount() {

@@ -10,6 +10,7 @@
 #include "app/core/Bidi.h"
 #include "app/core/ErrorCode.h"
 #include "library/SafeHtml.h"
+#include "overlays/Accessible.h"
 #include "overlays/BButton.h"
 #include "overlays/WLoad.h"
 
@@ -35,6 +36,8 @@ WDownload::WDownload(const DownloadStore::Entry& entry, QWidget* parent) : QWidg
     Bidi::SetText(name_,
                   QFontMetrics(name_->font()).elidedText(Bidi::Head(entry.name), Qt::ElideRight, kNameWidth));
     name_->setToolTip(SafeHtml::Tip(entry.name));
+    Accessible::SetRole(this, QAccessible::ListItem);
+    setAccessibleName(Bidi::Head(entry.name));
     line->addWidget(name_);
     line->addStretch();
     progress_ = new QLabel(this);
@@ -100,6 +103,7 @@ void WDownload::SetError(int code, int system) {
 void WDownload::SetAside(int networkError, bool foreign) {
     const QString text = AsideText(networkError, foreign);
     Bidi::SetText(reason_, text);
+    setAccessibleDescription(text);
     reason_->show();
     retry_->show();
     if (icon_)
@@ -112,6 +116,8 @@ QString WDownload::AsideText(int networkError, bool foreign) {
 
 void WDownload::SetProgress(double fraction) {
     progress_->setText(QString::number(int(fraction * 100)) + "%");
+    if (!reason_->isVisibleTo(this))
+        setAccessibleDescription(progress_->text());
 }
 
 void WDownload::SetDetail(const QString& text) {

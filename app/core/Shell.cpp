@@ -88,6 +88,13 @@ void Shell::ChooseLanguage(Settings& settings, const BuildSettings& build, const
         if (item)
             speak(item->data(Qt::UserRole).toString());
     });
+    // Enter (or a double-click) on the highlighted language confirms it, as the button does; the
+    // arrows move through the list, which has the focus from the start.
+    QObject::connect(list, &QListWidget::itemActivated, dialog, [dialog](QListWidgetItem*) {
+        if (dialog)
+            dialog->accept();
+    });
+    list->setFocus();
     dialog->exec();
     delete dialog.data();
     // Closing the chooser some other way still keeps the entry it shows.

@@ -34,6 +34,8 @@ QString StyleSheet::Make(const BuildSettings& b) {
         {"onWarning", TextOn(QColor(b.warning)).name()},
         {"warningText", warningText},
         {"warning", b.warning},
+        {"focusOnLight", FocusOnLight(b).name()},
+        {"focus", Focus(b).name()},
         {"handleStart", b.handleStart},
         {"handleEnd", b.handleEnd},
     };
@@ -56,6 +58,23 @@ double Luminance(const QColor& c) {
 double StyleSheet::Contrast(const QColor& a, const QColor& b) {
     const double la = Luminance(a), lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor StyleSheet::Focus(const BuildSettings& b) {
+    const QColor accentDeep = Shade(QColor(b.accent), Qt::white, kText);
+    const QColor around[] = {QColor(b.sidebar), accentDeep, QColor(b.highlight), QColor(kDialog), Qt::black};
+    for (const QColor& ring : {QColor(b.accent), QColor(b.text), TextOn(QColor(b.sidebar))}) {
+        bool reads = ring.isValid();
+        for (const QColor& back : around) reads = reads && Contrast(ring, back) >= kIcon;
+        if (reads)
+            return ring;
+    }
+    return TextOn(QColor(b.sidebar));
+}
+
+QColor StyleSheet::FocusOnLight(const BuildSettings& b) {
+    // A little over the ratio: the shade is rounded to whole channels when it is written.
+    return Shade(QColor(b.accent), QColor(kLightFace), kIcon + 0.05);
 }
 
 QColor StyleSheet::TextOn(const QColor& background) {

@@ -26,6 +26,13 @@ public:
     static QColor Shade(const QColor& colour, const QColor& against, double ratio);
     // The style's background of dialogs, behind their error lines.
     static constexpr const char* kDialog = "#222";
+    // The focus ring on the dark surfaces (sidebar, its head, the active row, dialogs, the
+    // player): the brand's accent where it reads on all of them, else the sidebar's text colour.
+    static QColor Focus(const BuildSettings& b);
+    // The focus ring on a light control face (a combo box, an overlay's button): the accent
+    // deepened until it reads on the lightest face, #DDD.
+    static QColor FocusOnLight(const BuildSettings& b);
+    static constexpr const char* kLightFace = "#DDD";
 
     // Text needs this much contrast with what is behind it, icons and state marks this much.
     static constexpr double kText = 4.5;

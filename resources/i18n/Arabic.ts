@@ -152,12 +152,24 @@
         <source>Captions</source>
         <translation>الترجمة المرئية</translation>
     </message>
+    <message>
+        <source>Position</source>
+        <translation>موضع التشغيل</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 من %2</translation>
+    </message>
 </context>
 <context>
     <name>WGain</name>
     <message>
         <source>Mute/Unmute</source>
         <translation>كتم/إلغاء كتم الصوت</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>مستوى الصوت</translation>
     </message>
 </context>
 <context>
@@ -775,6 +787,26 @@
         <source>Mark as Not Done</source>
         <translation>وضع علامة كغير مكتمل</translation>
     </message>
+    <message>
+        <source>Video</source>
+        <translation>فيديو</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>صوت</translation>
+    </message>
+    <message>
+        <source>Exam</source>
+        <translation>اختبار</translation>
+    </message>
+    <message>
+        <source>Article</source>
+        <translation>مقالة</translation>
+    </message>
+    <message>
+        <source>%1% watched</source>
+        <translation>شوهد %1٪</translation>
+    </message>
 </context>
 <context>
     <name>MText</name>
@@ -1027,6 +1059,13 @@
     <message>
         <source>Option %1</source>
         <translation>الخيار %1</translation>
+    </message>
+</context>
+<context>
+    <name>WRate</name>
+    <message>
+        <source>Playback Rate</source>
+        <translation>سرعة التشغيل</translation>
     </message>
 </context>
 </TS>

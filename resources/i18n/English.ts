@@ -156,12 +156,24 @@
         <source>Captions</source>
         <translation>Captions</translation>
     </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 of %2</translation>
+    </message>
 </context>
 <context>
     <name>WGain</name>
     <message>
         <source>Mute/Unmute</source>
         <translation>Mute/Unmute</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
     </message>
 </context>
 <context>
@@ -216,15 +228,15 @@
     </message>
     <message>
         <source>File Open %1.</source>
-        <translation>Error %1 occured while openning the file.</translation>
+        <translation>Error %1 occurred while opening the file.</translation>
     </message>
     <message>
         <source>File Read %1.</source>
-        <translation>Error %1 occured while reading the file.</translation>
+        <translation>Error %1 occurred while reading the file.</translation>
     </message>
     <message>
         <source>File Write %1.</source>
-        <translation>Error %1 occured while writing the file.</translation>
+        <translation>Error %1 occurred while writing the file.</translation>
     </message>
     <message>
         <source>File Space %1 &lt; %2.</source>
@@ -236,7 +248,7 @@
     </message>
     <message>
         <source>App UpReq.</source>
-        <translation>This version of the app is no longer supported, please download and instal the new version.</translation>
+        <translation>This version of the app is no longer supported, please download and install the new version.</translation>
     </message>
     <message>
         <source>DL Unknown.</source>
@@ -252,11 +264,11 @@
     </message>
     <message>
         <source>App Play %1.</source>
-        <translation>Error %1 occured while playing the file.</translation>
+        <translation>Error %1 occurred while playing the file.</translation>
     </message>
     <message>
         <source>Unknown Error %1.</source>
-        <translation>Unknown error %1 occured.</translation>
+        <translation>Unknown error %1 occurred.</translation>
     </message>
 </context>
 <context>
@@ -682,6 +694,10 @@
         <translation>Later</translation>
     </message>
     <message>
+        <source>Language Change Restart.</source>
+        <translation>The new language shows once the program restarts. Restart now?</translation>
+    </message>
+    <message>
         <source>Restart</source>
         <translation>Restart</translation>
     </message>
@@ -774,6 +790,26 @@
     <message>
         <source>Mark as Not Done</source>
         <translation>Mark as Not Done</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Exam</source>
+        <translation>Exam</translation>
+    </message>
+    <message>
+        <source>Article</source>
+        <translation>Article</translation>
+    </message>
+    <message>
+        <source>%1% watched</source>
+        <translation>%1% watched</translation>
     </message>
 </context>
 <context>
@@ -1027,6 +1063,13 @@
     <message>
         <source>Option %1</source>
         <translation>Option %1</translation>
+    </message>
+</context>
+<context>
+    <name>WRate</name>
+    <message>
+        <source>Playback Rate</source>
+        <translation>Playback Rate</translation>
     </message>
 </context>
 </TS>

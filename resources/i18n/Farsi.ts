@@ -156,12 +156,24 @@
         <source>Captions</source>
         <translation>زیرنویس</translation>
     </message>
+    <message>
+        <source>Position</source>
+        <translation>موقعیت پخش</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 از %2</translation>
+    </message>
 </context>
 <context>
     <name>WGain</name>
     <message>
         <source>Mute/Unmute</source>
         <translation>قطع/وصل صدا</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>بلندی صدا</translation>
     </message>
 </context>
 <context>
@@ -779,6 +791,26 @@
         <source>Mark as Not Done</source>
         <translation>علامت‌گذاری به عنوان انجام‌نشده</translation>
     </message>
+    <message>
+        <source>Video</source>
+        <translation>ویدیو</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>صوت</translation>
+    </message>
+    <message>
+        <source>Exam</source>
+        <translation>آزمون</translation>
+    </message>
+    <message>
+        <source>Article</source>
+        <translation>مقاله</translation>
+    </message>
+    <message>
+        <source>%1% watched</source>
+        <translation>%1٪ دیده شده</translation>
+    </message>
 </context>
 <context>
     <name>MText</name>
@@ -1031,6 +1063,13 @@
     <message>
         <source>Option %1</source>
         <translation>گزینه %1</translation>
+    </message>
+</context>
+<context>
+    <name>WRate</name>
+    <message>
+        <source>Playback Rate</source>
+        <translation>سرعت پخش</translation>
     </message>
 </context>
 </TS>

@@ -156,12 +156,24 @@
         <source>Captions</source>
         <translation>ژێرنووس</translation>
     </message>
+    <message>
+        <source>Position</source>
+        <translation>شوێنی لێدان</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 لە %2</translation>
+    </message>
 </context>
 <context>
     <name>WGain</name>
     <message>
         <source>Mute/Unmute</source>
         <translation>بێدەنگکردن/گەڕاندنەوەی دەنگ</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>بەرزیی دەنگ</translation>
     </message>
 </context>
 <context>
@@ -779,6 +791,26 @@
         <source>Mark as Not Done</source>
         <translation>نیشانکردن وەک تەواونەبوو</translation>
     </message>
+    <message>
+        <source>Video</source>
+        <translation>ڤیدیۆ</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>دەنگ</translation>
+    </message>
+    <message>
+        <source>Exam</source>
+        <translation>تاقیکردنەوە</translation>
+    </message>
+    <message>
+        <source>Article</source>
+        <translation>وتار</translation>
+    </message>
+    <message>
+        <source>%1% watched</source>
+        <translation>%1٪ سەیرکراوە</translation>
+    </message>
 </context>
 <context>
     <name>MText</name>
@@ -1031,6 +1063,13 @@
     <message>
         <source>Option %1</source>
         <translation>بژاردەی %1</translation>
+    </message>
+</context>
+<context>
+    <name>WRate</name>
+    <message>
+        <source>Playback Rate</source>
+        <translation>خێرایی لێدان</translation>
     </message>
 </context>
 </TS>

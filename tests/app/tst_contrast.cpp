@@ -112,6 +112,33 @@ private slots:
                                     << "QCheckBox::indicator|background-color" << mark;
         QTest::newRow("chosen radio") << "QRadioButton::indicator::checked|background-color"
                                       << "QRadioButton::indicator|background-color" << mark;
+
+        // The focus ring against what lies on either side of it, wherever a control can be.
+        const QString ring =
+            "QPushButton:focus, WCourse:focus, WSegHead:focus, WContent:focus, BLoad:focus, "
+            "QPushButton#continue:focus, #welcome QPushButton#add:focus|border";
+        QTest::newRow("focus ring on the sidebar") << ring << "WSide|background" << mark;
+        QTest::newRow("focus ring on the sidebar's head") << ring << "#SHead|background" << mark;
+        QTest::newRow("focus ring on the active row") << ring << b.highlight << mark;
+        QTest::newRow("focus ring in a dialog") << ring << "QDialog|background-color" << mark;
+        QTest::newRow("focus ring on the player") << ring << "#000" << mark;
+        QTest::newRow("focus ring round a filled button")
+            << ring << "QPushButton#continue, #welcome QPushButton#add|background" << mark;
+        QTest::newRow("focus ring round an exam button") << ring << "#409" << mark;
+        QTest::newRow("combo box ring on its face") << "QComboBox:focus|border"
+                                                    << "QComboBox|background" << mark;
+        QTest::newRow("combo box ring on the sidebar") << "QComboBox:focus|border"
+                                                       << "WSide|background" << mark;
+        // A check box or radio button shows the focus on its mark, between its face and the sidebar.
+        const QString indicator = "QCheckBox::indicator:focus, QRadioButton::indicator:focus|border";
+        QTest::newRow("check mark ring on its face")
+            << indicator << "QCheckBox::indicator|background-color" << mark;
+        QTest::newRow("radio mark ring on its face")
+            << indicator << "QRadioButton::indicator|background-color" << mark;
+        QTest::newRow("check mark ring on the sidebar") << indicator << "WSide|background" << mark;
+        const QString light = "MError QPushButton:focus, MLoad QPushButton:focus|border";
+        QTest::newRow("overlay button ring on its face") << light << "MError QPushButton|background" << mark;
+        QTest::newRow("overlay button ring on its bar") << light << "MError #Btns|background" << mark;
     }
     void demoBrandReads() {
         QFETCH(QString, fore);
@@ -124,7 +151,8 @@ private slots:
             if (ref.startsWith('#') && !ref.contains('|'))
                 return QColor(ref);
             const QStringList parts = ref.split('|');
-            return QColor(rules.value(parts[0]).value(parts[1]));
+            // A border reads "2px solid #rgb": its colour is the last word.
+            return QColor(rules.value(parts[0]).value(parts[1]).split(' ').last());
         };
         const QColor f = colour(fore), g = colour(back);
         QVERIFY2(f.isValid() && g.isValid(), qPrintable(fore + " on " + back));

@@ -398,7 +398,9 @@ private slots:
         QPointer<WDialog> sheet = Sheet();
         QVERIFY(sheet);
         QStringList texts;
-        for (QLabel* label : sheet->findChildren<QLabel*>()) texts << label->text();
+        // The keys are isolates of their own, to keep their order in a right-to-left sheet.
+        for (QLabel* label : sheet->findChildren<QLabel*>())
+            texts << label->text().remove(QChar(0x2066)).remove(QChar(0x2069));
         for (const char* expected : {"N", "?, F1", "Enter, F11", "Note at this second", "Move the window"})
             QVERIFY2(texts.contains(expected), expected);
         QTest::keyClick(sheet, Qt::Key_Escape);

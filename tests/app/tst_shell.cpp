@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -132,6 +133,42 @@ private slots:
         QCOMPARE(directions, (QList<Qt::LayoutDirection>{Qt::RightToLeft, Qt::LeftToRight}));
         QCOMPARE(s.plang, QString("English"));
         QCOMPARE(Settings().plang, QString("English"));
+    }
+
+    // The chooser works from the keys alone: the list has the focus, the arrows move the
+    // highlight and Enter confirms it (the first start asks before anything else can be reached).
+    void chooserByKeys_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("Enter on the preselected") << QList<int>{Qt::Key_Return} << "Farsi";
+        QTest::newRow("Up, then keypad Enter") << QList<int>{Qt::Key_Up, Qt::Key_Enter} << "English";
+        QTest::newRow("Home, Down, Return")
+            << QList<int>{Qt::Key_Home, Qt::Key_Down, Qt::Key_Return} << "Farsi";
+    }
+    void chooserByKeys() {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, chosen);
+        BuildSettings b = BuildSettings::Compiled();
+        b.languages = "English&Farsi";
+        Settings s;
+        bool focused = false, closed = false;
+        int result = -1;
+        auto watcher = OnModal([&](WDialog* d) {
+            auto* list = d->findChild<QListWidget*>();
+            focused = QTest::qWaitFor([list] { return list->hasFocus(); }, 10000);
+            if (!focused)
+                return d->reject();
+            for (int key : keys) QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            closed = !d->isVisible();
+            result = d->result();
+            if (!closed)
+                d->reject();  // lets the chooser return so the test can fail
+        });
+        Shell::ChooseLanguage(s, b, QLocale("fa_IR"));
+        QVERIFY(focused);
+        QVERIFY2(closed, "Enter left the chooser open");
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(s.plang, chosen);
     }
 
     void helpBase_data() {

@@ -159,6 +159,19 @@ private slots:
                                             << "QX-9D5T-FLV7-SH99";
         QTest::newRow("mixed, space inside a group") << "Qx-9D 5t-FLV7-sh99"
                                                      << "QX-9D5T-FLV7-SH99";
+        QTest::newRow("spaces for dashes") << "QX 9D5T FLV7 SH99"
+                                           << "QX-9D5T-FLV7-SH99";
+        QTest::newRow("runs of spaces and tabs for dashes") << "  qx  9d5t\tflv7 \t sh99 "
+                                                            << "QX-9D5T-FLV7-SH99";
+        QTest::newRow("other dashes, dots, slashes")
+            << QString::fromUtf8("QX\u20139D5T.FLV7/SH99") << "QX-9D5T-FLV7-SH99";
+        QTest::newRow("underscores, doubled and trailing dashes") << "-QX__9D5T--FLV7-SH99-"
+                                                                  << "QX-9D5T-FLV7-SH99";
+        QTest::newRow("Persian digits, Arabic comma")
+            << QString::fromUtf8("QX\u060C\u06f9D\u06f5T\u060CFLV\u06f7\u060CSH\u06f9\u06f9")
+            << "QX-9D5T-FLV7-SH99";
+        QTest::newRow("Arabic digits, minus sign")
+            << QString::fromUtf8("QX\u2212\u0669D\u0665T\u2212FLV7\u2212SH99") << "QX-9D5T-FLV7-SH99";
     }
     void codeTakenInAnyCaseAndSpacing() {
         QFETCH(QString, typed);
@@ -170,6 +183,8 @@ private slots:
         const QString code = Package(1).value("code").toString();
         WAddCourse add(server_.get());
         Submit(add, " " + code.toLower().insert(7, "  ") + " ", true);
+        // Typed with spaces for its dashes, as printed codes are often read out.
+        Submit(add, QString(code).replace('-', ' '), true);
     }
 
     // In the dialog: Enter submits once and leaves the dialog working; Escape closes it, and the
@@ -189,6 +204,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!add->Busy(), 20000);
         QCOMPARE(add->Status()->text(), QString("Add Wrong."));
         QVERIFY(dialog->isVisible());
+        // The refused code stays in the focused field, selected, to be typed over.
+        QTRY_VERIFY(add->Code()->hasFocus());
+        QCOMPARE(add->Code()->selectedText(), QString("QX-0000-0000-0000"));
+        QTest::keyClicks(add->Code(), "QX 9D5T");
+        QCOMPARE(add->Code()->text(), QString("QX 9D5T"));
         add->Status()->setText(
             QString("A long reason that wraps over several lines of the dialog. ").repeated(4));
         QTRY_VERIFY(add->Status()->height() >= add->Status()->heightForWidth(add->Status()->width()));

@@ -180,6 +180,74 @@ private slots:
         QVERIFY(!alpha->expanded);
     }
 
+    // A heading folds by keys as by a click; the arrow towards the reading end unfolds, mirrored
+    // in a right-to-left interface, and a heading held open by the playing item stays open.
+    void headingKeys_data() {
+        QTest::addColumn<bool>("rtl");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("after");
+        QTest::newRow("Right unfolds") << false << false << false << int(Qt::Key_Right) << true;
+        QTest::newRow("Left folds") << false << true << false << int(Qt::Key_Left) << false;
+        QTest::newRow("Left leaves folded") << false << false << false << int(Qt::Key_Left) << false;
+        QTest::newRow("right to left: Left unfolds") << true << false << false << int(Qt::Key_Left) << true;
+        QTest::newRow("right to left: Right folds") << true << true << false << int(Qt::Key_Right) << false;
+        QTest::newRow("Enter unfolds") << false << false << false << int(Qt::Key_Return) << true;
+        QTest::newRow("Space folds") << false << true << false << int(Qt::Key_Space) << false;
+        QTest::newRow("held open by the playing item") << false << true << true << int(Qt::Key_Left) << true;
+    }
+    void headingKeys() {
+        QFETCH(bool, rtl);
+        QFETCH(bool, open);
+        QFETCH(bool, active);
+        QFETCH(int, key);
+        QFETCH(bool, after);
+        SCourse screen;
+        screen.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        screen.Build(QDir(folder_.path()), {}, Course(), {});
+        auto* alpha = qobject_cast<WSegment*>(screen.Rows()[1]);
+        alpha->SetExpanded(open);
+        if (active)
+            screen.Items()[1]->SetActive(true);
+        QTest::keyClick(alpha->Head(), Qt::Key(key));
+        QCOMPARE(alpha->expanded, after);
+    }
+
+    // Up and Down walk the rows as they show, folded items left out; an item's arrow back goes
+    // to its heading; Enter on an item opens it.
+    void arrowsWalkTheTree() {
+        SCourse screen;
+        screen.Build(QDir(folder_.path()), {}, Course(), {});
+        screen.resize(350, 600);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        auto* alpha = qobject_cast<WSegment*>(screen.Rows()[1]);
+        auto* beta = qobject_cast<WSegment*>(screen.Rows()[2]);
+        const QList<WContent*> items = screen.Items();  // vid4, vid1, txt2, exm3
+        items[0]->setFocus();
+        QTRY_VERIFY(items[0]->hasFocus());
+        const auto press = [](int key) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key)); };
+        press(Qt::Key_Down);
+        QVERIFY(alpha->Head()->hasFocus());
+        press(Qt::Key_Down);  // Alpha is folded: its items are passed by
+        QVERIFY(beta->Head()->hasFocus());
+        press(Qt::Key_Up);
+        press(Qt::Key_Right);
+        press(Qt::Key_Down);
+        QVERIFY(items[1]->hasFocus());
+        press(Qt::Key_Down);
+        QVERIFY(items[2]->hasFocus());
+        press(Qt::Key_Left);
+        QVERIFY(alpha->Head()->hasFocus());
+        press(Qt::Key_End);
+        QVERIFY(beta->Head()->hasFocus());
+        press(Qt::Key_Home);
+        QVERIFY(items[0]->hasFocus());
+        press(Qt::Key_Up);  // the first row stays
+        QVERIFY(items[0]->hasFocus());
+    }
+
     void search_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("visible");   // top rows, then items, 1 = shown

@@ -1,5 +1,6 @@
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QTextDocument>
 
 #include "LibraryFixture.h"
 #include "app/core/NoteStore.h"
@@ -216,6 +217,32 @@ private slots:
         QVERIFY(notes_->Export());
         Platform::Install(nullptr);
         QCOMPARE(Bytes(path), notes_->Markdown().toUtf8());
+    }
+
+    // The export error names the chosen path as the learner's system spells it: markup in a
+    // folder name is text, never formatting or a picture request.
+    void exportErrorShowsThePathAsText_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("tags") << "<b>bold</b> <img src=x>";
+        QTest::newRow("entity") << "Tom &amp; Jerry";
+        QTest::newRow("lone signs") << "a < b & c > d";
+    }
+    void exportErrorShowsThePathAsText() {
+        QFETCH(QString, folder);
+        // A folder that does not exist: the export cannot be written there.
+        const QString path = QDir(folder_.path()).filePath(folder + "/notes.md");
+        auto* platform = new RecordingPlatform;
+        Platform::Install(platform);
+        platform->chosenFile = path;
+        QVERIFY(!notes_->Export());
+        Platform::Install(nullptr);
+        WDialog* dialog = OpenDialog(notes_.get());
+        QVERIFY(dialog);
+        QTextDocument rendered;
+        rendered.setHtml(MessageText(dialog));
+        QVERIFY2(rendered.toPlainText().contains(QDir::toNativeSeparators(path)),
+                 qPrintable(MessageText(dialog)));
+        dialog->close();
     }
 
     // A notes table that cannot be read is not a course without notes: the screen says so and

@@ -1,10 +1,15 @@
+#include <QtTest/qtestspontaneevent.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSqlQuery>
 #include <QTranslator>
+#include <QWheelEvent>
 
 #include "LibraryFixture.h"
 #include "app/core/BuildSettings.h"
@@ -324,6 +329,68 @@ private slots:
         QCOMPARE(chain, order);
         for (QWidget* w : order)
             QVERIFY2(w->focusPolicy() & Qt::TabFocus, qPrintable(w->metaObject()->className()));
+    }
+
+    // Scrolling the screen over a control leaves it as it is (the wheel once set Sample Type to
+    // UInt8 and the buffer to 1 MB on the way down); a focused control turns with the wheel.
+    void wheelTurnsOnlyTheFocusedControl_data() {
+        QTest::addColumn<QString>("control");
+        for (const char* name : {"SampleTypeBox", "SampleRateBox", "FromBox", "BufferSlider"})
+            QTest::newRow(name) << name;
+    }
+    void wheelTurnsOnlyTheFocusedControl() {
+        QFETCH(QString, control);
+        Record().dlfrom = 2;
+        Record().pcache = 50;
+        FakeHost host;
+        auto* screen = new SSettings(&host);
+        screen->setParent(&host);
+        host.resize(360, 300);  // shorter than the screen, so its body scrolls
+        screen->resize(host.size());
+        screen->show();
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QHash<QString, QWidget*> controls{{"SampleTypeBox", screen->SampleTypeBox()},
+                                                {"SampleRateBox", screen->SampleRateBox()},
+                                                {"FromBox", screen->FromBox()},
+                                                {"BufferSlider", screen->BufferSlider()}};
+        QWidget* target = controls.value(control);
+        QVERIFY(target);
+        screen->Scroll()->ensureWidgetVisible(target);
+        const auto value = [target] {
+            if (auto* combo = qobject_cast<QComboBox*>(target))
+                return combo->currentIndex();
+            return static_cast<QSlider*>(target)->value();
+        };
+        // Each control starts where a turn in either direction could move it.
+        if (auto* combo = qobject_cast<QComboBox*>(target); combo && combo->count() > 2)
+            combo->setCurrentIndex(1);
+        const QStringList stored = ConfigRows();
+        const int before = value();
+        const int scrolled = screen->Scroll()->verticalScrollBar()->value();
+        const auto turn = [target](int delta) {
+            const QPoint at = target->rect().center();
+            QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            // As from the mouse: only such a turn goes on to the widgets around when ignored.
+            QSpontaneKeyEvent::setSpontaneous(&wheel);
+            qApp->notify(target, &wheel);
+        };
+        // Towards the end the body can still scroll to.
+        const int delta = scrolled > 0 ? 120 : -120;
+        screen->setFocus();
+        turn(delta);
+        turn(delta);
+        QCOMPARE(value(), before);
+        QCOMPARE(ConfigRows(), stored);
+        QVERIFY(!target->hasFocus());
+        // The turn went on to the screen's body, which scrolled instead.
+        QVERIFY(screen->Scroll()->verticalScrollBar()->value() != scrolled);
+
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        turn(delta);
+        QVERIFY(value() != before);
     }
 
     void languageChange() {

@@ -1,20 +1,48 @@
+#include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalSpy>
+#include <QTextLayout>
+#include <QTranslator>
 
 #include "app/core/Settings.h"
 #include "app/core/Shell.h"
 #include "app/core/Store.h"
 #include "common/RecordingPlatform.h"
 #include "common/TestMain.h"
+#include "common/VisualText.h"
+#include "media/Downloader.h"
 #include "overlays/BButton.h"
 #include "overlays/BLoad.h"
+#include "overlays/KeyMap.h"
 #include "overlays/MLoad.h"
 #include "overlays/WLoad.h"
 #include "overlays/WSPane.h"
 
 namespace {
+// The direction of each run of glyphs holding a bracket in a right-to-left line, "L" or "R".
+QString Runs(const QString& text) {
+    QTextLayout layout(text, QFont());
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    QString runs;
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QVector<quint32> brackets = run.rawFont().glyphIndexesForString("[]");
+        bool any = false;
+        for (quint32 glyph : run.glyphIndexes()) any = any || brackets.contains(glyph);
+        if (any)
+            runs += run.isRightToLeft() ? "R" : "L";
+    }
+    return runs;
+}
+
 class SearchPane : public WSPane {
 public:
     QStringList calls;
@@ -40,7 +68,12 @@ private slots:
         BButton plain("search", "Search", 18, 30);
         QCOMPARE(plain.size(), QSize(30, 30));
         QCOMPARE(plain.iconSize(), QSize(18, 18));
-        QCOMPARE(plain.focusPolicy(), Qt::NoFocus);
+        // Tab reaches it, a click leaves the focus where it was; a screen reader names it.
+        QCOMPARE(plain.focusPolicy(), Qt::TabFocus);
+        QCOMPARE(plain.accessibleName(), QString("Search"));
+        QSignalSpy clicked(&plain, &QPushButton::clicked);
+        for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) QTest::keyClick(&plain, Qt::Key(key));
+        QCOMPARE(clicked.count(), 3);
         QVERIFY(plain.isFlat());
         QCOMPARE(plain.toolTip(), QString("Search"));
         QVERIFY(plain.styleSheet().isEmpty());
@@ -48,6 +81,47 @@ private slots:
         BButton padded("close", "Delete", 10, 14, 20, 3);
         QCOMPARE(padded.size(), QSize(14, 20));
         QCOMPARE(padded.styleSheet(), QString("QPushButton {padding-bottom: 3}"));
+    }
+
+    // Keys, numbers and addresses inside a right-to-left line keep their own order: the key
+    // sheet's rate keys and the loading overlay's server address, in Farsi.
+    void isolatedInRightToLeft_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("reads");
+        // A bracket pair laid out right to left is mirrored and looks the same, but reads
+        // reversed: "]" first, for the slower key. It must be one left-to-right run.
+        QTest::newRow("rate keys") << "rate"
+                                   << "[  ] L";
+        QTest::newRow("help keys") << "help"
+                                   << "F1 ,?";
+        QTest::newRow("loading address") << "address"
+                                         << "http://dl3.localhost:8802/ab/c.d/";
+        QTest::newRow("loading error number") << "number"
+                                              << "-28";
+    }
+    void isolatedInRightToLeft() {
+        QFETCH(QString, what);
+        QFETCH(QString, reads);
+        QTranslator farsi;
+        QVERIFY(Shell::LoadCatalogue(farsi, "Farsi"));
+        QCoreApplication::installTranslator(&farsi);
+        QString shown;
+        if (what == "rate" || what == "help") {
+            for (const KeyMap::Line& line : KeyMap::KeyLines())
+                if (line.keys.contains(what == "rate" ? "[" : "?"))
+                    shown = VisualText(line.keys, Qt::RightToLeft).trimmed() +
+                            (what == "rate" ? " " + Runs(line.keys) : "");
+        } else {
+            QWidget area;
+            area.setLayoutDirection(Qt::RightToLeft);
+            auto* overlay = new MLoad(&area);
+            area.show();
+            overlay->SetProgress(0.2, Downloader::ErrorText(-28, "http://dl3.localhost:8802/ab/c.d/"));
+            QCOMPARE(overlay->Message()->layoutDirection(), Qt::RightToLeft);
+            shown = VisualText(overlay->Message());
+        }
+        QCoreApplication::removeTranslator(&farsi);
+        QVERIFY2(shown.contains(reads), qPrintable(shown));
     }
 
     void wloadValue() {

@@ -61,7 +61,7 @@ private slots:
                               << "You have not passed the prerequisite test for this part."
                               << QStringList{"Go to Exam"} << "";
         QTest::newRow("open") << 11 << 2 << ""
-                              << "Error 2 occured while openning the file."
+                              << "Error 2 occurred while opening the file."
                               << QStringList{"Retry", "Error Help"} << "errors#fopen";
         QTest::newRow("space") << 14 << 350 << "D:"
                                << "Free up at least 350 MB of space on drive D:."
@@ -77,7 +77,7 @@ private slots:
                                << QStringList{"Redownload", "Retry", "Error Help"} << "errors#fparse";
         QTest::newRow("unsupported")
             << 550 << 0 << ""
-            << "This version of the app is no longer supported, please download and instal the new version."
+            << "This version of the app is no longer supported, please download and install the new version."
             << QStringList{"Download New Version"} << "../#p1";
         QTest::newRow("unknown file")
             << 580 << 0 << ""
@@ -87,14 +87,14 @@ private slots:
                                       << "This file requires a newer version of the app to be played."
                                       << QStringList{"Download New Version"} << "../#p1";
         QTest::newRow("play") << 640 << -2 << ""
-                              << "Error 640-2 occured while playing the file."
+                              << "Error 640-2 occurred while playing the file."
                               << QStringList{"Redownload", "Retry"} << "";
         QTest::newRow("unknown, no text") << 9 << 0 << ""
-                                          << "Unknown error 9-0 occured." << QStringList{} << "";
+                                          << "Unknown error 9-0 occurred." << QStringList{} << "";
         QTest::newRow("unknown, text") << 590 << 0 << "Server busy"
                                        << "Server busy" << QStringList{} << "";
         QTest::newRow("http status") << 404 << 0 << ""
-                                     << "Unknown error 404-0 occured." << QStringList{} << "";
+                                     << "Unknown error 404-0 occurred." << QStringList{} << "";
     }
     void codes() {
         QFETCH(int, code);
@@ -182,7 +182,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("Farsi play error") << "Farsi" << 640 << -2 << "640-2";
         QTest::newRow("Arabic unknown error") << "Arabic" << 404 << 0 << "404-0";
-        QTest::newRow("English in a right-to-left window") << "English" << 640 << -2 << "Error 640-2 occured";
+        QTest::newRow("English in a right-to-left window")
+            << "English" << 640 << -2 << "Error 640-2 occurred";
     }
     void codesKeepTheirOrder() {
         QFETCH(QString, language);

@@ -1,6 +1,7 @@
 // Renders the main screens to PNG files for review: qxshots OUTDIR [READY_JSON]
 // The library shows course pictures and the learner's progress; a course shows done, partly
-// watched and locked items, and the next-lesson and course-complete cards (English and Farsi).
+// watched and locked items, the focus ring on a row the keyboard is on, and the next-lesson and
+// course-complete cards (English and Farsi).
 // Every scene is drawn wide and narrow, in all four languages (the demo flow's scenes in English
 // and Farsi, one of each kind in Arabic and Kurdi). With the ready file of a
 // running stand-in publisher (publisher/serve --ready), the demo flow is drawn too: the
@@ -485,6 +486,18 @@ QWidget* NotesPane() {
     return win;
 }
 
+// The course tree with the keyboard on an item row, its focus ring drawn.
+QWidget* FocusedRow() {
+    Win* win = OpenFirstCourse();
+    win->resize(sceneSize);
+    win->show();
+    QApplication::setActiveWindow(win);
+    const QList<WContent*> items = win->Side()->Course()->Items();
+    if (items.size() > 2)
+        items[2]->setFocus(Qt::TabFocusReason);
+    return win;
+}
+
 QWidget* KeySheet() {
     return WKeys::Make(nullptr);
 }
@@ -656,6 +669,7 @@ int main(int argc, char** argv) {
         {"add-course-error", AddCourseError, QSize(350, 200), QSize(330, 200)},
         {"course-list", CourseList, QSize(900, 600), QSize(600, 760)},
         {"course-open", OpenCourse, QSize(900, 600), QSize(600, 760)},
+        {"course-focus", FocusedRow, QSize(900, 600), QSize(600, 760)},
         {"notes-pane", NotesPane, QSize(900, 600), QSize(600, 760)},
         {"key-sheet", KeySheet, QSize(520, 420), QSize(340, 420)},
         {"progress-course", CourseProgress, QSize(900, 600), QSize(600, 760)},
