@@ -72,7 +72,7 @@ std::unique_ptr<Store_> Prepare() {
 void Turn() {
     QElapsedTimer clock;
     clock.start();
-    QTest::qWaitFor([&] { return clock.elapsed() > 20; });
+    static_cast<void>(QTest::qWaitFor([&] { return clock.elapsed() > 20; }));
 }
 
 // arg: "place|input"

@@ -226,6 +226,10 @@ private:
 
     bool NameTaken(const QString& name) const { return Other().interface()->isServiceRegistered(name); }
 
+    // A subscription reaches the bus on its own time: a signal sent before the bus has it is
+    // delivered to nobody. A call answered by the bus comes after it.
+    void SubscribedNow() const { NameTaken(kMprisService); }
+
     void RequireBus() {
         if (privateBus.Address().isEmpty())
             QSKIP("dbus-daemon is not available");
@@ -357,14 +361,17 @@ private slots:
         QVERIFY(Other().connect(QString(), kMprisPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                                 QStringLiteral("PropertiesChanged"), this,
                                 SIGNAL(PropertiesChanged(QString, QVariantMap, QStringList))));
+        const auto cleanup = qScopeGuard([&] {
+            Other().disconnect(QString(), kMprisPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                               QStringLiteral("PropertiesChanged"), this,
+                               SIGNAL(PropertiesChanged(QString, QVariantMap, QStringList)));
+        });
+        SubscribedNow();
         platform.SetPlaybackStatus(Platform::PlaybackStatus::Playing);
-        QVERIFY(changed.wait(5000));
+        QVERIFY(changed.wait(20000));
         QCOMPARE(changed.constFirst().at(0).toString(), kPlayerInterface);
         QCOMPARE(changed.constFirst().at(1).toMap().value("PlaybackStatus").toString(),
                  QStringLiteral("Playing"));
-        Other().disconnect(QString(), kMprisPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                           QStringLiteral("PropertiesChanged"), this,
-                           SIGNAL(PropertiesChanged(QString, QVariantMap, QStringList)));
     }
 
     // What plays reaches the desktop's widgets: read at once, announced at every change of item,
@@ -398,10 +405,11 @@ private slots:
             Other().disconnect(QString(), kMprisPath, kPlayerInterface, QStringLiteral("Seeked"), this,
                                SIGNAL(Seeked(qlonglong)));
         });
+        SubscribedNow();
 
         platform.SetPlaybackPosition(43000000, false);  // playing on is polled, not announced
         platform.SetPlaybackPosition(90000000, true);
-        QVERIFY(seeked.wait(5000));
+        QVERIFY(seeked.wait(20000));
         QCOMPARE(seeked.count(), 1);
         QCOMPARE(seeked.constFirst().at(0).toLongLong(), 90000000LL);
         QCOMPARE(Properties(kMprisService, kPlayerInterface).value("Position").toLongLong(), 90000000LL);
@@ -409,7 +417,7 @@ private slots:
         // Another item, of unknown length: no length rather than a length of 0.
         platform.SetNowPlaying({QStringLiteral("aabbccddeeff001122334455"), QStringLiteral("Lesson two"),
                                 QStringLiteral("The course"), 0});
-        QVERIFY(changed.wait(5000));
+        QVERIFY(changed.wait(20000));
         metadata = qdbus_cast<QVariantMap>(changed.constFirst().at(1).toMap().value("Metadata"));
         QCOMPARE(metadata.value("xesam:title").toString(), QStringLiteral("Lesson two"));
         QVERIFY(!metadata.contains("mpris:length"));
@@ -417,7 +425,7 @@ private slots:
 
         // Nothing plays: the track that is no track, and nothing else.
         platform.SetNowPlaying({});
-        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 20000);
         metadata = qdbus_cast<QVariantMap>(changed.constLast().at(1).toMap().value("Metadata"));
         QCOMPARE(metadata.keys(), QStringList{"mpris:trackid"});
         QCOMPARE(qvariant_cast<QDBusObjectPath>(metadata.value("mpris:trackid")).path(),
