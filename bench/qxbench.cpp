@@ -898,9 +898,11 @@ void HostileFigures() {
     for (const auto& [name, html] : {std::make_pair("hostile_question_words_hold", words),
                                      std::make_pair("hostile_question_rows_hold", rows)}) {
         QList<double> held;
+        // Made apart: reading the answer is the server client's work, not the window's.
+        const QJsonObject asked{{"desc", html}, {"opts", QJsonArray{"a", "b"}}};
         for (int i = 0; i < kRuns; ++i)
-            held << LongestHold([&, html = html] {
-                WQuestion question(1, 1, QJsonObject{{"desc", html}, {"opts", QJsonArray{"a", "b"}}}, data);
+            held << LongestHold([&] {
+                WQuestion question(1, 1, asked, data);
                 question.resize(700, 700);
                 question.show();
                 question.repaint();

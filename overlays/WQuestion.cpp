@@ -28,6 +28,12 @@ const char* const kOptionStyle =
     "#option {border: 2px solid transparent; border-radius: 4px}"
     "#option[focused=\"true\"] {border: 2px solid #409}";
 
+// As much server markup as the label reads at all: copying megabytes to wrap them would hold the
+// window on its own.
+QString Head(const QString& html) {
+    return html.left(SafeHtml::kQuestion.chars);
+}
+
 QLabel* HtmlLabel(const QString& html, const QString& dataFolder, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::RichText);
@@ -66,9 +72,9 @@ WQuestion::WQuestion(int number, int count, const QJsonObject& question, const Q
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 20, 0, 20);
     layout->setSpacing(15);
-    QLabel* text =
-        HtmlLabel("<div>" + QString::number(number) + ". " + question.value("desc").toString() + "</div>",
-                  dataFolder, this);
+    QLabel* text = HtmlLabel(
+        "<div>" + QString::number(number) + ". " + Head(question.value("desc").toString()) + "</div>",
+        dataFolder, this);
     layout->addWidget(text);
     setAccessibleDescription(PlainText(text->text()));
 
@@ -112,7 +118,7 @@ WQuestion::WQuestion(int number, int count, const QJsonObject& question, const Q
         auto* radio = new QRadioButton(row);
         group->addButton(radio, i);
         line->addWidget(radio, 0, Qt::AlignTop);
-        QLabel* label = HtmlLabel("<div>" + all[i].toString() + "</div>", dataFolder, row);
+        QLabel* label = HtmlLabel("<div>" + Head(all[i].toString()) + "</div>", dataFolder, row);
         label->setObjectName(kTextName);
         AlignToButton(label);
         const QString name = PlainText(label->text());
