@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 
 #include "TestMain.h"
@@ -50,6 +51,10 @@ public:
         Tick();
         return longest_;
     }
+    void Forget() {
+        Tick();
+        longest_ = 0;
+    }
 
 private:
     void Tick() {
@@ -63,7 +68,13 @@ private:
     qint64 longest_ = 0;
 };
 
+HoldWatch* watching = nullptr;  // the running case's, in a child
 }  // namespace
+
+void Hostile::WatchFromHere() {
+    if (watching)
+        watching->Forget();
+}
 
 bool Hostile::Register(const QString& name, Case run) {
     Cases().insert(name, std::move(run));
@@ -119,11 +130,20 @@ int Hostile::RunChildIfAsked(int argc, char** argv) {
         std::fprintf(stderr, "no hostile case named %s\n", argv[2]);
         return 3;
     }
+    {
+        // The first native window sets up the display connection, a cost the program pays once
+        // at start, long before any input from outside arrives: paid here before the watch.
+        QWidget first;
+        first.show();
+        QCoreApplication::processEvents();
+    }
     bool ok = false;
     qint64 held = 0;
     QTimer::singleShot(0, [&] {
         HoldWatch watch;
+        watching = &watch;
         ok = Cases().value(name)(arg);
+        watching = nullptr;
         held = watch.Longest();
         QCoreApplication::quit();
     });

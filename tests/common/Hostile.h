@@ -28,6 +28,10 @@ bool Register(const QString& name, Case run);
 // fails quickly rather than swapping.
 Outcome Run(const QString& name, const QString& arg, int waitMs = 60000);
 
+// Inside a case: forgets the holds so far. What a case sets up that the program has long had
+// when input arrives (a window shown and painted once) is not the input's work.
+void WatchFromHere();
+
 // The most the interface thread may be held before a row fails. It catches a hang or work that
 // grows with the input, not speed: the figures themselves are bench's. Sanitizer builds run
 // several times slower, so they get more.

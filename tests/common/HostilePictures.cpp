@@ -171,6 +171,10 @@ bool ShowPicture(const QString& arg) {
     } else if (where == "article") {
         MText view;
         view.resize(width > 0 ? width : 1000, 700);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            return false;
+        Hostile::WatchFromHere();
         QString html = "<p>Pictures:</p>";
         for (int i = 0; i < qMax(1, copies); ++i)
             html +=
