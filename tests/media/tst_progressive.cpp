@@ -11,6 +11,7 @@
 #include <csignal>
 
 #include "MediaTools.h"
+#include "app/core/Bidi.h"
 #include "app/core/BuildSettings.h"
 #include "app/core/ErrorCode.h"
 #include "app/core/Server.h"
@@ -528,7 +529,12 @@ private slots:
         d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(r.loadingTexts.contains(QString()) && !r.loadingTexts.last().isEmpty(),
                                  kWait);
-        QVERIFY(r.loadingTexts.last().startsWith("Error 203 while downloading from http://dl"));
+        // The code and the address stand in isolates, to read in order in any language.
+        QString shown = r.loadingTexts.last();
+        QVERIFY(shown.contains(Bidi::Isolate(203)));
+        QVERIFY(shown.remove(QChar(0x2066))
+                    .remove(QChar(0x2069))
+                    .startsWith("Error 203 while downloading from http://dl"));
         QVERIFY(pub_->Log().size() >= 10);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, 5000);

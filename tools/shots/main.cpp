@@ -70,6 +70,7 @@
 #include "overlays/MExam.h"
 #include "overlays/MLoad.h"
 #include "overlays/MNext.h"
+#include "overlays/MText.h"
 #include "overlays/SDownloads.h"
 #include "overlays/WDownload.h"
 #include "overlays/WKeys.h"
@@ -435,6 +436,9 @@ std::function<QWidget*()> DemoExam(const QString& label, int stage) {
 QWidget* DemoArticle() {
     Win* win = OpenDemoCourse();
     win->OpenItem(DemoItem(win, "colour/article"));
+    // Pictures are read on worker threads: the page is drawn once they are in.
+    MText* page = win->Main()->TextPage();
+    WaitUntil([page] { return !page->Building() && page->PicturesPending() == 0; }, 5000);
     return win;
 }
 
