@@ -95,20 +95,11 @@ class TestKeysE2e : public QObject {
         }
         return false;
     }
-    // Moves the focus among a question's options with the arrows, as they are laid out.
+    // Moves the focus among a question's options with Down, which walks them in reading order
+    // and comes round at the end.
     bool ArrowsTo(QAbstractButton* option) {
-        for (int i = 0; i < 12; ++i) {
-            QWidget* focus = Target(win_.get());
-            if (focus == option)
-                return true;
-            const QPoint d =
-                option->mapToGlobal(option->rect().center()) - focus->mapToGlobal(focus->rect().center());
-            const int across = d.x() > 0 ? Qt::Key_Right : Qt::Key_Left,
-                      down = d.y() > 0 ? Qt::Key_Down : Qt::Key_Up;
-            QTest::keyClick(focus, Qt::Key(qAbs(d.x()) >= qAbs(d.y()) ? across : down));
-            if (Target(win_.get()) == focus && d.x() != 0 && d.y() != 0)
-                QTest::keyClick(focus, Qt::Key(qAbs(d.x()) >= qAbs(d.y()) ? down : across));
-        }
+        for (int i = 0; i < 12 && Target(win_.get()) != option; ++i)
+            QTest::keyClick(Target(win_.get()), Qt::Key_Down);
         return Target(win_.get()) == option;
     }
     WContent* Item(const QString& label) {
