@@ -189,8 +189,6 @@ private slots:
         view.Show("First", longText, data_);
         QVERIFY(view.Building());
         QVERIFY(view.toPlainText().isEmpty());
-        QTest::qWait(0);
-        QCOMPARE(ended.count(), 0);
         view.Show("Second", "<p>short</p>", data_);
         QVERIFY(!view.Building());
         QVERIFY(view.toPlainText().contains("short"));
@@ -203,6 +201,8 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(ready.count(), 2);
         QVERIFY(view.toPlainText().startsWith("Third"));
+        // The blank view fitted while the long ones were built; only the short one was read.
+        QCOMPARE(ended.count(), 1);
     }
 
     // Markup nested thousands deep crashes the layout (tables) or stalls it (lists): it is read
