@@ -115,7 +115,18 @@ void CourseSession::Opened(const CourseSync::Result& r) {
     seg_ = r.seg;
     name_ = r.info.value("name").toString();
     playback_->CurrentEngine().SetCourse(folder_, CourseSync::ContentPrefix(lid_, seg_, cid_));
-    items_ = view_->ShowCourse(r);
+    QPointer<CourseSession> self(this);
+    const int opening = ++openings_;
+    view_->ShowCourse(r, [self, opening, r, code, detail, resume](const QList<WContent*>& items) {
+        // An opening given up, or overtaken by another, has no say over the tree.
+        if (self && self->openings_ == opening && self->state_ == State::Opening)
+            self->Shown(r, items, code, detail, resume);
+    });
+}
+
+void CourseSession::Shown(const CourseSync::Result& r, const QList<WContent*>& items, int code, int detail,
+                          const QByteArray& resume) {
+    items_ = items;
     // New content keeps the records of the items it still has; passes count as done.
     QList<QByteArray> ids, passed;
     WContent* resumed = nullptr;

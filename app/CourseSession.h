@@ -34,8 +34,10 @@ public:
     public:
         // A course is being opened: the loading ring, the rows held until it is in.
         virtual void ShowOpening() = 0;
-        // The opened course's documents on screen; its items in course order.
-        virtual QList<WContent*> ShowCourse(const CourseSync::Result& course) = 0;
+        // The opened course's documents on screen; shown is given its items in course order once
+        // they all exist, which for a long course is a few turns of the event loop later.
+        virtual void ShowCourse(const CourseSync::Result& course,
+                                std::function<void(const QList<WContent*>&)> shown) = 0;
         // The opening is over: the course opened or not, and why it shows stored documents or
         // did not open (code 0: nothing to say).
         virtual void OpeningEnded(bool opened, int code, int detail) = 0;
@@ -142,6 +144,9 @@ signals:
 
 private:
     void Opened(const CourseSync::Result& result);
+    // The opened course's rows all exist: its records are kept, and Continue's item opens.
+    void Shown(const CourseSync::Result& result, const QList<WContent*>& items, int code, int detail,
+               const QByteArray& resume);
     void OnPosition(int second, bool jumped);
     void OnPlayingChanged(bool playing);
     void OnEnded();
@@ -172,6 +177,7 @@ private:
     QJsonObject user_;
     QByteArray continue_;  // the item Continue opens once its course has opened
     int notice_ = 0;       // a notice held back while an exam runs
+    int openings_ = 0;     // counts openings, so a tree made for an older one is ignored
     QList<WContent*> items_;
 
     // Rows of the course tree, which is replaced on every opening: guarded, never dangling.

@@ -26,21 +26,27 @@ void SessionView::ShowOpening() {
     main_->Loading(0, QString());
 }
 
-QList<WContent*> SessionView::ShowCourse(const CourseSync::Result& r) {
+void SessionView::ShowCourse(const CourseSync::Result& r,
+                             std::function<void(const QList<WContent*>&)> shown) {
     const Settings& s = Settings::Get();
     if (s.vgpu)
         allowGL_();
     main_->PrepareSurface(s.vgpu, s.vhwd, s.vquality);
     // The picture on disk at once; the fetch shows it again once it is current.
     main_->SetCourse(r.info.value("img").toString(), QDir(r.folder.filePath("data")));
-    side_->ShowCourse(r.folder, r.info, r.data, r.user);
-    SCourse* course = side_->Course();
-    if (!course)
-        return {};
-    course->Expand(restoreSegments_);
-    restoreSegments_.clear();
-    side_->Notes()->Load(r.lid, r.cid, r.info.value("name").toString(), course->Items());
-    return course->Items();
+    if (!side_->Course()) {
+        shown({});
+        return;
+    }
+    side_->ShowCourse(
+        r.folder, r.info, r.data, r.user,
+        [this, lid = r.lid, cid = r.cid, name = r.info.value("name").toString(), shown = std::move(shown)] {
+            SCourse* course = side_->Course();
+            course->Expand(restoreSegments_);
+            restoreSegments_.clear();
+            side_->Notes()->Load(lid, cid, name, course->Items());
+            shown(course->Items());
+        });
 }
 
 void SessionView::OpeningEnded(bool opened, int code, int detail) {

@@ -23,7 +23,8 @@ public:
     void RestoreSegments(const QList<int>& segments) { restoreSegments_ = segments; }
 
     void ShowOpening() override;
-    QList<WContent*> ShowCourse(const CourseSync::Result& course) override;
+    void ShowCourse(const CourseSync::Result& course,
+                    std::function<void(const QList<WContent*>&)> shown) override;
     void OpeningEnded(bool opened, int code, int detail) override;
     void PictureArrived(const QString& name) override;
     void ShowLibrary(int code, int detail, const QString& text) override;

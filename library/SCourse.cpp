@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QSet>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/core/Bidi.h"
 #include "app/core/CourseJson.h"
@@ -29,7 +30,7 @@ SCourse::~SCourse() {
 }
 
 void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArray& content,
-                    const QJsonObject& user) {
+                    const QJsonObject& user, std::function<void()> made) {
     ClearSearch();
     const QString courseName = info.value("name").toString();
     Bidi::SetText(Title(), RowLook::Elide(courseName));
@@ -41,7 +42,6 @@ void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArra
     searchHit_ = false;
     rows_.clear();
     items_.clear();
-    order_.clear();
     placed_ = placedRows_ = 0;
     auto* root = new QWidget;
     layout_ = new QVBoxLayout(root);
@@ -49,52 +49,67 @@ void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArra
     layout_->setContentsMargins(0, 0, 0, 10);
     layout_->addStretch();
 
-    QSet<QString> passed;
-    for (const QJsonValue& exam : user.value("exams").toArray()) passed.insert(exam.toString());
+    folder_ = folder;
+    content_ = content;
+    read_ = 0;
+    passed_.clear();
+    for (const QJsonValue& exam : user.value("exams").toArray()) passed_.insert(exam.toString());
+    segment_ = nullptr;
+    gate_ = nullptr;
+    counter_ = 0;
+    made_ = std::move(made);
 
-    // Every row is made as values only; its widgets follow as it is placed.
-    WSegment* segment = nullptr;
-    WExam* gate = nullptr;
-    int counter = 0;
-    for (const QJsonValue& value : content) {
-        const QJsonObject entry = value.toObject();
-        const QString type = entry.value("type").toString();
-        const bool media = type == "vid" || type == "aud";
-        if (CourseJson::Int(entry.value("stat")) == 0 || (media && entry.value("cdn").toArray().isEmpty()))
-            continue;
-        if (type == "seg") {
-            segment = new WSegment(entry, folder);
-            rows_.append(segment);
-            order_.append(segment);
-            continue;
-        }
-        ++counter;
-        WContent* item = nullptr;
-        if (media) {
-            item = new WMedia(counter, entry, segment, gate, folder, this);
-        } else if (type == "txt" || type == "dls") {
-            item = new WText(counter, entry, segment, gate, folder);
-        } else if (type == "exm") {
-            auto* exam = new WExam(counter, entry, segment, gate,
-                                   passed.contains(entry.value("_id").toString()), folder);
-            item = exam;
-            if (exam->prerequisite)
-                gate = exam;
-        } else {
-            continue;  // the number stays used, so the list shows a gap
-        }
-        items_.append(item);
-        order_.append(item);
-        if (!segment)
-            rows_.append(item);
-    }
+    MakeSlice(kMakeRows, -1);
     PlaceSlice(kSliceRows, -1);
     SetContent(root);
     show();
     if (Pending() > 0)
         slices_.start();
-    else
+    const int build = ++builds_;
+    if (Unmade() == 0 && made_)
+        std::exchange(made_, {})();
+    if (build == builds_ && Pending() == 0)
         emit Built();
+}
+
+void SCourse::MakeSlice(int rows, qint64 ms) {
+    QElapsedTimer clock;
+    clock.start();
+    const int start = int(order_.size());
+    // Every row is made as values only; its widgets follow as it is placed.
+    while (read_ < content_.size() && (rows < 0 || int(order_.size()) - start < rows) &&
+           (ms < 0 || int(order_.size()) == start || clock.elapsed() < ms)) {
+        const QJsonObject entry = content_.at(read_++).toObject();
+        const QString type = entry.value("type").toString();
+        const bool media = type == "vid" || type == "aud";
+        if (CourseJson::Int(entry.value("stat")) == 0 || (media && entry.value("cdn").toArray().isEmpty()))
+            continue;
+        if (type == "seg") {
+            segment_ = new WSegment(entry, folder_);
+            rows_.append(segment_);
+            order_.append(segment_);
+            continue;
+        }
+        ++counter_;
+        WContent* item = nullptr;
+        if (media) {
+            item = new WMedia(counter_, entry, segment_, gate_, folder_, this);
+        } else if (type == "txt" || type == "dls") {
+            item = new WText(counter_, entry, segment_, gate_, folder_);
+        } else if (type == "exm") {
+            auto* exam = new WExam(counter_, entry, segment_, gate_,
+                                   passed_.contains(entry.value("_id").toString()), folder_);
+            item = exam;
+            if (exam->prerequisite)
+                gate_ = exam;
+        } else {
+            continue;  // the number stays used, so the list shows a gap
+        }
+        items_.append(item);
+        order_.append(item);
+        if (!segment_)
+            rows_.append(item);
+    }
 }
 
 void SCourse::PlaceSlice(int rows, qint64 ms) {
@@ -135,15 +150,22 @@ void SCourse::PlaceSlice(int rows, qint64 ms) {
 }
 
 void SCourse::NextSlice() {
-    // A hidden screen (a closed course, the notes shown instead) places nothing until it shows.
-    if (!isVisible() || Pending() == 0) {
-        slices_.stop();
-        return;
+    if (Unmade() > 0) {
+        MakeSlice(-1, kSliceMs);
+        const int build = builds_;
+        if (Unmade() == 0 && made_)
+            std::exchange(made_, {})();
+        if (build != builds_)
+            return;  // made built another course, which runs its own slices
     }
-    PlaceSlice(kSliceRows, kSliceMs);
+    // A hidden screen (a closed course, the notes shown instead) places nothing until it shows.
+    if (isVisible() && placed_ < order_.size())
+        PlaceSlice(kSliceRows, kSliceMs);
     if (Pending() == 0) {
         slices_.stop();
         emit Built();
+    } else if (Unmade() == 0 && !isVisible()) {
+        slices_.stop();
     }
 }
 
@@ -155,6 +177,9 @@ void SCourse::showEvent(QShowEvent* event) {
 
 void SCourse::DropUnplaced(bool now) {
     slices_.stop();
+    made_ = {};
+    content_ = QJsonArray();
+    read_ = 0;
     for (int i = placed_; i < order_.size(); ++i) {
         if (now)
             delete order_[i];

@@ -5,7 +5,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QTimer>
+#include <functional>
 
 #include "app/core/Progress.h"
 #include "overlays/WSPane.h"
@@ -13,6 +15,7 @@
 class BButton;
 class QVBoxLayout;
 class WContent;
+class WExam;
 class WSearch;
 class WSegment;
 
@@ -23,15 +26,18 @@ public:
     explicit SCourse(QWidget* parent = nullptr);
     ~SCourse() override;
 
-    // Replaces the tree with one built from the course's documents and shows the screen. Every
-    // row exists on return (Rows, Items, Find answer for the whole course), but only the first
-    // kSliceRows are made and placed; the rest follow a slice per turn of the event loop while
-    // the screen shows, so a long course never holds the window. A new Build drops what the old
-    // one had not placed.
+    // Replaces the tree with one built from the course's documents and shows the screen. The
+    // first kMakeRows rows are made and kSliceRows placed at once; the rest are made a slice per
+    // turn of the event loop, shown or not, and placed a slice per turn while the screen shows,
+    // so a long course never holds the window. Rows, Items, Find and After answer for the whole
+    // course once made has been called: before Build returns when the course is short. A new
+    // Build drops what the old one had not placed, and its made.
     void Build(const QDir& folder, const QJsonObject& info, const QJsonArray& content,
-               const QJsonObject& user);
-    // Rows still to be placed; 0 once the whole tree shows.
-    int Pending() const { return int(order_.size()) - placed_; }
+               const QJsonObject& user, std::function<void()> made = {});
+    // Entries still to be read into rows; 0 once every row exists.
+    int Unmade() const { return int(content_.size()) - read_; }
+    // Entries still to be read or placed; 0 once the whole tree shows.
+    int Pending() const { return Unmade() + int(order_.size()) - placed_; }
 
     void search(const QString& text) override;
 
@@ -57,7 +63,9 @@ public:
     // The item with this id, if the course has it.
     WContent* Find(const QByteArray& id) const;
 
-    // Rows placed per slice at most, and the time a slice may take after the first.
+    // Rows made by Build itself; rows placed per slice at most; the time making, and placing,
+    // may take in a slice after the first.
+    static constexpr int kMakeRows = 500;
     static constexpr int kSliceRows = 200;
     static constexpr int kSliceMs = 20;
 
@@ -71,7 +79,9 @@ protected:
 private:
     static constexpr int kFlushRows = 50;  // pending requests stay few, flushes stay rare
 
-    // Places rows in course order until `rows` are placed or, when ms >= 0, ms have gone.
+    // Reads entries into rows, values only, until `rows` are made or, when ms >= 0, ms have gone.
+    void MakeSlice(int rows, qint64 ms);
+    // Places made rows in course order until `rows` are placed or, when ms >= 0, ms have gone.
     void PlaceSlice(int rows, qint64 ms);
     void NextSlice();
     // Rows of the last build not yet placed belong to no widget: deleted here.
@@ -81,7 +91,18 @@ private:
     BButton* notes_;
     QList<WSearch*> rows_;
     QList<WContent*> items_;
-    QList<WSearch*> order_;  // every row in course order, each segment before its items
+    // What making needs from one entry to the next.
+    QDir folder_;
+    QJsonArray content_;
+    int read_ = 0;  // of content_
+    QSet<QString> passed_;
+    WSegment* segment_ = nullptr;  // the segment the next items go into
+    WExam* gate_ = nullptr;        // the prerequisite exam before the next items
+    int counter_ = 0;              // the last item number given
+    std::function<void()> made_;
+    int builds_ = 0;  // so that a slice sees a build begun by made
+
+    QList<WSearch*> order_;  // every row made, in course order, each segment before its items
     int placed_ = 0;         // of order_
     int placedRows_ = 0;     // of rows_
     QTimer slices_;

@@ -153,7 +153,7 @@ void WSide::ShowSettings() {
 }
 
 void WSide::ShowCourse(const QDir& folder, const QJsonObject& info, const QJsonArray& content,
-                       const QJsonObject& user) {
+                       const QJsonObject& user, std::function<void()> made) {
     const bool keys = HoldsKeys();
     courses_->Leave();
     if (settings_)
@@ -163,7 +163,7 @@ void WSide::ShowCourse(const QDir& folder, const QJsonObject& info, const QJsonA
     if (transcript_)
         transcript_->hide();
     if (course_)
-        course_->Build(folder, info, content, user);
+        course_->Build(folder, info, content, user, std::move(made));
     FocusScreen(course_, keys);
 }
 

@@ -38,8 +38,9 @@ public:
     void HideTranscript();
     // The captions the transcript lists; its button in the course's head shows while there are any.
     void SetCaptions(Captions* captions);
+    // The course screen with the course's tree; made is called once all its rows exist.
     void ShowCourse(const QDir& folder, const QJsonObject& info, const QJsonArray& content,
-                    const QJsonObject& user);
+                    const QJsonObject& user, std::function<void()> made = {});
 
     SCourses* Courses() const { return courses_; }
     SCourse* Course() const { return course_; }

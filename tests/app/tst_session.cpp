@@ -28,9 +28,9 @@ struct FakeView : CourseSession::View {
     bool noteField = false;
 
     void ShowOpening() override { calls << "opening"; }
-    QList<WContent*> ShowCourse(const CourseSync::Result& r) override {
-        course.Build(r.folder, r.info, r.data, r.user);
-        return course.Items();
+    void ShowCourse(const CourseSync::Result& r,
+                    std::function<void(const QList<WContent*>&)> shown) override {
+        course.Build(r.folder, r.info, r.data, r.user, [this, shown] { shown(course.Items()); });
     }
     void OpeningEnded(bool opened, int code, int) override {
         calls << QString("opened %1 %2").arg(opened).arg(code);
@@ -314,6 +314,24 @@ private slots:
     }
 
     // Only one course at a time, and no opening or closing while an exam runs.
+    // A course too long to be made in one turn: the session waits for every row, so Continue
+    // finds its item far down, and the course counts as open only then.
+    void continueOnALongCourse() {
+        Step("course");
+        QJsonArray content;
+        for (int i = 1; i <= 3 * SCourse::kMakeRows; ++i) content.append(Entry("vid", i, {{"time", 600000}}));
+        AddCourse(kLid, kCid, {{"name", "Long"}}, content, docs_.path() + "/course/", 5,
+                  "0123456789abcdef0123456789abcdef");
+        view_->calls.clear();
+        const int far = 3 * SCourse::kMakeRows - 1;
+        session_->Continue(kLidBytes, kCidBytes, QByteArray::fromHex(Hex(far).toLatin1()));
+        QTRY_VERIFY_WITH_TIMEOUT(session_->CourseOpen(), 20000);
+        QCOMPARE(view_->course.Unmade(), 0);
+        QVERIFY(session_->ActiveItem());
+        QCOMPARE(session_->ActiveItem()->number, far);
+        QCOMPARE(view_->calls.count("opened 1 0"), 1);
+    }
+
     void courseEdges() {
         view_->calls.clear();
         session_->Open(kLidBytes, kCidBytes);

@@ -230,8 +230,11 @@ private slots:
         SCourse screen;
         QElapsedTimer timer;
         timer.start();
-        screen.Build(QDir(folder_.path()), {{"name", "Big"}}, content, {});
-        qInfo("10000 entries built in %lld ms", timer.elapsed());
+        bool made = false;
+        screen.Build(QDir(folder_.path()), {{"name", "Big"}}, content, {}, [&] { made = true; });
+        QVERIFY(screen.Unmade() > 0);  // the rest in later turns
+        QVERIFY(QTest::qWaitFor([&] { return made; }, 60000));
+        qInfo("10000 entries made in %lld ms", timer.elapsed());
         QCOMPARE(screen.Items().size(), 9900);
         QCOMPARE(screen.Items().last()->number, 9900);
         QCOMPARE(screen.Rows().size(), 100);

@@ -179,8 +179,9 @@ const bool kCourse = Hostile::Register("course", [](const QString&) {
     SCourse screen;
     screen.resize(350, 700);
     QSignalSpy built(&screen, &SCourse::Built);
-    screen.Build(QDir(folder.path()), {{"name", "Big"}}, content, {});
-    if (screen.Items().size() != 19200)
+    int made = 0;
+    screen.Build(QDir(folder.path()), {{"name", "Big"}}, content, {}, [&] { made = screen.Items().size(); });
+    if (!QTest::qWaitFor([&] { return made > 0; }, 120000) || made != 19200)
         return false;
     if (!built.count() && !QTest::qWaitFor([&] { return built.count() > 0; }, 120000))
         return false;
@@ -301,14 +302,20 @@ private slots:
                                     : Entry("txt", i));
         SCourse screen;
         screen.resize(350, 700);
-        screen.Build(QDir(folder_.path()), {{"name", "Big"}}, big, {});
+        int made = 0;
+        screen.Build(QDir(folder_.path()), {{"name", "Big"}}, big, {}, [&] { ++made; });
         QVERIFY(screen.Pending() > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(made, 1, 60000);
         QCOMPARE(screen.Items().size(), 2970);
         QPointer<WContent> unplaced = screen.Items().last();
         QVERIFY(!unplaced->Realized());
 
+        // Switched again before the rows are made: the old course's made never comes.
+        screen.Build(QDir(folder_.path()), {{"name", "Big"}}, big, {}, [&] { made += 100; });
+        QVERIFY(screen.Unmade() > 0);
         screen.Build(QDir(folder_.path()), {{"name", "Small"}}, QJsonArray{Entry("vid", 1), Entry("txt", 2)},
-                     {});
+                     {}, [&] { ++made; });
+        QCOMPARE(made, 2);
         QCOMPARE(screen.Pending(), 0);
         QCOMPARE(screen.Items().size(), 2);
         QTRY_VERIFY(unplaced.isNull());
@@ -318,6 +325,8 @@ private slots:
         screen.Build(QDir(folder_.path()), {{"name", "Big"}}, big, {});
         screen.hide();
         const int pending = screen.Pending();
+        // Rows are still made, for the session needs them, but none is placed.
+        QTRY_COMPARE_WITH_TIMEOUT(screen.Unmade(), 0, 60000);
         for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
         QCOMPARE(screen.Pending(), pending);
         QCOMPARE(built.count(), 0);
@@ -338,7 +347,9 @@ private slots:
         SCourse screen;
         screen.resize(350, 700);
         QSignalSpy built(&screen, &SCourse::Built);
-        screen.Build(QDir(folder_.path()), {{"name", "Big"}}, big, {});
+        bool made = false;
+        screen.Build(QDir(folder_.path()), {{"name", "Big"}}, big, {}, [&] { made = true; });
+        QVERIFY(QTest::qWaitFor([&] { return made; }, 60000));
         WContent* last = screen.Items().last();
         last->SetActive(true);
         screen.search("needle");
