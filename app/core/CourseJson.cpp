@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "app/core/Bidi.h"
+
 int CourseJson::Int(const QJsonValue& v) {
     if (!v.isDouble())
         return 0;
@@ -44,4 +46,52 @@ QByteArray CourseJson::Id(const QJsonValue& v) {
 
 QString CourseJson::Hex(const QByteArray& id) {
     return QString::fromLatin1(id.toHex());
+}
+
+namespace {
+bool Cut(QJsonArray& content);
+
+// In place; true when anything was cut.
+bool Cut(QJsonObject& document) {
+    bool cut = false;
+    if (const QJsonValue name = document.value("name"); name.isString()) {
+        const QString text = name.toString();
+        if (text.size() > Bidi::kMaxName) {
+            document.insert("name", Bidi::Head(text));
+            cut = true;
+        }
+    }
+    if (const QJsonValue items = document.value("items"); items.isArray()) {
+        QJsonArray chapters = items.toArray();
+        if (Cut(chapters)) {
+            document.insert("items", chapters);
+            cut = true;
+        }
+    }
+    return cut;
+}
+
+bool Cut(QJsonArray& content) {
+    bool cut = false;
+    for (int i = 0; i < content.size(); ++i) {
+        if (!content.at(i).isObject())
+            continue;
+        QJsonObject entry = content.at(i).toObject();
+        if (Cut(entry)) {
+            content.replace(i, entry);
+            cut = true;
+        }
+    }
+    return cut;
+}
+}  // namespace
+
+QJsonObject CourseJson::CutNames(QJsonObject document) {
+    Cut(document);
+    return document;
+}
+
+QJsonArray CourseJson::CutNames(QJsonArray content) {
+    Cut(content);
+    return content;
 }

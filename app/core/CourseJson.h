@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
@@ -21,4 +23,10 @@ public:
     // 12 bytes as 24 lower-case hex digits.
     static QString Hex(const QByteArray& id);
     static bool IsHex(const QString& text, int length);
+    // The document's "name", and those of the chapters in its "items", cut to what a name can
+    // show (Bidi::Head): every later reader takes a name of megabytes for a few thousand
+    // characters, and each copy of it would cost its size again.
+    static QJsonObject CutNames(QJsonObject document);
+    // The same for every entry of a course's content.
+    static QJsonArray CutNames(QJsonArray content);
 };

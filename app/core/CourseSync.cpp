@@ -27,8 +27,9 @@ CourseSync::Result CourseSync::Answer(QNetworkReply* reply, const QByteArray& bo
     Result r;
     r.lid = stored.lid;
     r.cid = stored.cid;
-    r.info = QJsonDocument::fromJson(stored.info).object();
-    r.data = QJsonDocument::fromJson(stored.data).array();
+    // Cut here too: an older program stored names whole.
+    r.info = CourseJson::CutNames(QJsonDocument::fromJson(stored.info).object());
+    r.data = CourseJson::CutNames(QJsonDocument::fromJson(stored.data).array());
     r.user = QJsonDocument::fromJson(stored.user).object();
     r.seg = stored.seg;
     QString path = stored.path;

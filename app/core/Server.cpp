@@ -152,8 +152,8 @@ Server::CourseAnswer Server::ReadCourse(const QByteArray& body) {
     // Half a course is worse than the stored one: take it only when both documents are there.
     if (crs.value("info").isObject() && crs.value("data").isArray()) {
         answer.hasCourse = true;
-        answer.info = crs.value("info").toObject();
-        answer.data = crs.value("data").toArray();
+        answer.info = CourseJson::CutNames(crs.value("info").toObject());
+        answer.data = CourseJson::CutNames(crs.value("data").toArray());
     } else if (root.contains("crs")) {
         return {};
     }
@@ -187,7 +187,7 @@ Server::Package Server::ReadActivation(const QByteArray& body) {
         const QByteArray cid = CourseJson::Id(course.value("_id"));
         if (cid.isEmpty() || !course.value("info").isObject())
             return {};
-        p.courses.append({cid, course.value("info").toObject()});
+        p.courses.append({cid, CourseJson::CutNames(course.value("info").toObject())});
     }
     p.lid = QByteArray::fromHex(lid.toLatin1());
     p.seg = seg.toLower();

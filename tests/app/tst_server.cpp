@@ -2,6 +2,7 @@
 #include <QtEndian>
 #include <limits>
 
+#include "app/core/Bidi.h"
 #include "app/core/BuildSettings.h"
 #include "app/core/Server.h"
 #include "app/core/Store.h"
@@ -143,6 +144,35 @@ private slots:
             QVERIFY(a.user.isEmpty());
             QVERIFY(a.seg.isEmpty());
         }
+    }
+
+    // Names of megabytes are cut once, where the answer is read, so nothing stored or shown
+    // carries them: the course's, each entry's and each chapter's; other texts stay whole.
+    void courseAnswerNamesCut() {
+        const QString huge(3 * Bidi::kMaxName, QChar(0x0645));
+        const QString pair =
+            QString(Bidi::kMaxName - 1, QChar('a')) + QString::fromUcs4(U"\U0001F600\U0001F600");
+        const QJsonObject crs{
+            {"info", QJsonObject{{"name", huge}, {"desc", huge}}},
+            {"data", QJsonArray{QJsonObject{{"type", "seg"}, {"name", "short"}},
+                                QJsonObject{{"type", "vid"},
+                                            {"name", pair},
+                                            {"items", QJsonArray{QJsonObject{{"name", huge}, {"time", 5}}}}},
+                                QJsonObject{{"type", "txt"}, {"name", huge}, {"text", huge}}, 5}}};
+        const QJsonObject root{{"crs", crs}, {"lcn", QJsonObject{{"data", QJsonObject{}}}}};
+        const Server::CourseAnswer a = Server::ReadCourse(QJsonDocument(root).toJson());
+        QVERIFY(a.ok);
+        QCOMPARE(a.info.value("name").toString(), huge.left(Bidi::kMaxName));
+        QCOMPARE(a.info.value("desc").toString(), huge);
+        QCOMPARE(a.data.at(0).toObject().value("name").toString(), QString("short"));
+        // Never half a surrogate pair at the cut.
+        QCOMPARE(a.data.at(1).toObject().value("name").toString(), pair.left(Bidi::kMaxName - 1));
+        const QJsonObject chapter = a.data.at(1).toObject().value("items").toArray().at(0).toObject();
+        QCOMPARE(chapter.value("name").toString().size(), Bidi::kMaxName);
+        QCOMPARE(chapter.value("time").toInt(), 5);
+        QCOMPARE(a.data.at(2).toObject().value("name").toString().size(), Bidi::kMaxName);
+        QCOMPARE(a.data.at(2).toObject().value("text").toString(), huge);
+        QCOMPARE(a.data.at(3).toInt(), 5);
     }
 
     // Only whole numbers that fit a signed 64-bit stamp are taken; the others keep the stored one.
