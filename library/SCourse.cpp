@@ -23,10 +23,13 @@ SCourse::SCourse(QWidget* parent) : WSPane(parent) {
     headRowLayout_->addWidget(notes_);
     slices_.setInterval(0);
     connect(&slices_, &QTimer::timeout, this, &SCourse::NextSlice);
+    burial_.setInterval(0);
+    connect(&burial_, &QTimer::timeout, this, &SCourse::NextBurial);
 }
 
 SCourse::~SCourse() {
     DropUnplaced(true);
+    for (const QPointer<QWidget>& tree : buried_) delete tree.data();
 }
 
 void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArray& content,
@@ -61,7 +64,7 @@ void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArra
 
     MakeSlice(kMakeRows, -1);
     PlaceSlice(kSliceRows, -1);
-    SetContent(root);
+    Bury(SwapContent(root));
     show();
     if (Pending() > 0)
         slices_.start();
@@ -188,6 +191,37 @@ void SCourse::DropUnplaced(bool now) {
     }
     order_.clear();
     placed_ = 0;
+}
+
+void SCourse::Bury(QWidget* tree) {
+    if (!tree)
+        return;
+    tree->hide();
+    delete tree->layout();  // rows then leave no layout to search through
+    buried_.append(tree);
+    burial_.start();
+}
+
+void SCourse::NextBurial() {
+    QElapsedTimer clock;
+    clock.start();
+    while (!buried_.isEmpty() && clock.elapsed() < kSliceMs) {
+        QWidget* tree = buried_.first();
+        const QList<QWidget*> rows =
+            tree ? tree->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : QList<QWidget*>();
+        if (rows.isEmpty()) {
+            delete tree;
+            buried_.removeFirst();
+            continue;
+        }
+        for (QWidget* row : rows) {
+            delete row;
+            if (clock.elapsed() >= kSliceMs)
+                break;
+        }
+    }
+    if (buried_.isEmpty())
+        burial_.stop();
 }
 
 void SCourse::search(const QString& text) {

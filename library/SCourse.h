@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <functional>
@@ -38,6 +39,8 @@ public:
     int Unmade() const { return int(content_.size()) - read_; }
     // Entries still to be read or placed; 0 once the whole tree shows.
     int Pending() const { return Unmade() + int(order_.size()) - placed_; }
+    // Old trees still being deleted.
+    int Burying() const { return int(buried_.size()); }
 
     void search(const QString& text) override;
 
@@ -86,6 +89,10 @@ private:
     void NextSlice();
     // Rows of the last build not yet placed belong to no widget: deleted here.
     void DropUnplaced(bool now);
+    // An old tree, out of sight, is deleted a slice of rows per turn: tens of thousands of rows
+    // at once would hold the window for a second.
+    void Bury(QWidget* tree);
+    void NextBurial();
 
     QVBoxLayout* layout_ = nullptr;
     BButton* notes_;
@@ -106,6 +113,8 @@ private:
     int placed_ = 0;         // of order_
     int placedRows_ = 0;     // of rows_
     QTimer slices_;
+    QList<QPointer<QWidget>> buried_;  // old trees still being deleted, oldest first
+    QTimer burial_;
     QString searchText_;  // the search in force, applied to rows as they are placed
     bool searchHit_ = false;
 };

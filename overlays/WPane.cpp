@@ -57,9 +57,13 @@ WPane::WPane(QWidget* parent) : QWidget(parent) {
 }
 
 void WPane::SetContent(QWidget* content) {
-    QWidget* old = scroll_->takeWidget();
-    if (old)
+    if (QWidget* old = SwapContent(content))
         old->deleteLater();
+}
+
+QWidget* WPane::SwapContent(QWidget* content) {
+    QWidget* old = scroll_->takeWidget();
     content_ = content;
     scroll_->setWidget(content);
+    return old;
 }

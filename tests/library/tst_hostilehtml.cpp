@@ -6,6 +6,7 @@
 #include "LibraryFixture.h"
 #include "app/core/Bidi.h"
 #include "app/core/DownloadStore.h"
+#include "app/core/Server.h"
 #include "library/MediaItem.h"
 #include "library/RowLook.h"
 #include "library/SCourse.h"
@@ -68,11 +69,12 @@ std::unique_ptr<Store_> Prepare() {
     return std::make_unique<Store_>(0);
 }
 
-// Lets the watch see the thread turn, so that making the input counts apart from showing it.
+// Making the input is the test's work, not the window's: the watch starts after it.
 void Turn() {
     QElapsedTimer clock;
     clock.start();
     static_cast<void>(QTest::qWaitFor([&] { return clock.elapsed() > 20; }));
+    Hostile::WatchFromHere();
 }
 
 // arg: "place|input"
@@ -135,10 +137,16 @@ bool NamesBounded(QWidget* widget) {
 const bool kNames = Hostile::Register("names", [](const QString& arg) {
     const auto store = Prepare();
     const QString name = Input(arg);
-    const QJsonObject info{{"name", name}};
-    const QJsonArray content{QJsonObject{{"type", "seg"}, {"name", name}, {"stat", 1}},
-                             Entry("txt", 1, {{"name", name}})};
-    const QByteArray stored = QJsonDocument(info).toJson(QJsonDocument::Compact);
+    // A library row reads the info as an older program stored it, names whole; the course
+    // screen shows what the publisher's answer brings, as the server client reads it.
+    const QByteArray stored = QJsonDocument(QJsonObject{{"name", name}}).toJson(QJsonDocument::Compact);
+    const QJsonObject crs{{"info", QJsonObject{{"name", name}}},
+                          {"data", QJsonArray{QJsonObject{{"type", "seg"}, {"name", name}, {"stat", 1}},
+                                              Entry("txt", 1, {{"name", name}})}}};
+    const Server::CourseAnswer answer = Server::ReadCourse(
+        QJsonDocument(QJsonObject{{"crs", crs}, {"lcn", QJsonObject{{"data", QJsonObject{}}}}}).toJson());
+    if (!answer.ok)
+        return false;
     Turn();
     QTemporaryDir folder;
     CourseStore::Course course;
@@ -148,7 +156,7 @@ const bool kNames = Hostile::Register("names", [](const QString& arg) {
     course.info = stored;
     WCourse row(nullptr, course);
     SCourse screen;
-    screen.Build(QDir(folder.path()), info, content, {});
+    screen.Build(QDir(folder.path()), answer.info, answer.data, {});
     MText article;
     article.Show(name, "<p>text</p>", QDir(folder.path()).filePath("data"));
     if (!QTest::qWaitFor([&] { return !article.Building(); }, 60000))
@@ -187,7 +195,12 @@ const bool kCourse = Hostile::Register("course", [](const QString&) {
         return false;
     const int items = screen.Items().last()->segment->Items().size();
     qInfo("last segment holds %d items", items);
-    return screen.Pending() == 0 && items == 24;
+    if (screen.Pending() != 0 || items != 24)
+        return false;
+    // Another course: the long tree goes without holding the window either.
+    QPointer<WContent> old = screen.Items().last();
+    screen.Build(QDir(folder.path()), {{"name", "Small"}}, QJsonArray{Entry("txt", 1)}, {});
+    return QTest::qWaitFor([&] { return screen.Burying() == 0; }, 120000) && old.isNull();
 });
 }  // namespace
 
