@@ -920,16 +920,23 @@ void HostileFigures() {
                                                  {"name", QString("Lesson %1").arg(i)},
                                                  {"desc", "<p>a line</p>"}});
     }
-    QList<double> held;
+    QList<double> held, switched;
     for (int i = 0; i < kRuns; ++i) {
         SCourse screen;
         screen.resize(350, 700);
+        screen.show();
         held << LongestHold([&] {
             screen.Build(QDir(dir.path()), {{"name", "long"}}, content, {});
             Wait([&] { return screen.Pending() == 0; }, 300000);
         });
+        // Another course opened: the long tree goes.
+        switched << LongestHold([&] {
+            screen.Build(QDir(dir.path()), {{"name", "short"}}, QJsonArray{content.at(1)}, {});
+            Wait([&] { return screen.Burying() == 0; }, 300000);
+        });
     }
     Line("hostile_course_20000_hold", Median(held), "ms", 100);
+    Line("hostile_course_20000_switch_hold", Median(switched), "ms", 100);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     Line("hostile_peak_rss", usage.ru_maxrss / 1024.0, "MiB", 0);

@@ -25,11 +25,17 @@ SCourse::SCourse(QWidget* parent) : WSPane(parent) {
     connect(&slices_, &QTimer::timeout, this, &SCourse::NextSlice);
     burial_.setInterval(0);
     connect(&burial_, &QTimer::timeout, this, &SCourse::NextBurial);
+    // Trees come and go inside one holder: taking a tree of tens of thousands of rows out of
+    // the scroll area would walk every one of them.
+    auto* holder = new QWidget;
+    trees_ = new QVBoxLayout(holder);
+    trees_->setContentsMargins(0, 0, 0, 0);
+    trees_->setSpacing(0);
+    SetContent(holder);
 }
 
 SCourse::~SCourse() {
     DropUnplaced(true);
-    for (const QPointer<QWidget>& tree : buried_) delete tree.data();
 }
 
 void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArray& content,
@@ -39,8 +45,10 @@ void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArra
     Bidi::SetText(Title(), RowLook::Elide(courseName));
     Title()->setToolTip(SafeHtml::Tip(courseName));
 
-    // The old rows go with the old content widget; nothing may keep pointers to them.
+    // The old rows go with the old tree; nothing may keep pointers to them.
     DropUnplaced(false);
+    if (layout_)
+        Bury(layout_->parentWidget());
     searchText_.clear();
     searchHit_ = false;
     rows_.clear();
@@ -64,7 +72,7 @@ void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArra
 
     MakeSlice(kMakeRows, -1);
     PlaceSlice(kSliceRows, -1);
-    Bury(SwapContent(root));
+    trees_->addWidget(root);
     show();
     if (Pending() > 0)
         slices_.start();

@@ -113,6 +113,7 @@ private:
     int placed_ = 0;         // of order_
     int placedRows_ = 0;     // of rows_
     QTimer slices_;
+    QVBoxLayout* trees_;               // holds the tree shown and those still being deleted
     QList<QPointer<QWidget>> buried_;  // old trees still being deleted, oldest first
     QTimer burial_;
     QString searchText_;  // the search in force, applied to rows as they are placed

@@ -57,13 +57,9 @@ WPane::WPane(QWidget* parent) : QWidget(parent) {
 }
 
 void WPane::SetContent(QWidget* content) {
-    if (QWidget* old = SwapContent(content))
-        old->deleteLater();
-}
-
-QWidget* WPane::SwapContent(QWidget* content) {
     QWidget* old = scroll_->takeWidget();
+    if (old)
+        old->deleteLater();
     content_ = content;
     scroll_->setWidget(content);
-    return old;
 }

@@ -21,8 +21,6 @@ public:
     QWidget* Content() const { return content_; }
     // Puts a new content widget into the scroll area; the old one is deleted later.
     void SetContent(QWidget* content);
-    // The same, handing the old one, out of the scroll area, to the caller.
-    QWidget* SwapContent(QWidget* content);
 
 protected:
     QVBoxLayout* main_;
