@@ -23,6 +23,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -33,6 +34,8 @@
 
 #include "BenchSurface.h"
 #include "app/core/BuildSettings.h"
+#include "app/core/CourseStore.h"
+#include "app/core/CourseSync.h"
 #include "app/core/DownloadStore.h"
 #include "app/core/Progress.h"
 #include "app/core/Resources.h"
@@ -867,6 +870,49 @@ double LongestHold(const std::function<void()>& work) {
     return double(longest);
 }
 
+// The longest hold while a stored course opens as the program opens one: its row read, its
+// documents parsed, the publisher out of reach, its tree made and placed.
+double OpenHold(const QJsonArray& content) {
+    QTemporaryDir folder;
+    Server::Package package;
+    package.lid = QByteArray(12, '\x01');
+    package.seg = QString(32, QChar('a'));
+    package.data = QJsonObject{{"exams", QJsonArray()}};
+    const QByteArray cid(12, '\x02');
+    package.courses.append({cid, QJsonObject{{"name", "long"}}});
+    Server::CourseAnswer answer;
+    answer.ok = answer.hasCourse = true;
+    answer.info = QJsonObject{{"name", "long"}};
+    answer.data = content;
+    answer.user = package.data;
+    if (!CourseStore::AddPackage(package, folder.path()) ||
+        CourseStore::SaveAnswer(package.lid, cid, answer, 1, package.seg).isValid())
+        return -1;
+    BuildSettings b = BuildSettings::Get();
+    b.app = "127.0.0.1:1";  // nothing listens: refused at once
+    BuildSettings::Set(b);
+    Server server;
+    CourseSync sync(&server);
+    QList<double> held;
+    for (int i = 0; i < kRuns; ++i) {
+        SCourse screen;
+        screen.resize(350, 700);
+        screen.show();
+        bool made = false;
+        held << LongestHold([&] {
+            CourseStore::Course stored;
+            QSqlError error;
+            if (!CourseStore::Read(package.lid, cid, &stored, &error))
+                return;
+            sync.Open(stored, [&](const CourseSync::Result& r) {
+                screen.Build(r.folder, r.info, r.data, r.user, [&] { made = true; });
+            });
+            Wait([&] { return made && screen.Pending() == 0; }, 300000);
+        });
+    }
+    return Median(held);
+}
+
 // The worst server texts of their kind, each shown and painted, and a course of 20,000 entries
 // opened until its last row is placed.
 void HostileFigures() {
@@ -937,6 +983,7 @@ void HostileFigures() {
     }
     Line("hostile_course_20000_hold", Median(held), "ms", 100);
     Line("hostile_course_20000_switch_hold", Median(switched), "ms", 100);
+    Line("hostile_course_20000_open_hold", OpenHold(LongCourse(20000)), "ms", 100);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     Line("hostile_peak_rss", usage.ru_maxrss / 1024.0, "MiB", 0);

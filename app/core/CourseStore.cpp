@@ -82,8 +82,9 @@ QSqlError CourseStore::SaveAnswer(const QByteArray& lid, const QByteArray& cid,
     bool ok = true;
     if (answer.hasCourse) {
         q.prepare("UPDATE courses SET info=?, data=?, sync=? WHERE lid = ? AND cid = ?");
-        q.addBindValue(Compact(answer.info));
-        q.addBindValue(QJsonDocument(answer.data).toJson(QJsonDocument::Compact));
+        q.addBindValue(answer.infoJson.isEmpty() ? Compact(answer.info) : QString::fromUtf8(answer.infoJson));
+        q.addBindValue(answer.dataJson.isEmpty() ? QJsonDocument(answer.data).toJson(QJsonDocument::Compact)
+                                                 : answer.dataJson);
         q.addBindValue(sync);
         q.addBindValue(lid);
         q.addBindValue(cid);

@@ -1,7 +1,11 @@
 #include "CourseSync.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonDocument>
+#include <QPointer>
+#include <QThreadPool>
+#include <memory>
 
 #include "app/core/BuildSettings.h"
 #include "app/core/CourseJson.h"
@@ -17,20 +21,45 @@ void CourseSync::Open(const CourseStore::Course& stored, std::function<void(cons
     QNetworkReply* reply = server_->Post(Server::CourseRequest(stored.lid, stored.cid, stored.sync));
     Server::ReadBounded(reply, [this, reply, stored, now, pending, done](const QByteArray& body, bool whole) {
         reply->deleteLater();
-        done(Answer(reply, body, whole, stored, now, pending));
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QNetworkReply::NetworkError network =
+            whole ? reply->error() : QNetworkReply::UnknownServerError;
+        const bool answered = status < 300 && network == QNetworkReply::NoError;
+        QPointer<CourseSync> self(this);
+        QThreadPool::globalInstance()->start([=] {
+            auto read = std::make_shared<const Read>(ReadDocuments(stored, body, answered));
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [=] {
+                    if (self)
+                        done(self->Answer(*read, status, network, stored, now, pending));
+                },
+                Qt::QueuedConnection);
+        });
     });
 }
 
-CourseSync::Result CourseSync::Answer(QNetworkReply* reply, const QByteArray& body, bool whole,
+CourseSync::Read CourseSync::ReadDocuments(const CourseStore::Course& stored, const QByteArray& body,
+                                           bool answered) {
+    Read read;
+    // Names are cut here too: an older program stored them whole.
+    read.info = CourseJson::CutNames(QJsonDocument::fromJson(stored.info).object());
+    read.data = CourseJson::CutNames(QJsonDocument::fromJson(stored.data).array());
+    read.user = QJsonDocument::fromJson(stored.user).object();
+    if (answered)
+        read.answer = Server::ReadCourse(body);
+    return read;
+}
+
+CourseSync::Result CourseSync::Answer(const Read& read, int status, QNetworkReply::NetworkError network,
                                       const CourseStore::Course& stored, qint64 now,
                                       const QSet<QString>& pending) {
     Result r;
     r.lid = stored.lid;
     r.cid = stored.cid;
-    // Cut here too: an older program stored names whole.
-    r.info = CourseJson::CutNames(QJsonDocument::fromJson(stored.info).object());
-    r.data = CourseJson::CutNames(QJsonDocument::fromJson(stored.data).array());
-    r.user = QJsonDocument::fromJson(stored.user).object();
+    r.info = read.info;
+    r.data = read.data;
+    r.user = read.user;
     r.seg = stored.seg;
     QString path = stored.path;
     if (path.isEmpty()) {
@@ -44,13 +73,12 @@ CourseSync::Result CourseSync::Answer(QNetworkReply* reply, const QByteArray& bo
 
     // A refusal, an answer too large to be real, or one that cannot be read is the server's
     // fault, like one it failed to make: the stored course opens as it is.
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 300)
         r.status = status;
     else
-        r.network = whole ? reply->error() : QNetworkReply::UnknownServerError;
+        r.network = network;
     if (!r.status && r.network == QNetworkReply::NoError) {
-        Server::CourseAnswer answer = Server::ReadCourse(body);
+        Server::CourseAnswer answer = read.answer;
         if (!answer.ok) {
             qCWarning(lcNet) << "course answer refused: not a readable course answer";
             r.network = QNetworkReply::UnknownServerError;

@@ -11,12 +11,14 @@
 #include <functional>
 
 #include "app/core/CourseStore.h"
+#include "app/core/Server.h"
 
 class Server;
 
 // Opening a course of the library, as far as the store and the publisher are concerned: the
 // stored row, the course data request, storing what a good answer brings, and recording when
-// the course was opened. The window keeps what the learner sees. Main thread only.
+// the course was opened. The window keeps what the learner sees. Main thread only; the
+// documents are parsed on a pool thread.
 class CourseSync : public QObject {
     Q_OBJECT
 public:
@@ -54,10 +56,20 @@ public:
                                          const QSet<QString>& pending);
 
 private:
-    // body is what Server::ReadBounded collected; whole is false for an answer over the cap.
-    // pending: the exams whose results were queued when the request went out.
-    Result Answer(QNetworkReply* reply, const QByteArray& body, bool whole, const CourseStore::Course& stored,
-                  qint64 now, const QSet<QString>& pending);
+    // The documents read from the store's bytes and from the answer's body: a long course takes
+    // longer to parse than the window may wait, so this runs on a pool thread. answered: the
+    // publisher answered with a body to read.
+    struct Read {
+        QJsonObject info;
+        QJsonArray data;
+        QJsonObject user;
+        Server::CourseAnswer answer;
+    };
+    static Read ReadDocuments(const CourseStore::Course& stored, const QByteArray& body, bool answered);
+    // status: the HTTP status; network: the reply's error, UnknownServerError for an answer over
+    // the cap. pending: the exams whose results were queued when the request went out.
+    Result Answer(const Read& read, int status, QNetworkReply::NetworkError network,
+                  const CourseStore::Course& stored, qint64 now, const QSet<QString>& pending);
 
     Server* const server_;
 };

@@ -154,6 +154,8 @@ Server::CourseAnswer Server::ReadCourse(const QByteArray& body) {
         answer.hasCourse = true;
         answer.info = CourseJson::CutNames(crs.value("info").toObject());
         answer.data = CourseJson::CutNames(crs.value("data").toArray());
+        answer.infoJson = QJsonDocument(answer.info).toJson(QJsonDocument::Compact);
+        answer.dataJson = QJsonDocument(answer.data).toJson(QJsonDocument::Compact);
     } else if (root.contains("crs")) {
         return {};
     }

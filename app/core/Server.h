@@ -86,6 +86,9 @@ public:
         qint64 sync = 0;
         QJsonObject user;  // the package user document
         QString seg;       // a valid package access segment, or empty
+        // info and data as the store keeps them, made with them so that storing a long course
+        // serialises nothing more on the interface thread; empty: made when stored.
+        QByteArray infoJson, dataJson;
     };
     static CourseAnswer ReadCourse(const QByteArray& body);
     struct Package {

@@ -3,6 +3,7 @@
 
 #include "app/CourseSession.h"
 #include "app/PlaybackControl.h"
+#include "app/core/Bidi.h"
 #include "app/core/BuildSettings.h"
 #include "app/core/ErrorCode.h"
 #include "app/core/NoteStore.h"
@@ -330,6 +331,18 @@ private slots:
         QVERIFY(session_->ActiveItem());
         QCOMPARE(session_->ActiveItem()->number, far);
         QCOMPARE(view_->calls.count("opened 1 0"), 1);
+    }
+
+    // A course an older program stored with names whole opens with them cut.
+    void storedNamesCut() {
+        Step("course");
+        const QString huge(100 * Bidi::kMaxName, QChar('n'));
+        AddCourse(kLid, kCid, {{"name", huge}}, {Entry("vid", 1, {{"name", huge}})},
+                  docs_.path() + "/course/", 5, "0123456789abcdef0123456789abcdef");
+        session_->Open(kLidBytes, kCidBytes);
+        QTRY_VERIFY_WITH_TIMEOUT(session_->CourseOpen(), 20000);
+        QCOMPARE(session_->CourseName().size(), Bidi::kMaxName);
+        QCOMPARE(Item(1)->name.size(), Bidi::kMaxName);
     }
 
     void courseEdges() {
