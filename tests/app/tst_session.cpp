@@ -217,12 +217,12 @@ private slots:
     // Each stretch watched reaches the publisher's queue once, from where it was resumed.
     void viewingFromTheResumedSecond() {
         QSignalSpy reported(session_.get(), &CourseSession::ViewingReported);
-        for (const QString& step : {"open 1", "pos 496", "run 530", "close"}) Step(step);
+        for (const char* step : {"open 1", "pos 496", "run 530", "close"}) Step(step);
         QCOMPARE(reported.size(), 1);
         QCOMPARE(reported[0][0].toByteArray(),
                  Server::ViewingReport(QByteArray::fromHex(Hex(1).toLatin1()), {{99, 106}}));
         QCOMPARE(reported[0][1].toBool(), false);
-        for (const QString& step : {"open 2", "pos 0", "run 20", "quit"}) Step(step);
+        for (const char* step : {"open 2", "pos 0", "run 20", "quit"}) Step(step);
         QCOMPARE(reported.size(), 2);
         QCOMPARE(reported[1][1].toBool(), true);  // deferred to the next start
     }
@@ -249,7 +249,7 @@ private slots:
     // A note the store refuses keeps its field and its text; the next try stores it where it
     // was taken, even after the item closed.
     void refusedNoteKeepsItsText() {
-        for (const QString& step : {"open 1", "pos 30", "note kept"}) Step(step);
+        for (const char* step : {"open 1", "pos 30", "note kept"}) Step(step);
         QVERIFY(QSqlQuery().exec("ALTER TABLE notes RENAME TO notes_away"));
         session_->SaveNote("kept");
         QVERIFY(view_->calls.contains("note refused"));
@@ -268,7 +268,7 @@ private slots:
     // The card after a lesson: taken, it opens the next lesson; put away after that, it leaves
     // the lesson playing and the player area alone.
     void nextLessonCard() {
-        for (const QString& step : {"open 1", "pos 10", "end"}) Step(step);
+        for (const char* step : {"open 1", "pos 10", "end"}) Step(step);
         QCOMPARE(view_->calls.last(), QString("next %1 vid2").arg(int(MNext::Next)));
         Step("accept");
         QCOMPARE(session_->ActiveItem(), Item(2));
