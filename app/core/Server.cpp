@@ -33,6 +33,8 @@ constexpr int kHeadSize = 2 + 16;
 constexpr int kIdSize = 12;
 constexpr int kViewingKind = 109 - int(Server::ReportKind::Viewing);
 constexpr int kResultKind = 109 - int(Server::ReportKind::ExamResult);
+// What an answer is read in at most per turn of the event loop.
+constexpr qint64 kReadPart = 256 << 10;
 
 QByteArray Head(int kind) {
     QByteArray body;
@@ -253,8 +255,9 @@ void Server::ReadBounded(QNetworkReply* reply, std::function<void(const QByteArr
     };
     auto read = std::make_shared<Read>();
     // Qt's network thread stops reading the socket once this much waits for us, so memory stays
-    // bounded however slowly the window gets round to reading.
-    reply->setReadBufferSize(cap + 1);
+    // bounded however slowly the window gets round to reading, and a fast sender is read a
+    // small part per turn instead of megabytes at once.
+    reply->setReadBufferSize(qMin(cap + 1, kReadPart));
     const auto take = [reply, read, cap] {
         if (read->over)
             return;
