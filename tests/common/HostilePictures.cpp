@@ -208,6 +208,17 @@ bool FetchAnswer(const QString& arg) {
     Server server;
     bool done = false;
     int code = -1;
+    // The program has spoken to the publisher long before a hostile answer comes: the first
+    // connection's set-up (the certificates, the TLS library) is not the answer's cost. The
+    // warm-up asks for what the parent made no fault for.
+    if (a.value(3) == "version")
+        server.Image(QDir(folder).filePath("warm"), "warm.png", [&done] { done = true; });
+    else
+        server.CheckVersion([&done](int) { done = true; });
+    if (!QTest::qWaitFor([&done] { return done; }, 60000))
+        return false;
+    done = false;
+    Hostile::WatchFromHere();
     if (a.value(3) == "version")
         server.CheckVersion([&](int c) {
             code = c;
