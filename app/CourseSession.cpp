@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "app/PlaybackControl.h"
-#include "app/core/CourseJson.h"
-#include "app/core/ErrorCode.h"
-#include "app/core/Log.h"
-#include "app/core/NoteStore.h"
-#include "app/core/Server.h"
-#include "app/core/Settings.h"
+#include "core/CourseJson.h"
+#include "core/ErrorCode.h"
+#include "core/Log.h"
+#include "core/NoteStore.h"
+#include "core/Server.h"
+#include "core/Settings.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
 

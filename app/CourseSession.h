@@ -10,8 +10,8 @@
 #include <QPointer>
 #include <QString>
 
-#include "app/core/CourseSync.h"
-#include "app/core/Progress.h"
+#include "core/CourseSync.h"
+#include "core/Progress.h"
 #include "library/WExam.h"
 #include "library/WMedia.h"
 #include "overlays/MNext.h"

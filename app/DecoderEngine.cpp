@@ -1,9 +1,9 @@
 #include "DecoderEngine.h"
 
 #include "app/PlaybackControl.h"
+#include "engine/Decoder.h"
+#include "engine/FrameSlot.h"
 #include "library/WMedia.h"
-#include "media/Decoder.h"
-#include "media/FrameSlot.h"
 
 DecoderEngine::DecoderEngine(PlaybackControl* playback) : decoder_(std::make_unique<Decoder>()) {
     // Emitted on the media threads; queued to the window, and dropped once stale or once the

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/Engine.h"
-#include "media/RunGate.h"
+#include "engine/RunGate.h"
 
 class Decoder;
 class PlaybackControl;

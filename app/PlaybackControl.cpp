@@ -1,6 +1,6 @@
 #include "PlaybackControl.h"
 
-#include "app/core/Settings.h"
+#include "core/Settings.h"
 #include "library/WMedia.h"
 
 namespace {

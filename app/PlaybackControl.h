@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/Engine.h"
-#include "media/Cue.h"
+#include "engine/Cue.h"
 #include "platform/Platform.h"
 
 class WMedia;

@@ -7,11 +7,11 @@
 #include <QScreen>
 #include <QSizeGrip>
 
-#include "app/core/Settings.h"
+#include "core/Settings.h"
 #include "library/WSide.h"
-#include "media/WHead.h"
-#include "media/WMain.h"
 #include "platform/Platform.h"
+#include "player/WHead.h"
+#include "player/WMain.h"
 
 WindowChrome::WindowChrome(QWidget* window, WMain* main, WSide* side, QGridLayout* grid)
     : QObject(window), window_(window), main_(main), side_(side), grid_(grid) {

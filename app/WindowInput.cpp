@@ -11,14 +11,14 @@
 #include "app/CourseSession.h"
 #include "app/PlaybackControl.h"
 #include "app/WindowChrome.h"
+#include "engine/Captions.h"
 #include "library/WSide.h"
-#include "media/Captions.h"
-#include "media/WMain.h"
 #include "overlays/MError.h"
 #include "overlays/MExam.h"
 #include "overlays/MNext.h"
 #include "overlays/MText.h"
 #include "overlays/WKeys.h"
+#include "player/WMain.h"
 
 namespace {
 // A field the learner types in keeps every key: none of them is the window's then.

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "overlays/KeyMap.h"
+#include "widgets/KeyMap.h"
 
 class CourseSession;
 class PlaybackControl;

@@ -11,14 +11,14 @@
 
 #include "Version.h"
 #include "app/Win.h"
-#include "app/core/BuildSettings.h"
-#include "app/core/Resources.h"
-#include "app/core/Server.h"
-#include "app/core/Settings.h"
-#include "app/core/Shell.h"
-#include "app/core/Store.h"
-#include "app/core/StoreErrorDialog.h"
-#include "app/core/StyleSheet.h"
+#include "core/BuildSettings.h"
+#include "core/Resources.h"
+#include "core/Server.h"
+#include "core/Settings.h"
+#include "core/Store.h"
+#include "widgets/Shell.h"
+#include "widgets/StoreErrorDialog.h"
+#include "widgets/StyleSheet.h"
 
 int main(int argc, char** argv) {
     QThread::currentThread()->setPriority(QThread::TimeCriticalPriority);

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "media/FFmpeg.h"
+#include "engine/FFmpeg.h"
 
 BenchSurface::BenchSurface(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);

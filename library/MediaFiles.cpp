@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/core/Bidi.h"
-#include "app/core/Log.h"
-#include "app/core/WDialog.h"
+#include "core/Bidi.h"
+#include "core/Log.h"
+#include "widgets/WDialog.h"
 
 QStringList MediaFiles::Remove(const QStringList& paths) {
     QStringList kept;

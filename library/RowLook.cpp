@@ -9,8 +9,8 @@
 #include <QVariant>
 #include <cmath>
 
-#include "app/core/Bidi.h"
-#include "app/core/BuildSettings.h"
+#include "core/Bidi.h"
+#include "core/BuildSettings.h"
 
 namespace {
 QHash<QString, QPixmap>& Icons() {

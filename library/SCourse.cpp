@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "app/core/Bidi.h"
-#include "app/core/CourseJson.h"
+#include "core/Bidi.h"
+#include "core/CourseJson.h"
 #include "library/RowLook.h"
 #include "library/SafeHtml.h"
 #include "library/WExam.h"
@@ -16,7 +16,8 @@
 #include "library/WSegHead.h"
 #include "library/WSegment.h"
 #include "library/WText.h"
-#include "overlays/BButton.h"
+#include "widgets/BButton.h"
+#include "widgets/BidiLabel.h"
 
 SCourse::SCourse(QWidget* parent) : WSPane(parent) {
     notes_ = new BButton("notes", tr("Notes"), 18, 30, 0, 0, headRow_);
@@ -42,7 +43,7 @@ void SCourse::Build(const QDir& folder, const QJsonObject& info, const QJsonArra
                     const QJsonObject& user, std::function<void()> made) {
     ClearSearch();
     const QString courseName = info.value("name").toString();
-    Bidi::SetText(Title(), RowLook::Elide(courseName));
+    BidiLabel::SetText(Title(), RowLook::Elide(courseName));
     Title()->setToolTip(SafeHtml::Tip(courseName));
 
     // The old rows go with the old tree; nothing may keep pointers to them.

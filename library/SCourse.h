@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/core/Progress.h"
-#include "overlays/WSPane.h"
+#include "core/Progress.h"
+#include "widgets/WSPane.h"
 
 class BButton;
 class QVBoxLayout;

@@ -6,13 +6,13 @@
 #include <QSqlError>
 #include <QVBoxLayout>
 
-#include "app/core/CourseStore.h"
-#include "app/core/Progress.h"
+#include "core/CourseStore.h"
+#include "core/Progress.h"
 #include "library/Host.h"
 #include "library/WAddCourse.h"
 #include "library/WCourse.h"
 #include "library/WSearch.h"
-#include "overlays/BButton.h"
+#include "widgets/BButton.h"
 
 SCourses::SCourses(QWidget* parent) : WSPane(parent) {
     Title()->setText(tr("Courses List"));

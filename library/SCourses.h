@@ -3,7 +3,7 @@
 #include <QList>
 #include <QTimer>
 
-#include "overlays/WSPane.h"
+#include "widgets/WSPane.h"
 
 class BButton;
 class QLabel;

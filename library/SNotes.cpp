@@ -6,15 +6,16 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
-#include "app/core/Bidi.h"
-#include "app/core/Log.h"
-#include "app/core/WDialog.h"
+#include "core/Bidi.h"
+#include "core/Log.h"
 #include "library/Host.h"
 #include "library/WContent.h"
 #include "library/WNote.h"
-#include "overlays/BButton.h"
-#include "overlays/WNoteEdit.h"
 #include "platform/Platform.h"
+#include "widgets/BButton.h"
+#include "widgets/BidiLabel.h"
+#include "widgets/WDialog.h"
+#include "widgets/WNoteEdit.h"
 
 namespace {
 // Characters that would turn a title into markup, a link or a list.
@@ -100,7 +101,7 @@ void SNotes::Reload() {
         heading->setWordWrap(true);
         heading->setContentsMargins(10, 8, 10, 2);
         heading->setStyleSheet("font-weight: bold");
-        Bidi::SetText(heading, item->name);
+        BidiLabel::SetText(heading, item->name);
         layout->addWidget(heading);
         for (const NoteStore::Note& note : mine) {
             auto* row = new WNote(note, root);

@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QString>
 
-#include "app/core/NoteStore.h"
-#include "overlays/WPane.h"
+#include "core/NoteStore.h"
+#include "widgets/WPane.h"
 
 class BButton;
 class QIODevice;

@@ -12,16 +12,16 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "app/core/BuildSettings.h"
-#include "app/core/Settings.h"
-#include "app/core/Shell.h"
-#include "app/core/Store.h"
-#include "app/core/WDialog.h"
+#include "core/BuildSettings.h"
+#include "core/Settings.h"
+#include "core/Store.h"
 #include "library/Host.h"
-#include "media/WSlider.h"
-#include "overlays/BButton.h"
-#include "overlays/WheelGuard.h"
 #include "platform/Platform.h"
+#include "widgets/BButton.h"
+#include "widgets/Shell.h"
+#include "widgets/WDialog.h"
+#include "widgets/WSlider.h"
+#include "widgets/WheelGuard.h"
 
 namespace {
 // The stored name that stands for the platform's default device.

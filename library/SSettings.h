@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "overlays/WPane.h"
+#include "widgets/WPane.h"
 
 class BButton;
 class QCheckBox;

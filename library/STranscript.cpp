@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/core/Bidi.h"
-#include "app/core/StyleSheet.h"
-#include "media/Captions.h"
-#include "overlays/BButton.h"
+#include "core/Bidi.h"
+#include "engine/Captions.h"
+#include "widgets/BButton.h"
+#include "widgets/StyleSheet.h"
 
 namespace {
 const QColor kCurrent(255, 255, 255, 46);  // behind the cue playing now

@@ -2,8 +2,8 @@
 
 #include <QList>
 
-#include "media/Cue.h"
-#include "overlays/WPane.h"
+#include "engine/Cue.h"
+#include "widgets/WPane.h"
 
 class Captions;
 class QLabel;

@@ -13,8 +13,8 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "app/core/Bidi.h"
-#include "app/core/Server.h"
+#include "core/Bidi.h"
+#include "core/Server.h"
 #include "platform/Platform.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QString>
 
-#include "app/core/PictureLoader.h"
+#include "core/PictureLoader.h"
 
 class QLabel;
 class QUrl;

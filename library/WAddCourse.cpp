@@ -7,13 +7,14 @@
 #include <QNetworkReply>
 #include <QVBoxLayout>
 
-#include "app/core/Bidi.h"
-#include "app/core/CourseJson.h"
-#include "app/core/CourseStore.h"
-#include "app/core/Log.h"
-#include "app/core/StyleSheet.h"
-#include "app/core/WDialog.h"
+#include "core/Bidi.h"
+#include "core/CourseJson.h"
+#include "core/CourseStore.h"
+#include "core/Log.h"
 #include "platform/Platform.h"
+#include "widgets/BidiLabel.h"
+#include "widgets/StyleSheet.h"
+#include "widgets/WDialog.h"
 
 WAddCourse::WAddCourse(Server* server, QWidget* parent) : QWidget(parent), server_(server) {
     auto* layout = new QVBoxLayout(this);
@@ -103,7 +104,7 @@ QString WAddCourse::NormalCode(const QString& typed) {
 void WAddCourse::Finish(const QString& message) {
     busy_ = false;
     code_->setEnabled(true);
-    Bidi::SetText(status_, message);
+    BidiLabel::SetText(status_, message);
     status_->setVisible(!message.isEmpty());
     // The field was disabled while the code was checked, which took its focus: give it back with
     // the code selected, so the learner types the corrected one straight over it.
@@ -119,7 +120,7 @@ void WAddCourse::Submit() {
         return;
     busy_ = true;
     code_->setEnabled(false);
-    Bidi::SetText(status_, tr("Add Checking."));
+    BidiLabel::SetText(status_, tr("Add Checking."));
     status_->show();
     QNetworkReply* reply = server_->Post(Server::ActivationRequest(code));
     reply->setParent(this);  // closing the dialog aborts the request

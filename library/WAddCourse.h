@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/core/Server.h"
+#include "core/Server.h"
 
 class QLabel;
 class QLineEdit;

@@ -9,11 +9,10 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include "app/core/Bidi.h"
-#include "app/core/BuildSettings.h"
-#include "app/core/CourseJson.h"
-#include "app/core/Settings.h"
-#include "app/core/WDialog.h"
+#include "core/Bidi.h"
+#include "core/BuildSettings.h"
+#include "core/CourseJson.h"
+#include "core/Settings.h"
 #include "library/Host.h"
 #include "library/RowKeys.h"
 #include "library/RowLook.h"
@@ -22,7 +21,9 @@
 #include "library/WExam.h"
 #include "library/WSegHead.h"
 #include "library/WSegment.h"
-#include "overlays/Accessible.h"
+#include "widgets/Accessible.h"
+#include "widgets/BidiLabel.h"
+#include "widgets/WDialog.h"
 
 WContent::WContent(Kind kind, int number, const QJsonObject& entry, WSegment* segment, WExam* gate,
                    int duration, const QDir& folder)
@@ -57,7 +58,7 @@ void WContent::Realize() {
     nameLabel_ = new QLabel(header);
     nameLabel_->setObjectName("name");
     nameLabel_->setTextFormat(Qt::PlainText);
-    Bidi::SetText(nameLabel_, RowLook::Elide(QString::number(number) + ". " + name));
+    BidiLabel::SetText(nameLabel_, RowLook::Elide(QString::number(number) + ". " + name));
     nameLabel_->setToolTip(SafeHtml::Tip(name));
     nameLabel_->setMinimumWidth(1);  // the marks may leave less room than the elided name
     // The name takes the free width so that it starts at its own side of the row.
@@ -255,7 +256,7 @@ QLabel* WContent::MakeDescLabel(const SafeHtml::Cleaned& cleaned, QWidget* paren
     label->setWordWrap(true);
     SafeHtml::OpenWebLinks(label);
     label->setText(cleaned.html);
-    Bidi::Follow(label, Bidi::Mark(cleaned.text));
+    BidiLabel::Follow(label, Bidi::Mark(cleaned.text));
     return label;
 }
 

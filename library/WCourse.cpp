@@ -14,11 +14,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/core/Bidi.h"
-#include "app/core/CourseJson.h"
-#include "app/core/PictureLoader.h"
-#include "app/core/Shell.h"
-#include "app/core/WDialog.h"
+#include "core/Bidi.h"
+#include "core/CourseJson.h"
+#include "core/PictureLoader.h"
 #include "library/Host.h"
 #include "library/MediaFiles.h"
 #include "library/RowKeys.h"
@@ -28,8 +26,11 @@
 #include "library/TapAndHold.h"
 #include "library/WAction.h"
 #include "library/WContent.h"
-#include "overlays/Accessible.h"
 #include "platform/Platform.h"
+#include "widgets/Accessible.h"
+#include "widgets/BidiLabel.h"
+#include "widgets/Shell.h"
+#include "widgets/WDialog.h"
 
 namespace {
 constexpr QSize kCover(96, 54);  // a 16:9 picture at the height of two text lines
@@ -66,7 +67,7 @@ WCourse::WCourse(SCourses* screen, const CourseStore::Course& course, const Prog
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
     nameLabel_ = new QLabel(this);
-    Bidi::SetText(nameLabel_, RowLook::Elide(name));
+    BidiLabel::SetText(nameLabel_, RowLook::Elide(name));
     nameLabel_->setObjectName("name");
     nameLabel_->setCursor(Qt::PointingHandCursor);
     nameLabel_->setTextFormat(Qt::PlainText);
@@ -84,7 +85,7 @@ WCourse::WCourse(SCourses* screen, const CourseStore::Course& course, const Prog
     descLabel_->setTextInteractionFlags(Qt::NoTextInteraction);
     const SafeHtml::Cleaned cleaned = WContent::Description(desc, QDir(path), false);
     descLabel_->setText(cleaned.html);
-    Bidi::Follow(descLabel_, Bidi::Mark(cleaned.text));
+    BidiLabel::Follow(descLabel_, Bidi::Mark(cleaned.text));
     layout->addWidget(descLabel_);
 
     // A course never opened has no count of its items yet, and nothing to show.
@@ -105,7 +106,7 @@ WCourse::WCourse(SCourses* screen, const CourseStore::Course& course, const Prog
         last_->setObjectName("last");
         last_->setTextFormat(Qt::PlainText);
         last_->setWordWrap(true);  // a long lesson name takes a second line rather than being cut
-        Bidi::SetText(last_, tr("Last watched: %1").arg(Bidi::Name(RowLook::Elide(progress.lastName))));
+        BidiLabel::SetText(last_, tr("Last watched: %1").arg(Bidi::Name(RowLook::Elide(progress.lastName))));
         row->addWidget(last_, 1);
         continue_ = new QPushButton(tr("Continue"), this);
         continue_->setObjectName("continue");

@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "app/core/CourseStore.h"
-#include "app/core/Progress.h"
+#include "core/CourseStore.h"
+#include "core/Progress.h"
 
 class QAction;
 class QLabel;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/core/CourseJson.h"
+#include "core/CourseJson.h"
 
 namespace {
 constexpr int kMaxMinutes = 24 * 60;            // the longest exam time taken as given

@@ -5,13 +5,13 @@
 #include <QMouseEvent>
 #include <QPointer>
 
-#include "app/core/Bidi.h"
-#include "app/core/CourseJson.h"
-#include "app/core/Settings.h"
-#include "app/core/WDialog.h"
+#include "core/Bidi.h"
+#include "core/CourseJson.h"
+#include "core/Settings.h"
 #include "library/Host.h"
 #include "library/TapAndHold.h"
 #include "library/WAction.h"
+#include "widgets/WDialog.h"
 
 WMedia::WMedia(int number, const QJsonObject& entry, WSegment* segment, WExam* gate, const QDir& folder,
                SCourse* screen)

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QList>
 
-#include "library/MediaItem.h"
+#include "engine/MediaItem.h"
 #include "library/WContent.h"
 
 class SCourse;

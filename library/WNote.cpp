@@ -5,9 +5,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "app/core/Bidi.h"
-#include "overlays/BButton.h"
-#include "overlays/WNoteEdit.h"
+#include "core/Bidi.h"
+#include "widgets/BButton.h"
+#include "widgets/BidiLabel.h"
+#include "widgets/WNoteEdit.h"
 
 WNote::WNote(const NoteStore::Note& note, QWidget* parent) : QFrame(parent), note_(note) {
     setCursor(Qt::PointingHandCursor);
@@ -67,10 +68,10 @@ void WNote::mouseReleaseEvent(QMouseEvent* event) {
 void WNote::ShowText() {
     field_->hide();
     if (note_.text.isEmpty()) {
-        Bidi::SetText(text_, tr("Bookmark"));
+        BidiLabel::SetText(text_, tr("Bookmark"));
         text_->setEnabled(false);  // dimmed: the word is ours, not the learner's
     } else {
-        Bidi::SetText(text_, note_.text);
+        BidiLabel::SetText(text_, note_.text);
         text_->setEnabled(true);
     }
     text_->show();

@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-#include "app/core/NoteStore.h"
+#include "core/NoteStore.h"
 
 class BButton;
 class QLabel;

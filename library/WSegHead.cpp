@@ -6,13 +6,14 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "app/core/Bidi.h"
-#include "app/core/BuildSettings.h"
+#include "core/Bidi.h"
+#include "core/BuildSettings.h"
 #include "library/RowKeys.h"
 #include "library/RowLook.h"
 #include "library/SafeHtml.h"
 #include "library/WSegment.h"
-#include "overlays/Accessible.h"
+#include "widgets/Accessible.h"
+#include "widgets/BidiLabel.h"
 
 WSegHead::WSegHead(WSegment* segment) : QWidget(segment), segment_(segment) {
     setObjectName("head");
@@ -26,7 +27,7 @@ WSegHead::WSegHead(WSegment* segment) : QWidget(segment), segment_(segment) {
     name_ = new QLabel(this);
     name_->setObjectName("name");
     name_->setTextFormat(Qt::PlainText);
-    Bidi::SetText(name_, RowLook::Elide(segment->name));
+    BidiLabel::SetText(name_, RowLook::Elide(segment->name));
     name_->setToolTip(SafeHtml::Tip(segment->name));
     // The done count beside it may leave less room than the elided name needs: clipped then,
     // never widening the list past the sidebar.

@@ -6,7 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/Settings.h"
+#include "core/Settings.h"
+#include "engine/Captions.h"
 #include "library/Host.h"
 #include "library/RowKeys.h"
 #include "library/SCourse.h"
@@ -14,8 +15,7 @@
 #include "library/SNotes.h"
 #include "library/SSettings.h"
 #include "library/STranscript.h"
-#include "media/Captions.h"
-#include "overlays/BButton.h"
+#include "widgets/BButton.h"
 
 WSide::WSide(QWidget* parent) : QFrame(parent) {
     setObjectName("side");

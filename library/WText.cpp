@@ -1,6 +1,6 @@
 #include "WText.h"
 
-#include "app/core/CourseJson.h"
+#include "core/CourseJson.h"
 
 WText::WText(int number, const QJsonObject& entry, WSegment* segment, WExam* gate, const QDir& folder)
     : WContent(Text, number, entry, segment, gate, CourseJson::Seconds(CourseJson::Int(entry.value("time"))),

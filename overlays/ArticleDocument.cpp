@@ -9,8 +9,8 @@
 #include <QThreadPool>
 #include <atomic>
 
-#include "app/core/Bidi.h"
-#include "app/core/PictureLoader.h"
+#include "core/Bidi.h"
+#include "core/PictureLoader.h"
 #include "library/SafeHtml.h"
 
 namespace {

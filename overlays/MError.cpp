@@ -7,12 +7,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/core/Bidi.h"
-#include "app/core/ErrorCode.h"
-#include "app/core/Shell.h"
-#include "overlays/Accessible.h"
-#include "overlays/OverlayBox.h"
+#include "core/Bidi.h"
+#include "core/ErrorCode.h"
 #include "platform/Platform.h"
+#include "widgets/Accessible.h"
+#include "widgets/BidiLabel.h"
+#include "widgets/OverlayBox.h"
+#include "widgets/Shell.h"
 
 MError::MError(QWidget* parent) : QFrame(parent) {
     Accessible::SetRole(this, QAccessible::AlertMessage);
@@ -47,7 +48,7 @@ MError::MError(QWidget* parent) : QFrame(parent) {
 }
 
 void MError::ShowMessage(const QString& text, int buttons) {
-    Bidi::SetText(message_, text);
+    BidiLabel::SetText(message_, text);
     retry_->setVisible(buttons & Retry);
     redownload_->setVisible(buttons & Redownload);
     exam_->setVisible(buttons & GoToExam);

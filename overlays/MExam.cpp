@@ -15,15 +15,15 @@
 #include <climits>
 #include <cmath>
 
-#include "app/core/ExamAttempts.h"
-#include "app/core/Progress.h"
-#include "app/core/Server.h"
-#include "app/core/Shell.h"
+#include "core/ExamAttempts.h"
+#include "core/Progress.h"
+#include "core/Server.h"
 #include "library/WExam.h"
-#include "overlays/BLoad.h"
-#include "overlays/WLoad.h"
 #include "overlays/WQuestion.h"
 #include "platform/BootClock.h"
+#include "widgets/BLoad.h"
+#include "widgets/Shell.h"
+#include "widgets/WLoad.h"
 
 namespace {
 const char* const kPageStyle =

@@ -6,12 +6,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/core/Bidi.h"
-#include "app/core/BuildSettings.h"
-#include "app/core/Shell.h"
-#include "overlays/OverlayBox.h"
-#include "overlays/WLoad.h"
+#include "core/Bidi.h"
+#include "core/BuildSettings.h"
 #include "platform/Platform.h"
+#include "widgets/BidiLabel.h"
+#include "widgets/OverlayBox.h"
+#include "widgets/Shell.h"
+#include "widgets/WLoad.h"
 
 MLoad::MLoad(QWidget* parent) : QFrame(parent) {
     QVBoxLayout* layout = OverlayBox::Make(this);
@@ -41,7 +42,7 @@ void MLoad::SetProgress(double fraction, const QString& message) {
     closed_ = false;
     ring_->SetValue(fraction);
     // Laid out in the message's own direction; the address inside it is an isolate of its own.
-    Bidi::SetText(message_, message);
+    BidiLabel::SetText(message_, message);
     message_->setVisible(!message.isEmpty());
     help_->setVisible(!message.isEmpty());
     show();

@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "overlays/Accessible.h"
-#include "overlays/OverlayBox.h"
+#include "widgets/Accessible.h"
+#include "widgets/OverlayBox.h"
 
 namespace {
 // Long enough to read the next lesson's name and reach Cancel, short enough not to wait for.

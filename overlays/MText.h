@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "ArticleDocument.h"
-#include "app/core/PictureLoader.h"
+#include "core/PictureLoader.h"
 
 class WText;
 

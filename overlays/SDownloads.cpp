@@ -8,15 +8,15 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/core/Bidi.h"
-#include "app/core/CourseJson.h"
-#include "app/core/CourseSync.h"
-#include "app/core/Log.h"
-#include "app/core/Shell.h"
-#include "media/MediaFile.h"
-#include "overlays/BButton.h"
+#include "core/Bidi.h"
+#include "core/CourseJson.h"
+#include "core/CourseSync.h"
+#include "core/Log.h"
+#include "engine/MediaFile.h"
 #include "overlays/WDownload.h"
 #include "platform/Platform.h"
+#include "widgets/BButton.h"
+#include "widgets/Shell.h"
 
 namespace {
 constexpr int kEdgeDelay = 1000;    // ms after an edge of the window before it is judged again
@@ -82,7 +82,7 @@ SDownloads::SDownloads(QWidget* parent) : WPane(parent), clock_([] { return QDat
     empty_->setVisible(rows_.isEmpty());
     ShowTotal();
 
-    worker_ = new SDownloader(this);
+    worker_ = new SDownloader(this, [this](const SDownloader::Report& r) { Progress(r); });
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::VeryCoarseTimer);
     connect(&timer_, &QTimer::timeout, this, &SDownloads::Evaluate);
@@ -274,7 +274,7 @@ void SDownloads::Retry(WDownload* row) {
 void SDownloads::Progress(const SDownloader::Report& r) {
     if (r.job != job_ || !r.row)
         return;  // a stopped job's late word: a newer one runs already
-    WDownload* row = r.row;
+    auto* row = static_cast<WDownload*>(r.row);
     if (r.fraction < 1) {
         row->SetProgress(r.fraction);
         if (r.code != 0)

@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/core/DownloadStore.h"
-#include "overlays/SDownloader.h"
-#include "overlays/WPane.h"
+#include "core/DownloadStore.h"
+#include "engine/SDownloader.h"
+#include "widgets/WPane.h"
 
 class BButton;
 class QLabel;

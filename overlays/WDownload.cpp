@@ -7,12 +7,13 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
-#include "app/core/Bidi.h"
-#include "app/core/ErrorCode.h"
+#include "core/Bidi.h"
+#include "core/ErrorCode.h"
 #include "library/SafeHtml.h"
-#include "overlays/Accessible.h"
-#include "overlays/BButton.h"
-#include "overlays/WLoad.h"
+#include "widgets/Accessible.h"
+#include "widgets/BButton.h"
+#include "widgets/BidiLabel.h"
+#include "widgets/WLoad.h"
 
 namespace {
 constexpr int kNameWidth = 200;  // px the name is elided to
@@ -33,8 +34,8 @@ WDownload::WDownload(const DownloadStore::Entry& entry, QWidget* parent) : QWidg
     line->addWidget(delete_);
     name_ = new QLabel(this);
     name_->setTextFormat(Qt::PlainText);  // names come from the server
-    Bidi::SetText(name_,
-                  QFontMetrics(name_->font()).elidedText(Bidi::Head(entry.name), Qt::ElideRight, kNameWidth));
+    BidiLabel::SetText(
+        name_, QFontMetrics(name_->font()).elidedText(Bidi::Head(entry.name), Qt::ElideRight, kNameWidth));
     name_->setToolTip(SafeHtml::Tip(entry.name));
     Accessible::SetRole(this, QAccessible::ListItem);
     setAccessibleName(Bidi::Head(entry.name));
@@ -102,7 +103,7 @@ void WDownload::SetError(int code, int system) {
 
 void WDownload::SetAside(int networkError, bool foreign) {
     const QString text = AsideText(networkError, foreign);
-    Bidi::SetText(reason_, text);
+    BidiLabel::SetText(reason_, text);
     setAccessibleDescription(text);
     reason_->show();
     retry_->show();
@@ -121,7 +122,7 @@ void WDownload::SetProgress(double fraction) {
 }
 
 void WDownload::SetDetail(const QString& text) {
-    Bidi::SetText(detail_, text);
+    BidiLabel::SetText(detail_, text);
     detail_->setVisible(!text.isEmpty());
 }
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/core/DownloadStore.h"
+#include "core/DownloadStore.h"
 
 class BButton;
 class QLabel;

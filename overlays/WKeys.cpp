@@ -3,9 +3,9 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "app/core/Settings.h"
-#include "app/core/WDialog.h"
-#include "overlays/KeyMap.h"
+#include "core/Settings.h"
+#include "widgets/KeyMap.h"
+#include "widgets/WDialog.h"
 
 namespace {
 QLabel* Cell(const QString& text, QWidget* parent, bool bold) {

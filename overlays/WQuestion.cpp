@@ -14,10 +14,10 @@
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
-#include "app/core/CourseJson.h"
-#include "app/core/PictureLoader.h"
+#include "core/CourseJson.h"
+#include "core/PictureLoader.h"
 #include "library/SafeHtml.h"
-#include "overlays/LImage.h"
+#include "widgets/LImage.h"
 
 namespace {
 constexpr int kPlaces = 4;  // two rows of two, the page's grid

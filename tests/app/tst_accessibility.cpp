@@ -2,10 +2,9 @@
 #include <QSet>
 #include <QTranslator>
 
-#include "app/core/BuildSettings.h"
-#include "app/core/Shell.h"
 #include "common/FakeEngine.h"
 #include "common/RecordingPlatform.h"
+#include "core/BuildSettings.h"
 #include "library/LibraryFixture.h"
 #include "library/SCourse.h"
 #include "library/SCourses.h"
@@ -13,14 +12,15 @@
 #include "library/WSegHead.h"
 #include "library/WSegment.h"
 #include "library/WSide.h"
-#include "media/WFoot.h"
-#include "media/WGain.h"
-#include "media/WMain.h"
-#include "media/WRate.h"
-#include "media/WSlider.h"
-#include "overlays/Accessible.h"
 #include "overlays/MError.h"
 #include "overlays/MNext.h"
+#include "player/WFoot.h"
+#include "player/WGain.h"
+#include "player/WMain.h"
+#include "player/WRate.h"
+#include "widgets/Accessible.h"
+#include "widgets/Shell.h"
+#include "widgets/WSlider.h"
 
 using namespace Lib;
 

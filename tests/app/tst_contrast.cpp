@@ -3,9 +3,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "app/core/BuildSettings.h"
-#include "app/core/StyleSheet.h"
 #include "common/TestMain.h"
+#include "core/BuildSettings.h"
+#include "widgets/StyleSheet.h"
 
 namespace {
 // The demo brand's record, read from its file as the build reads it.

@@ -9,20 +9,20 @@
 #include <cstdio>
 
 #include "app/Win.h"
-#include "app/core/BuildSettings.h"
-#include "app/core/CourseStore.h"
-#include "app/core/Server.h"
-#include "app/core/Settings.h"
-#include "app/core/Store.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"
+#include "core/BuildSettings.h"
+#include "core/CourseStore.h"
+#include "core/Server.h"
+#include "core/Settings.h"
+#include "core/Store.h"
 #include "library/SCourse.h"
 #include "library/WExam.h"
 #include "library/WSide.h"
-#include "media/WMain.h"
-#include "overlays/BLoad.h"
 #include "overlays/MExam.h"
 #include "overlays/WQuestion.h"
+#include "player/WMain.h"
+#include "widgets/BLoad.h"
 
 // Exams in the real window against the stand-in publisher over real sockets: the start request
 // with its wait, results that reach the publisher exactly once, also after a refusal and

@@ -7,13 +7,13 @@
 #include <QTextDocument>
 
 #include "app/Win.h"
-#include "app/core/BuildSettings.h"
-#include "app/core/Server.h"
-#include "app/core/Settings.h"
-#include "app/core/Store.h"
 #include "common/FakeEngine.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"
+#include "core/BuildSettings.h"
+#include "core/Server.h"
+#include "core/Settings.h"
+#include "core/Store.h"
 #include "library/SCourse.h"
 #include "library/SCourses.h"
 #include "library/WCourse.h"
@@ -21,11 +21,11 @@
 #include "library/WSegHead.h"
 #include "library/WSegment.h"
 #include "library/WSide.h"
-#include "media/WMain.h"
-#include "overlays/BLoad.h"
 #include "overlays/MExam.h"
 #include "overlays/MText.h"
 #include "overlays/WQuestion.h"
+#include "player/WMain.h"
+#include "widgets/BLoad.h"
 
 // A learner without a mouse, from a fresh start: adds a course, opens it, plays a lesson, reads
 // an article and passes an exam, with key events alone, sent where the keyboard's focus is.

@@ -14,9 +14,11 @@ bool IsScreen(const QString& path) {
 }
 
 QString Folder(const QString& path) {
-    if (path.startsWith("app/core/"))
-        return "app/core";
     return path.section('/', 0, 0);
+}
+
+bool IsScreens(const QString& folder) {
+    return folder == "player" || folder == "overlays" || folder == "library";
 }
 
 // The toolkit's headers that run statements on the store.
@@ -30,22 +32,24 @@ bool IsSql(const QString& header) {
 QString Broken(const QString& from, const QString& to) {
     const QString a = Folder(from);
     if (to.startsWith('<'))
-        return IsSql(to) && a != "app/core" ? "every statement on the store lives in app/core/" : QString();
+        return IsSql(to) && a != "core" ? "every statement on the store lives in core/" : QString();
     const QString b = Folder(to);
     if (a == b)
         return {};
     if (a == "platform")
         return "platform/ includes nothing of ours";
-    if (a == "app/core" && b != "platform")
-        return "app/core/ includes only itself and platform/";
+    if (a == "core" && b != "platform")
+        return "core/ includes only itself and platform/";
+    if (a == "engine" && b != "core" && b != "platform")
+        return "engine/ includes only itself, core/ and platform/";
+    if (a == "widgets" && b != "core" && b != "platform" && to != "engine/MediaItem.h")
+        return "widgets/ includes only itself, core/, platform/ and engine/MediaItem.h";
     if (a == "app")
         return {};  // the window and start-up compose everything
     if (b == "app")
         return "only app/ includes the window and start-up";
-    if (IsScreen(to))
+    if (IsScreens(a) && IsScreens(b) && IsScreen(to))
         return "a subsystem never includes another's screens";
-    if (a == "media" && b == "library" && to != "library/MediaItem.h")
-        return "media/ reads items only through library/MediaItem.h";
     return {};
 }
 
@@ -85,39 +89,55 @@ private slots:
         QTest::newRow("platform alone") << "platform/NativePlatform.cpp"
                                         << "platform/Platform.h" << true;
         QTest::newRow("platform up") << "platform/NativePlatform.cpp"
-                                     << "app/core/Log.h" << false;
-        QTest::newRow("core down") << "app/core/Store.cpp"
+                                     << "core/Log.h" << false;
+        QTest::newRow("core down") << "core/Store.cpp"
                                    << "platform/Platform.h" << true;
-        QTest::newRow("core up") << "app/core/Store.cpp"
+        QTest::newRow("core up") << "core/Store.cpp"
                                  << "library/Host.h" << false;
-        QTest::newRow("core to the window") << "app/core/Server.cpp"
+        QTest::newRow("core to the engine") << "core/CourseSync.cpp"
+                                            << "engine/Decoder.h" << false;
+        QTest::newRow("core to the window") << "core/Server.cpp"
                                             << "app/Win.h" << false;
-        QTest::newRow("media to the window") << "media/Decoder.cpp"
-                                             << "app/Win.h" << false;
-        QTest::newRow("media to the item header") << "media/Decoder.cpp"
-                                                  << "library/MediaItem.h" << true;
-        QTest::newRow("media to an item row") << "media/Decoder.cpp"
-                                              << "library/WMedia.h" << false;
-        QTest::newRow("media to an overlay") << "media/WMain.cpp"
-                                             << "overlays/MError.h" << true;
+        QTest::newRow("engine down") << "engine/Decoder.cpp"
+                                     << "core/Progress.h" << true;
+        QTest::newRow("engine to a widget") << "engine/Player.cpp"
+                                            << "widgets/WSlider.h" << false;
+        QTest::newRow("engine to a row") << "engine/Decoder.cpp"
+                                         << "library/WMedia.h" << false;
+        QTest::newRow("engine to the player area") << "engine/Decoder.cpp"
+                                                   << "player/WMain.h" << false;
+        QTest::newRow("engine to the window") << "engine/Decoder.cpp"
+                                              << "app/Win.h" << false;
+        QTest::newRow("widget to the item header") << "widgets/WSlider.cpp"
+                                                   << "engine/MediaItem.h" << true;
+        QTest::newRow("widget to the decoder") << "widgets/WSlider.cpp"
+                                               << "engine/Decoder.h" << false;
+        QTest::newRow("widget to a screen") << "widgets/WPane.cpp"
+                                            << "overlays/MError.h" << false;
+        QTest::newRow("widget down") << "widgets/StyleSheet.cpp"
+                                     << "core/BuildSettings.h" << true;
+        QTest::newRow("player to an overlay") << "player/WMain.cpp"
+                                              << "overlays/MError.h" << true;
+        QTest::newRow("player to the engine") << "player/WMain.cpp"
+                                              << "engine/Captions.h" << true;
         QTest::newRow("overlay to a library screen") << "overlays/MError.cpp"
                                                      << "library/SCourse.h" << false;
         QTest::newRow("overlay to the player area") << "overlays/MError.cpp"
-                                                    << "media/WMain.h" << false;
+                                                    << "player/WMain.h" << false;
         QTest::newRow("library to the window") << "library/WCourse.cpp"
                                                << "app/Win.h" << false;
         QTest::newRow("library to a common widget") << "library/SCourses.cpp"
-                                                    << "overlays/BButton.h" << true;
+                                                    << "widgets/BButton.h" << true;
         QTest::newRow("library to core") << "library/WCourse.cpp"
-                                         << "app/core/CourseStore.h" << true;
+                                         << "core/CourseStore.h" << true;
         QTest::newRow("window to anything") << "app/Win.cpp"
                                             << "library/WSide.h" << true;
-        QTest::newRow("core runs statements") << "app/core/Progress.cpp"
+        QTest::newRow("core runs statements") << "core/Progress.cpp"
                                               << "<QSqlQuery>" << true;
-        QTest::newRow("media runs a statement") << "media/Decoder.cpp"
-                                                << "<QSqlQuery>" << false;
-        QTest::newRow("media runs a statement, module path") << "media/Decoder.cpp"
-                                                             << "<QtSql/QSqlQuery>" << false;
+        QTest::newRow("engine runs a statement") << "engine/Decoder.cpp"
+                                                 << "<QSqlQuery>" << false;
+        QTest::newRow("engine runs a statement, module path") << "engine/Decoder.cpp"
+                                                              << "<QtSql/QSqlQuery>" << false;
         QTest::newRow("overlay opens the store") << "overlays/MExam.cpp"
                                                  << "<QSqlDatabase>" << false;
         QTest::newRow("library reads a record") << "library/SCourses.cpp"
@@ -126,8 +146,8 @@ private slots:
                                                  << "<QSqlQuery>" << false;
         QTest::newRow("window reads an error") << "app/Win.cpp"
                                                << "<QSqlError>" << true;
-        QTest::newRow("media takes another header") << "media/Decoder.cpp"
-                                                    << "<QVariant>" << true;
+        QTest::newRow("engine takes another header") << "engine/Decoder.cpp"
+                                                     << "<QVariant>" << true;
     }
     void rules() {
         QFETCH(QString, from);
@@ -140,7 +160,8 @@ private slots:
         const QDir root(QX_SOURCE_DIR);
         QStringList broken;
         int files = 0;
-        for (const char* folder : {"platform", "app", "media", "overlays", "library"}) {
+        for (const char* folder :
+             {"platform", "core", "engine", "widgets", "player", "overlays", "library", "app"}) {
             QDirIterator it(root.filePath(folder), {"*.h", "*.cpp"}, QDir::Files,
                             QDirIterator::Subdirectories);
             while (it.hasNext()) {

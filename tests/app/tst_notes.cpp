@@ -4,24 +4,24 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include "app/core/BuildSettings.h"
-#include "app/core/CourseStore.h"
-#include "app/core/NoteStore.h"
 #include "common/FakeEngine.h"
 #include "common/RecordingPlatform.h"
+#include "core/BuildSettings.h"
+#include "core/CourseStore.h"
+#include "core/NoteStore.h"
 #include "library/LibraryFixture.h"
 #include "library/SCourse.h"
 #include "library/SNotes.h"
 #include "library/WMedia.h"
 #include "library/WNote.h"
 #include "library/WSide.h"
-#include "media/WFoot.h"
-#include "media/WGain.h"
-#include "media/WMain.h"
-#include "overlays/BButton.h"
 #include "overlays/MError.h"
 #include "overlays/WKeys.h"
-#include "overlays/WNoteEdit.h"
+#include "player/WFoot.h"
+#include "player/WGain.h"
+#include "player/WMain.h"
+#include "widgets/BButton.h"
+#include "widgets/WNoteEdit.h"
 
 using namespace Lib;
 

@@ -3,9 +3,9 @@
 #include <QVariant>
 #include <functional>
 
-#include "app/core/Progress.h"
-#include "app/core/Store.h"
 #include "common/TestMain.h"
+#include "core/Progress.h"
+#include "core/Store.h"
 
 using Spans = QList<Progress::Span>;
 Q_DECLARE_METATYPE(Spans)

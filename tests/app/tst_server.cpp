@@ -2,12 +2,12 @@
 #include <QtEndian>
 #include <limits>
 
-#include "app/core/Bidi.h"
-#include "app/core/BuildSettings.h"
-#include "app/core/Server.h"
-#include "app/core/Store.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"
+#include "core/Bidi.h"
+#include "core/BuildSettings.h"
+#include "core/Server.h"
+#include "core/Store.h"
 
 namespace {
 const QByteArray kLid = QByteArray::fromHex("00112233445566778899aabb");

@@ -9,12 +9,12 @@
 #include <QtEndian>
 #include <csignal>
 
-#include "app/core/BuildSettings.h"
-#include "app/core/CourseStore.h"
-#include "app/core/Server.h"
-#include "app/core/Store.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"
+#include "core/BuildSettings.h"
+#include "core/CourseStore.h"
+#include "core/Server.h"
+#include "core/Store.h"
 
 namespace {
 int Rows() {

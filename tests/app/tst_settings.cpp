@@ -1,9 +1,9 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "app/core/Settings.h"
-#include "app/core/Store.h"
 #include "common/TestMain.h"
+#include "core/Settings.h"
+#include "core/Store.h"
 
 namespace {
 void Put(const QString& key, const QByteArray& val) {

@@ -5,13 +5,13 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include "app/core/BuildSettings.h"
-#include "app/core/Settings.h"
-#include "app/core/Shell.h"
-#include "app/core/Store.h"
-#include "app/core/StyleSheet.h"
-#include "app/core/WDialog.h"
 #include "common/TestMain.h"
+#include "core/BuildSettings.h"
+#include "core/Settings.h"
+#include "core/Store.h"
+#include "widgets/Shell.h"
+#include "widgets/StyleSheet.h"
+#include "widgets/WDialog.h"
 
 namespace {
 // Runs f on the modal dialog once it is up; gives up after a while so a test cannot hang.

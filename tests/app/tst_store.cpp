@@ -7,14 +7,14 @@
 #include <QSqlRecord>
 #include <QVariant>
 
-#include "app/core/CourseStore.h"
-#include "app/core/NoteStore.h"
-#include "app/core/Store.h"
-#include "app/core/StoreErrorDialog.h"
-#include "app/core/WDialog.h"
 #include "common/RecordingPlatform.h"
 #include "common/TestMain.h"
 #include "common/Unwritable.h"
+#include "core/CourseStore.h"
+#include "core/NoteStore.h"
+#include "core/Store.h"
+#include "widgets/StoreErrorDialog.h"
+#include "widgets/WDialog.h"
 
 namespace {
 int Count(const QString& sql) {

@@ -2,8 +2,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/core/WDialog.h"
 #include "common/TestMain.h"
+#include "widgets/WDialog.h"
 
 namespace {
 const QString kLongText =

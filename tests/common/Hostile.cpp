@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "TestMain.h"
-#include "app/core/Resources.h"
+#include "core/Resources.h"
 
 namespace {
 

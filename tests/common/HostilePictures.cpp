@@ -11,16 +11,16 @@
 #include <QtEndian>
 
 #include "Hostile.h"
-#include "app/core/BuildSettings.h"
-#include "app/core/PictureLoader.h"
-#include "app/core/Server.h"
-#include "app/core/Settings.h"
-#include "app/core/Store.h"
+#include "core/BuildSettings.h"
+#include "core/PictureLoader.h"
+#include "core/Server.h"
+#include "core/Settings.h"
+#include "core/Store.h"
 #include "library/WCourse.h"
-#include "media/MImage.h"
-#include "overlays/LImage.h"
 #include "overlays/MText.h"
 #include "overlays/WQuestion.h"
+#include "player/MImage.h"
+#include "widgets/LImage.h"
 
 namespace {
 // Runs work on a thread of its own while the interface thread turns: making a hostile input

@@ -11,8 +11,8 @@
 #include <QThread>
 #include <QTimer>
 
-#include "app/core/BuildSettings.h"
-#include "app/core/Server.h"
+#include "core/BuildSettings.h"
+#include "core/Server.h"
 
 namespace {
 constexpr int kReadyWait = 30000;    // ms for the servers to listen

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "Hostile.h"
-#include "app/core/Resources.h"
+#include "core/Resources.h"
 
 namespace TestEnv {
 // Points HOME and the XDG folders at a fresh temporary folder, so the test never sees

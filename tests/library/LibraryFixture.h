@@ -19,10 +19,10 @@
 #include <memory>
 
 #include "app/Win.h"
-#include "app/core/Settings.h"
-#include "app/core/Store.h"
-#include "app/core/WDialog.h"
 #include "common/TestMain.h"
+#include "core/Settings.h"
+#include "core/Store.h"
+#include "widgets/WDialog.h"
 
 // Small builders shared by the library tests.
 namespace Lib {

@@ -5,15 +5,15 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 
-#include "app/core/Bidi.h"
-#include "app/core/BuildSettings.h"
-#include "app/core/CourseJson.h"
-#include "app/core/Server.h"
-#include "app/core/Store.h"
-#include "app/core/WDialog.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"
+#include "core/Bidi.h"
+#include "core/BuildSettings.h"
+#include "core/CourseJson.h"
+#include "core/Server.h"
+#include "core/Store.h"
 #include "library/WAddCourse.h"
+#include "widgets/WDialog.h"
 
 namespace {
 int Count(const QString& sql) {

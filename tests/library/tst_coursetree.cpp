@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "LibraryFixture.h"
-#include "app/core/CourseJson.h"
+#include "core/CourseJson.h"
 #include "library/RowLook.h"
 #include "library/SCourse.h"
 #include "library/WExam.h"

@@ -4,20 +4,20 @@
 #include <QVBoxLayout>
 
 #include "LibraryFixture.h"
-#include "app/core/Bidi.h"
-#include "app/core/DownloadStore.h"
-#include "app/core/Server.h"
-#include "library/MediaItem.h"
+#include "core/Bidi.h"
+#include "core/DownloadStore.h"
+#include "core/Server.h"
+#include "engine/MediaItem.h"
 #include "library/RowLook.h"
 #include "library/SCourse.h"
 #include "library/SafeHtml.h"
 #include "library/WContent.h"
 #include "library/WCourse.h"
 #include "library/WSegment.h"
-#include "media/WFoot.h"
 #include "overlays/MText.h"
 #include "overlays/WDownload.h"
 #include "overlays/WQuestion.h"
+#include "player/WFoot.h"
 
 using namespace Lib;
 

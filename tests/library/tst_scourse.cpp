@@ -7,9 +7,9 @@
 #include <QStyle>
 
 #include "LibraryFixture.h"
-#include "app/core/Bidi.h"
 #include "common/RecordingPlatform.h"
 #include "common/VisualText.h"
+#include "core/Bidi.h"
 #include "library/RowLook.h"
 #include "library/SCourse.h"
 #include "library/WExam.h"

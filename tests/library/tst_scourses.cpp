@@ -6,15 +6,15 @@
 #include <QSignalSpy>
 
 #include "LibraryFixture.h"
-#include "app/core/Bidi.h"
-#include "app/core/CourseStore.h"
-#include "app/core/Progress.h"
-#include "app/core/Shell.h"
 #include "common/RecordingPlatform.h"
+#include "core/Bidi.h"
+#include "core/CourseStore.h"
+#include "core/Progress.h"
 #include "library/RowLook.h"
 #include "library/SCourses.h"
 #include "library/WCourse.h"
-#include "overlays/BButton.h"
+#include "widgets/BButton.h"
+#include "widgets/Shell.h"
 
 using namespace Lib;
 

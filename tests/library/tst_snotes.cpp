@@ -3,15 +3,15 @@
 #include <QTextDocument>
 
 #include "LibraryFixture.h"
-#include "app/core/NoteStore.h"
 #include "common/RecordingPlatform.h"
 #include "common/Unwritable.h"
+#include "core/NoteStore.h"
 #include "library/RowLook.h"
 #include "library/SCourse.h"
 #include "library/SNotes.h"
 #include "library/WNote.h"
-#include "overlays/BButton.h"
-#include "overlays/WNoteEdit.h"
+#include "widgets/BButton.h"
+#include "widgets/WNoteEdit.h"
 
 using namespace Lib;
 

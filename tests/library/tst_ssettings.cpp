@@ -12,12 +12,12 @@
 #include <QWheelEvent>
 
 #include "LibraryFixture.h"
-#include "app/core/BuildSettings.h"
-#include "app/core/Shell.h"
 #include "common/RecordingPlatform.h"
+#include "core/BuildSettings.h"
 #include "library/Host.h"
 #include "library/SSettings.h"
-#include "overlays/BButton.h"
+#include "widgets/BButton.h"
+#include "widgets/Shell.h"
 
 using namespace Lib;
 

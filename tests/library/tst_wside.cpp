@@ -8,7 +8,7 @@
 #include "library/SSettings.h"
 #include "library/WCourse.h"
 #include "library/WSide.h"
-#include "overlays/BButton.h"
+#include "widgets/BButton.h"
 
 using namespace Lib;
 

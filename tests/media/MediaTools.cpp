@@ -8,8 +8,8 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 
+#include "engine/MediaFile.h"
 #include "library/WMedia.h"
-#include "media/MediaFile.h"
 
 namespace {
 QMutex warningsMutex;

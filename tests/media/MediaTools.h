@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "media/Decoder.h"
+#include "engine/Decoder.h"
 
 class WMedia;
 

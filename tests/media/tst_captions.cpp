@@ -5,15 +5,15 @@
 #include <QMenu>
 #include <QSignalSpy>
 
-#include "app/core/Settings.h"
-#include "app/core/Store.h"
 #include "common/TestMain.h"
 #include "common/VisualText.h"
+#include "core/Settings.h"
+#include "core/Store.h"
+#include "engine/Captions.h"
+#include "engine/Subtitles.h"
 #include "library/STranscript.h"
-#include "media/Captions.h"
-#include "media/MCaption.h"
-#include "media/Subtitles.h"
-#include "media/WMain.h"
+#include "player/MCaption.h"
+#include "player/WMain.h"
 
 namespace {
 const QList<CaptionTrack> kTracks{{2, "eng", {}}, {3, "fas", {}}};

@@ -1,16 +1,16 @@
 #include <QLabel>
 #include <QSignalSpy>
 
-#include "app/core/BuildSettings.h"
-#include "app/core/Settings.h"
-#include "app/core/Store.h"
 #include "common/TestMain.h"
-#include "media/LTime.h"
-#include "media/WFoot.h"
-#include "media/WGain.h"
-#include "media/WRate.h"
-#include "media/WSlider.h"
-#include "overlays/BButton.h"
+#include "core/BuildSettings.h"
+#include "core/Settings.h"
+#include "core/Store.h"
+#include "player/LTime.h"
+#include "player/WFoot.h"
+#include "player/WGain.h"
+#include "player/WRate.h"
+#include "widgets/BButton.h"
+#include "widgets/WSlider.h"
 
 namespace {
 // The colour of the bar's upper row at a column.

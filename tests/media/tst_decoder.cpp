@@ -11,14 +11,14 @@
 #include <algorithm>
 
 #include "MediaTools.h"
-#include "app/core/ErrorCode.h"
-#include "app/core/Settings.h"
-#include "app/core/Store.h"
 #include "common/TestMain.h"
+#include "core/ErrorCode.h"
+#include "core/Settings.h"
+#include "core/Store.h"
+#include "engine/MediaFile.h"
+#include "engine/Player.h"
+#include "engine/RunGate.h"
 #include "library/WMedia.h"
-#include "media/MediaFile.h"
-#include "media/Player.h"
-#include "media/RunGate.h"
 
 using namespace MediaTools;
 

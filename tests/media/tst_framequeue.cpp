@@ -3,8 +3,8 @@
 #include <atomic>
 
 #include "common/TestMain.h"
-#include "media/FFmpeg.h"
-#include "media/FrameQueue.h"
+#include "engine/FFmpeg.h"
+#include "engine/FrameQueue.h"
 
 namespace {
 AVFrame* Picture(int height = 1) {

@@ -5,8 +5,8 @@ extern "C" {
 }
 
 #include "common/TestMain.h"
-#include "media/FilterGraph.h"
-#include "media/MVideoG.h"
+#include "engine/FilterGraph.h"
+#include "player/MVideoG.h"
 
 namespace {
 // A YUV 4:2:0 frame, Y bright in the top half and dark in the bottom, grey chroma, and rows padded

@@ -1,9 +1,9 @@
 #include "common/TestMain.h"
-#include "media/Decoder.h"
-#include "media/EX.h"
-#include "media/FilterGraph.h"
-#include "media/Player.h"
-#include "media/RgbConverter.h"
+#include "engine/Decoder.h"
+#include "engine/EX.h"
+#include "engine/FilterGraph.h"
+#include "engine/Player.h"
+#include "engine/RgbConverter.h"
 
 namespace {
 FilterGraph::AudioIn Stereo() {

@@ -5,14 +5,14 @@
 #include <QSignalSpy>
 
 #include "MediaTools.h"
-#include "app/core/Settings.h"
-#include "app/core/Store.h"
 #include "common/TestMain.h"
+#include "core/Settings.h"
+#include "core/Store.h"
+#include "engine/Captions.h"
 #include "library/STranscript.h"
 #include "library/WMedia.h"
-#include "media/Captions.h"
-#include "media/MCaption.h"
-#include "media/WMain.h"
+#include "player/MCaption.h"
+#include "player/WMain.h"
 
 using namespace MediaTools;
 

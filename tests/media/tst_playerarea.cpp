@@ -5,25 +5,25 @@ extern "C" {
 
 #include <QLabel>
 
-#include "app/core/Settings.h"
-#include "app/core/Shell.h"
-#include "app/core/Store.h"
 #include "common/RecordingPlatform.h"
 #include "common/TestMain.h"
+#include "core/Settings.h"
+#include "core/Store.h"
+#include "engine/FrameSlot.h"
 #include "library/WExam.h"
 #include "library/WText.h"
-#include "media/FrameSlot.h"
-#include "media/MImage.h"
-#include "media/MVideoC.h"
-#include "media/WFoot.h"
-#include "media/WHead.h"
-#include "media/WLogo.h"
-#include "media/WMain.h"
-#include "overlays/BButton.h"
 #include "overlays/MError.h"
 #include "overlays/MExam.h"
 #include "overlays/MLoad.h"
 #include "overlays/MText.h"
+#include "player/MImage.h"
+#include "player/MVideoC.h"
+#include "player/WFoot.h"
+#include "player/WHead.h"
+#include "player/WLogo.h"
+#include "player/WMain.h"
+#include "widgets/BButton.h"
+#include "widgets/Shell.h"
 
 namespace {
 AVFrame* Grey(int width, int height) {

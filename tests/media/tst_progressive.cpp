@@ -11,19 +11,19 @@
 #include <csignal>
 
 #include "MediaTools.h"
-#include "app/core/Bidi.h"
-#include "app/core/BuildSettings.h"
-#include "app/core/ErrorCode.h"
-#include "app/core/Server.h"
-#include "app/core/Settings.h"
-#include "app/core/Store.h"
-#include "app/core/Units.h"
 #include "common/RecordingPlatform.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"
+#include "core/Bidi.h"
+#include "core/BuildSettings.h"
+#include "core/ErrorCode.h"
+#include "core/Server.h"
+#include "core/Settings.h"
+#include "core/Store.h"
+#include "core/Units.h"
+#include "engine/Downloader.h"
+#include "engine/MediaFile.h"
 #include "library/WMedia.h"
-#include "media/Downloader.h"
-#include "media/MediaFile.h"
 
 using namespace MediaTools;
 

@@ -1,5 +1,5 @@
 #include "common/TestMain.h"
-#include "media/RunGate.h"
+#include "engine/RunGate.h"
 
 // The gate alone, fed what a window does: runs begun and stopped, seeks accepted or refused,
 // and then asked about reports that arrive late, in any order.

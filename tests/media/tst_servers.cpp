@@ -1,8 +1,8 @@
 #include <QSet>
 
 #include "common/TestMain.h"
-#include "media/Downloader.h"
-#include "media/MediaFile.h"
+#include "engine/Downloader.h"
+#include "engine/MediaFile.h"
 
 class TestServers : public QObject {
     Q_OBJECT

@@ -8,10 +8,10 @@ extern "C" {
 #include <QThread>
 
 #include "common/TestMain.h"
-#include "media/FrameSlot.h"
-#include "media/MImage.h"
-#include "media/MVideoC.h"
-#include "media/WMain.h"
+#include "engine/FrameSlot.h"
+#include "player/MImage.h"
+#include "player/MVideoC.h"
+#include "player/WMain.h"
 
 namespace {
 // A 32-bit RGB frame whose rows are padded: row colours, and a padding colour that must never show.

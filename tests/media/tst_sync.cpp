@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "MediaTools.h"
-#include "app/core/Settings.h"
-#include "app/core/Store.h"
 #include "common/TestMain.h"
+#include "core/Settings.h"
+#include "core/Store.h"
+#include "engine/Player.h"
 #include "library/WMedia.h"
-#include "media/Player.h"
 
 using namespace MediaTools;
 

@@ -7,19 +7,19 @@
 #include <QTextLayout>
 #include <QTranslator>
 
-#include "app/core/Settings.h"
-#include "app/core/Shell.h"
-#include "app/core/Store.h"
 #include "common/RecordingPlatform.h"
 #include "common/TestMain.h"
 #include "common/VisualText.h"
-#include "media/Downloader.h"
-#include "overlays/BButton.h"
-#include "overlays/BLoad.h"
-#include "overlays/KeyMap.h"
+#include "core/Settings.h"
+#include "core/Store.h"
+#include "engine/Downloader.h"
 #include "overlays/MLoad.h"
-#include "overlays/WLoad.h"
-#include "overlays/WSPane.h"
+#include "widgets/BButton.h"
+#include "widgets/BLoad.h"
+#include "widgets/KeyMap.h"
+#include "widgets/Shell.h"
+#include "widgets/WLoad.h"
+#include "widgets/WSPane.h"
 
 namespace {
 // The direction of each run of glyphs holding a bracket in a right-to-left line, "L" or "R".

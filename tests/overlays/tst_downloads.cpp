@@ -16,25 +16,25 @@
 #include <csignal>
 #include <cstdio>
 
-#include "app/core/Bidi.h"
-#include "app/core/BuildSettings.h"
-#include "app/core/CourseJson.h"
-#include "app/core/DownloadStore.h"
-#include "app/core/ErrorCode.h"
-#include "app/core/Settings.h"
-#include "app/core/Store.h"
-#include "app/core/WDialog.h"
 #include "common/RecordingPlatform.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"
+#include "core/Bidi.h"
+#include "core/BuildSettings.h"
+#include "core/CourseJson.h"
+#include "core/DownloadStore.h"
+#include "core/ErrorCode.h"
+#include "core/Settings.h"
+#include "core/Store.h"
+#include "engine/MediaFile.h"
 #include "library/MediaFiles.h"
 #include "library/WCourse.h"
 #include "library/WMedia.h"
-#include "media/MediaFile.h"
-#include "overlays/BButton.h"
 #include "overlays/SDownloads.h"
 #include "overlays/WDownload.h"
-#include "overlays/WLoad.h"
+#include "widgets/BButton.h"
+#include "widgets/WDialog.h"
+#include "widgets/WLoad.h"
 
 namespace {
 constexpr int kWait = 60000;              // ms; generous for a loaded machine and the sanitizer build

@@ -2,13 +2,13 @@
 #include <QPushButton>
 #include <QTranslator>
 
-#include "app/core/Settings.h"
-#include "app/core/Shell.h"
-#include "app/core/Store.h"
 #include "common/RecordingPlatform.h"
 #include "common/TestMain.h"
 #include "common/VisualText.h"
+#include "core/Settings.h"
+#include "core/Store.h"
 #include "overlays/MError.h"
+#include "widgets/Shell.h"
 
 class TestMError : public QObject {
     Q_OBJECT

@@ -17,17 +17,17 @@
 #include <cmath>
 #include <memory>
 
-#include "app/core/ExamAttempts.h"
-#include "app/core/Settings.h"
-#include "app/core/Shell.h"
-#include "app/core/Store.h"
 #include "common/TestMain.h"
+#include "core/ExamAttempts.h"
+#include "core/Settings.h"
+#include "core/Store.h"
 #include "library/WExam.h"
-#include "overlays/BLoad.h"
-#include "overlays/LImage.h"
 #include "overlays/MExam.h"
-#include "overlays/WLoad.h"
 #include "overlays/WQuestion.h"
+#include "widgets/BLoad.h"
+#include "widgets/LImage.h"
+#include "widgets/Shell.h"
+#include "widgets/WLoad.h"
 
 namespace {
 QString Id(int n) {

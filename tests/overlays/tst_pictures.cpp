@@ -1,10 +1,10 @@
 #include <QFile>
 
-#include "app/core/Server.h"
 #include "common/Hostile.h"
 #include "common/HostilePictures.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"
+#include "core/Server.h"
 
 namespace {
 const bool registered = HostilePictures::Register();

@@ -25,8 +25,8 @@
 #include <memory>
 #include <string>
 
-#include "app/core/Units.h"
 #include "common/TestMain.h"
+#include "core/Units.h"
 #include "platform/NativePlatform.h"
 
 Q_DECLARE_METATYPE(Platform::PlaybackStatus)

@@ -1,0 +1,291 @@
+#pragma once
+
+#include <QAudioDeviceInfo>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMetaType>
+#include <QMutex>
+#include <QStringList>
+#include <QThread>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/Cue.h"
+#include "engine/EX.h"
+#include "engine/FFmpeg.h"
+#include "engine/FilterGraph.h"
+#include "engine/MediaItem.h"
+#include "engine/Player.h"
+#include "engine/Subtitles.h"
+
+class ContentRequest;
+class CueReader;
+class Downloader;
+
+Q_DECLARE_OPAQUE_POINTER(AVFrame*)
+Q_DECLARE_METATYPE(AVFrame*)
+
+// Plays one media item at a time on its own "decoder" thread: opens the item's file (which
+// may still be arriving), demultiplexes and decodes it, filters audio and video and hands
+// the frames to the Player in file order, each stamped with its media time, which the
+// Player presents against its clock. The only thread that touches the demuxer, the decoders
+// and the graphs.
+//
+// Threads: the operations are called on the user-interface thread, Available() also on the
+// "decoder" and "downloader" threads. The signals are emitted from the "decoder" and
+// "player" threads; connect them queued (or auto) to receivers in the user-interface thread.
+//
+// Sound device: a configured device that is not there (an unplugged headset) gives way to the
+// default device, and the run says so once it has started (Notice); only a machine without any
+// output device fails the run, with the audio error.
+//
+// Damaged files: every run ends in a report. A file that yields no picture and no sound by its
+// end, or holds nothing to play, fails with FileParse; a wait for bytes that no content server
+// can be reached to bring fails with Network and the network error.
+//
+// Captions: the text subtitle tracks are reported once a run opens (Tracks), and their cues
+// as they are read (Cues, those read back to back in one report); a file already complete is also read whole
+// on the "cues" thread (Cues with whole set, one report per track).
+//
+// Paint ownership: the receiver of Paint owns the frame and frees it with av_frame_free.
+// With no receiver connected the frame is freed at once. Connect at most one receiver. Paint
+// is emitted on the "player" thread when the picture's time comes; a receiver connected
+// directly runs there and may read the Player's clock.
+class Decoder : public QThread {
+    Q_OBJECT
+public:
+    // The input buffer, and the distance ahead of the reader below which it waits for the
+    // download: one buffer, so waits are rare and long enough to be worth it.
+    static constexpr int kReadAhead = 131072;
+    // Longest sleep of the waits for downloaded bytes and for the queue to drain (each is
+    // also woken by the event it waits for), and the period of their Loading reports.
+    static constexpr int kPoll = 50;
+    // ms without a downloaded byte after which a waiting run asks whether any content server
+    // answers at all, and the longest it waits for an answer to that question.
+    static constexpr int kQuiet = 2000;
+    static constexpr int kProbeTimeout = 3000;
+    // Playing's marks in place of a second: the run is ready to play, and it reached the end.
+    static constexpr int kRunOpened = -1;
+    static constexpr int kRunEnded = -2;
+
+    Decoder();
+    ~Decoder() override;
+
+    // User-interface thread. Every Play, Stop and accepted seek takes the next serial, which
+    // Play and Seek return (Seek 0 when it refused); the reports carry the serial they were
+    // made under, so a receiver can tell a stopped run's late reports and a position that a
+    // seek has overtaken.
+    int Play(const MediaItem& item);
+    void Stop(bool final);
+    bool SetPlaying(int state);
+    int Seek(int second, int hint);
+    void SetRate(double rate);
+    void SetGain(double gain);
+    void SetSize(int width, int height);
+    void SetCourse(const QDir& folder, const QString& prefix);
+    int Pending() const { return pending_; }
+
+    // Any thread: the seconds of the file that can be played now.
+    int Available();
+    // Any thread: the sound system has been reached once (the first run no longer waits for it).
+    bool Ready() const { return ready_; }
+    // An MP4 file whose header tells every stream's codec and shape: it needs no probing.
+    static bool Described(const AVFormatContext* format);
+
+    // Frame thinning: whether the video frame after n decoded ones is dropped; late: it is
+    // already far behind the clock (Player::Behind).
+    static bool Drop(double n, double rate, bool seeking, bool late);
+
+    // For the Player.
+    void EmitPaint(AVFrame* frame);
+    void EmitError(int code, int detail);
+    // Stops the run being played (and no later one).
+    void StopFlag();
+    Player* GetPlayer() const { return player_.get(); }
+
+signals:
+    void Started(const QByteArray& id, int width, int height, int serial);
+    void Downloading(int t, int serial);
+    void Loading(double progress, const QString& message, int serial);
+    void Playing(int second, bool seeked, int serial);
+    void Paint(AVFrame* frame);
+    void Error(int code, int detail, const QString& message, int serial);
+    // Something the learner should know that does not stop the run.
+    void Notice(const QString& text, int serial);
+    void Tracks(const QList<CaptionTrack>& tracks, int serial);
+    void Cues(int track, const QList<Cue>& cues, bool whole, int serial);
+    // A run has ended (or was dropped before it began): its file and download are let go.
+    void Ended();
+
+private:
+    // What a run needs, copied on the user-interface thread when it is asked for.
+    struct Request {
+        QByteArray id;
+        qint64 size[2];
+        int cdn[2];
+        int start;
+        QDir folder;
+        QString device;  // the name of the sound device
+        QString prefix;  // of the content address
+        QString asample;
+        int serial;
+    };
+
+    // What the user-interface thread asks of the running run, taken whole by the decoder
+    // thread between packets, so that no change is lost between reading and clearing.
+    struct Commands {
+        bool seek = false;
+        bool rewind = false;  // the seek is the decoder's own return to the start
+        int target = 0;
+        int hint = 0;
+        int serial = 0;
+        std::optional<double> rate;
+        std::optional<double> gain;
+        std::optional<std::pair<int, int>> size;
+    };
+
+    void Run(const Request& request);
+    void Open(const Request& request);
+    void OpenInput(const Request& request);
+    void SetupAudio(AVStream* stream, const Request& request);
+    // The sound device of that name, looked up again only when the name changed, the last
+    // one failed or it was missing; a missing one gives the default device (missingDevice_).
+    QAudioDeviceInfo Device(const QString& name);
+    // While waiting for bytes: once kQuiet has passed since quiet was started without any,
+    // asks the content servers of the run and throws the network error when none answers.
+    void CheckReachable(QElapsedTimer& quiet);
+    void SetupVideo(AVStream* stream);
+    // Whole seconds of the open file; -1 when neither the container, its streams nor the
+    // bit rate tell.
+    int Duration() const;
+    void Loop();
+    Commands TakeCommands();
+    // Posts a seek under the next serial; false when one is pending (a user's seek replaces
+    // the decoder's own rewind). Called with commandMutex_ held.
+    int PostSeek(int target, int hint, bool rewind);
+    bool Stopped() const { return run_ <= stopAt_; }
+    void DoSeek(const Commands& c);
+    void AtEnd();
+    void RestUntilCommand();
+    void AudioPacket();
+    void VideoPacket();
+    void SubtitlePacket(int track);
+    void SendCues();
+    // Take what the decoder has ready through the graph to the player.
+    void AudioFrames();
+    void VideoFrames();
+    void Pull(FilterGraph& graph);
+    // The media time of a graph's output frame; an audio frame before the seek target is
+    // dropped (false) or cut to start at the target.
+    bool Stamp(FilterGraph& graph, AVFrame* frame, double* time);
+    // Reports the position in whole seconds once it changes.
+    void Report(double seconds);
+    // At the end of the file: the decoders and graphs give up what they still hold, so the
+    // lesson keeps its last pictures and sound. A seek after it needs new graphs.
+    void Drain();
+    void RebuildGraphs();
+    void Cleanup();
+    void Check();  // throws the error a callback left behind
+    int FileError();
+    void WaitDrained();
+
+    static int ReadCallback(void* opaque, uint8_t* buf, int size);
+    static int64_t SeekCallback(void* opaque, int64_t offset, int whence);
+    int Read(uint8_t* buf, int size);
+    int64_t SeekTo(int64_t offset, int whence);
+
+    std::unique_ptr<Player> player_;
+    std::unique_ptr<Downloader> downloader_;
+    std::unique_ptr<CueReader> cueReader_;
+
+    // The next serial: taken by Play, Stop and Seek (user-interface thread) and by the
+    // decoder thread's own rewind.
+    std::atomic<int> serial_{0};
+    // Runs whose serial is at or below this are stopped: raised by Stop (user-interface
+    // thread) and by an audio failure (player thread), never lowered.
+    std::atomic<int> stopAt_{0};
+    // The serial of the run being played, and of the last Play; written by the decoder
+    // thread and the user-interface thread respectively.
+    std::atomic<int> run_{0};
+    std::atomic<int> played_{0};
+    // The current rate, gain and area size: written by the user-interface thread, read when
+    // a run builds its graphs. Their changes travel in commands_.
+    std::atomic<double> rate_{1.0};
+    std::atomic<double> gain_{1.0};
+    std::atomic<int> width_{0};
+    std::atomic<int> height_{0};
+    std::atomic<int> pending_{0};
+    std::atomic<bool> ready_{false};  // written by the decoder thread
+    // Guarded by commandMutex_; seekPosted_ mirrors commands_.seek for the lock-free waits.
+    QMutex commandMutex_;
+    Commands commands_;
+    std::atomic<bool> seekPosted_{false};
+    QDir folder_;     // user-interface thread
+    QString prefix_;  // user-interface thread
+
+    // Decoder thread.
+    int serialNow_ = 0;  // the serial the frames and positions are made under
+    double frames_ = 0;  // video frames since opening or the last seek
+    bool seeked_ = false;
+    // Media seconds of the next sample out of the audio graph: counted from the first
+    // decoded frame of the position, because the tempo stage's timestamps are its own.
+    double audioNext_ = NAN;
+    // Where the last seek aimed (media seconds): what comes before it is decoded and dropped,
+    // so that playback starts where the learner clicked, not at the keyframe. NaN: none.
+    double videoTarget_ = NAN;
+    double audioTarget_ = NAN;
+    double frameStep_ = 0;  // s between pictures, 0 when unknown
+    bool drained_ = false;  // the end of the file was sent through decoders and graphs
+    qint64 decoded_ = 0;    // frames out of either graph in this run
+    // The content servers' addresses of the run, asked by CheckReachable.
+    QStringList hosts_;
+    std::unique_ptr<ContentRequest> probe_;
+    bool gpu_ = false;
+    int lastVideo_ = -1;
+    int lastAudio_ = -1;
+    int64_t lastPts_ = AV_NOPTS_VALUE;  // of the last packet read on the stream seeks go by
+    qint64 readPosition_ = 0;           // from the start of the media data
+    qint64 dataOffset_ = 0;
+    qint64 mediaSize_ = 0;
+    AVRational audioBase_{0, 1};
+    AVRational videoBase_{0, 1};
+    std::optional<EX> callbackError_;
+    Player::Output audioOut_;  // the audio set-up's choice, for the Player's start
+    QString deviceName_;       // the last device looked up
+    QAudioDeviceInfo device_;
+    bool missingDevice_ = false;           // deviceName_ was not there; device_ is the default
+    std::atomic<bool> deviceLost_{false};  // set by the player thread when the device failed
+    std::atomic<bool> firstPicture_{false};
+
+    // Shared with Available(); guarded by available_ mutex.
+    QMutex availableMutex_;
+    std::atomic<bool> opened_{false};
+    std::atomic<int> available_{-1};
+    int duration_ = -1;
+    qint64 expected_ = 0;
+    int cursor_ = 0;
+    std::vector<std::pair<int64_t, int64_t>> audioIndex_;  // (byte position, timestamp)
+
+    // The media file; shared with the downloader, every access under its Lock().
+    QFile file_;
+
+    // FFmpeg state of the run; decoder thread. Declared so that the format context goes
+    // before the input context it reads through.
+    ff::IoPtr io_;
+    ff::FormatPtr format_;
+    ff::CodecPtr audioCodec_;
+    ff::CodecPtr videoCodec_;
+    AVStream* audioStream_ = nullptr;
+    AVStream* videoStream_ = nullptr;
+    FilterGraph audioGraph_;
+    FilterGraph videoGraph_;
+    FilterGraph::AudioIn audioIn_{};
+    FilterGraph::VideoIn videoIn_{};
+    Subtitles subtitles_;
+    ff::PacketPtr packet_;
+    ff::FramePtr videoFrame_;
+    ff::FramePtr audioFrame_;
+};

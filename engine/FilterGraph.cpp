@@ -1,0 +1,158 @@
+#include "FilterGraph.h"
+
+#include "engine/EX.h"
+
+QString FilterGraph::Number(double value) {
+    return QString::number(value, 'g', 6);
+}
+
+AVChannelLayout FilterGraph::SourceLayout(const AudioIn& in) {
+    AVChannelLayout layout{};
+    if (in.layoutMask)
+        av_channel_layout_from_mask(&layout, in.layoutMask);
+    else
+        av_channel_layout_default(&layout, in.channels);
+    return layout;
+}
+
+QString FilterGraph::AudioSourceArgs(const AudioIn& in) {
+    // The source refuses a zero mask: a layout without one goes by its channel count.
+    const AVChannelLayout layout = SourceLayout(in);
+    const QString channels = layout.order == AV_CHANNEL_ORDER_NATIVE
+                                 ? QString("channel_layout=0x%1").arg(layout.u.mask, 0, 16)
+                                 : QString("channels=%1").arg(layout.nb_channels);
+    return QString("sample_rate=%1:sample_fmt=%2:%3:time_base=%4/%5")
+        .arg(in.sampleRate)
+        .arg(in.sampleFormat)
+        .arg(channels)
+        .arg(in.timeBase.num)
+        .arg(in.timeBase.den);
+}
+
+QString FilterGraph::TempoArgs(double rate) {
+    return "tempo=" + Number(rate);
+}
+
+double FilterGraph::Volume(int aamp, double gain) {
+    return (aamp + 1) * gain;
+}
+
+QString FilterGraph::VolumeArgs(double volume) {
+    return "volume=" + Number(volume);
+}
+
+QString FilterGraph::AudioFormatArgs(int sampleRate, const QString& sampleFormat, int channels) {
+    return QString("sample_rates=%1:sample_fmts=%2:channel_layouts=%3c")
+        .arg(sampleRate)
+        .arg(sampleFormat)
+        .arg(channels);
+}
+
+QString FilterGraph::VideoSourceArgs(const VideoIn& in) {
+    return QString("width=%1:height=%2:pix_fmt=%3:sar=%4/%5:time_base=%6/%7")
+        .arg(in.width)
+        .arg(in.height)
+        .arg(in.pixelFormat)
+        .arg(in.sar.num)
+        .arg(in.sar.den)
+        .arg(in.timeBase.num)
+        .arg(in.timeBase.den);
+}
+
+QString FilterGraph::ScaleAlgorithm(int vquality) {
+    return vquality == 3 ? "neighbor" : vquality == 2 ? "bilinear" : "bicubic";
+}
+
+QString FilterGraph::ScaleArgs(int width, int height, int vquality) {
+    return QString("w=%1:h=%2:force_original_aspect_ratio=decrease:flags=%3")
+        .arg(width)
+        .arg(height)
+        .arg(ScaleAlgorithm(vquality));
+}
+
+void FilterGraph::Reset() {
+    source_ = sink_ = nullptr;
+    graph_.reset();
+}
+
+AVFilterContext* FilterGraph::Add(const char* filter, const char* name, const QString& args, int createCode,
+                                  int initCode) {
+    AVFilterContext* ctx = avfilter_graph_alloc_filter(graph_.get(), avfilter_get_by_name(filter), name);
+    if (!ctx)
+        throw EX{createCode, 0, {}};
+    const QByteArray utf8 = args.toUtf8();
+    const int r = avfilter_init_str(ctx, args.isEmpty() ? nullptr : utf8.constData());
+    if (r < 0)
+        throw EX{initCode, r, {}};
+    return ctx;
+}
+
+void FilterGraph::Link(AVFilterContext* from, AVFilterContext* to, int code) {
+    const int r = avfilter_link(from, 0, to, 0);
+    if (r < 0)
+        throw EX{code, r, {}};
+}
+
+void FilterGraph::BuildAudio(const AudioIn& in, double rate, double volume, int outRate,
+                             const QString& outFormat, int outChannels) {
+    Reset();
+    graph_.reset(avfilter_graph_alloc());
+    if (!graph_)
+        throw EX{644, 0, {}};
+    graph_->nb_threads = 1;
+    source_ = Add("abuffer", "ain", AudioSourceArgs(in), 645, 646);
+    AVFilterContext* tempo = Add("atempo", "atempo", TempoArgs(rate), 647, 648);
+    AVFilterContext* vol = Add("volume", "avolume", VolumeArgs(volume), 649, 650);
+    AVFilterContext* format =
+        Add("aformat", "aformat", AudioFormatArgs(outRate, outFormat, outChannels), 651, 652);
+    sink_ = Add("abuffersink", "aout", {}, 653, 654);
+    Link(source_, tempo, 655);
+    Link(tempo, vol, 656);
+    Link(vol, format, 657);
+    Link(format, sink_, 658);
+    const int r = avfilter_graph_config(graph_.get(), nullptr);
+    if (r < 0)
+        throw EX{659, r, {}};
+}
+
+void FilterGraph::BuildVideo(const VideoIn& in, bool gpu, int width, int height, int vquality) {
+    Reset();
+    graph_.reset(avfilter_graph_alloc());
+    if (!graph_)
+        throw EX{614, 0, {}};
+    // One thread: slices cost more CPU in hand-offs and overlapping rows than they save, and
+    // one scales a 720p picture to 960x540 in under 2 ms, far inside a frame's period.
+    graph_->nb_threads = 1;
+    source_ = Add("buffer", "vin", VideoSourceArgs(in), 615, 616);
+    sink_ = Add("buffersink", "vout", {}, 623, 624);
+    if (gpu) {
+        // The shader reads three 8-bit planes, chroma at half size: anything else (10-bit, 4:2:2,
+        // 4:4:4, a hardware decoder's NV12) is converted here; 8-bit 4:2:0 passes untouched.
+        AVFilterContext* format = Add("format", "vformat", "pix_fmts=yuv420p", 716, 627);
+        Link(source_, format, 631);
+        Link(format, sink_, 631);
+    } else {
+        AVFilterContext* scale =
+            avfilter_graph_alloc_filter(graph_.get(), avfilter_get_by_name("scale"), "vscale");
+        if (!scale)
+            throw EX{626, 0, {}};
+        const QByteArray args = ScaleArgs(width, height, vquality).toUtf8();
+        int r = avfilter_init_str(scale, args.constData());
+        if (r < 0)
+            throw EX{626, r, {}};
+        // Planar 4:2:0, under half the size of RGB while the picture waits for its time; the
+        // player turns it into RGB as it shows it.
+        AVFilterContext* format = Add("format", "vformat", "pix_fmts=yuv420p", 716, 627);
+        Link(source_, scale, 628);
+        Link(scale, format, 629);
+        Link(format, sink_, 630);
+    }
+    const int r = avfilter_graph_config(graph_.get(), nullptr);
+    if (r < 0)
+        throw EX{632, r, {}};
+}
+
+int FilterGraph::Command(const char* target, const char* command, const QString& arg) {
+    const QByteArray utf8 = arg.toUtf8();
+    return avfilter_graph_send_command(graph_.get(), target, command, utf8.constData(), nullptr, 0, 0);
+}

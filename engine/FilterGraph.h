@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+#include "engine/FFmpeg.h"
+
+// One filter graph of a media run with its source and sink: the audio graph
+// ("ain" -> "atempo" -> "avolume" -> "aformat" -> "aout") or the video graph
+// ("vin" [-> "vscale" -> "vformat"] -> "vout"). Decoder thread only. Every failing step
+// throws an EX with its code and the FFmpeg result as detail.
+class FilterGraph {
+public:
+    struct AudioIn {
+        int sampleRate;
+        QString sampleFormat;  // FFmpeg name, e.g. "fltp"
+        quint64 layoutMask;    // 0 when the layout has no mask
+        int channels;
+        AVRational timeBase;
+    };
+    struct VideoIn {
+        int width, height;
+        int pixelFormat;  // FFmpeg number
+        AVRational sar;
+        AVRational timeBase;
+    };
+
+    // The argument strings of the stages, as they are sent.
+    static QString Number(double value);
+    static QString AudioSourceArgs(const AudioIn& in);
+    // The layout the audio source is given: the stream's, or for one without a mask the
+    // default layout of its channel count (unordered when there is none). The frames sent to
+    // the source must carry it.
+    static AVChannelLayout SourceLayout(const AudioIn& in);
+    static QString TempoArgs(double rate);
+    static double Volume(int aamp, double gain);
+    static QString VolumeArgs(double volume);
+    static QString AudioFormatArgs(int sampleRate, const QString& sampleFormat, int channels);
+    static QString VideoSourceArgs(const VideoIn& in);
+    static QString ScaleAlgorithm(int vquality);
+    static QString ScaleArgs(int width, int height, int vquality);
+
+    void BuildAudio(const AudioIn& in, double rate, double volume, int outRate, const QString& outFormat,
+                    int outChannels);
+    void BuildVideo(const VideoIn& in, bool gpu, int width, int height, int vquality);
+
+    // avfilter_graph_send_command on one instance; the FFmpeg result.
+    int Command(const char* target, const char* command, const QString& arg);
+
+    AVFilterContext* Source() const { return source_; }
+    AVFilterContext* Sink() const { return sink_; }
+    AVFilterGraph* Graph() const { return graph_.get(); }
+    void Reset();
+
+private:
+    AVFilterContext* Add(const char* filter, const char* name, const QString& args, int createCode,
+                         int initCode);
+    void Link(AVFilterContext* from, AVFilterContext* to, int code);
+
+    ff::GraphPtr graph_;
+    AVFilterContext* source_ = nullptr;  // owned by graph_
+    AVFilterContext* sink_ = nullptr;    // owned by graph_
+};
