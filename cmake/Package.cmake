@@ -1,5 +1,8 @@
 # The Debian package (scripts/package): CPack's DEB generator over the install rules, with the
 # files a desktop and Debian's tools look for besides the program.
+if(WIN32)
+  return()
+endif()
 set(QX_HOMEPAGE "https://quorvex.example.org")
 set(QX_APPSTREAM_ID "org.example.quorvex")
 set(QX_MAINTAINER_MAIL "maintainers@quorvex.example.org")
