@@ -29,6 +29,9 @@ install(CODE "
   include(\"${CMAKE_SOURCE_DIR}/cmake/PackageFiles.cmake\")
 ")
 
+# CPack would first bring every target up to date, tests and benchmarks included (tens of seconds
+# even when nothing changed); scripts/package builds the program alone before it.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvex)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
