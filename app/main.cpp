@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "Version.h"
+#include "app/CommandLine.h"
 #include "app/Win.h"
 #include "core/BuildSettings.h"
 #include "core/Resources.h"
@@ -21,6 +22,12 @@
 #include "widgets/StyleSheet.h"
 
 int main(int argc, char** argv) {
+    // --help, --version and a wrong option are answered before a display, the store or a window
+    // is opened: they work over ssh and never touch the library.
+    if (argc > 1) {
+        if (const int status = CommandLine::Answer(argc, argv); status != CommandLine::Go)
+            return status;
+    }
     QThread::currentThread()->setPriority(QThread::TimeCriticalPriority);
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);

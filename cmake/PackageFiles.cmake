@@ -1,0 +1,31 @@
+# Run while installing (cmake/Package.cmake): renders the icon at the hicolor sizes and
+# compresses the manual page and the changelog as Debian has them (gzip -9n: no name, no time).
+set(_root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${QX_DATA}")
+
+find_program(_rsvg rsvg-convert)
+if(NOT _rsvg)
+  message(FATAL_ERROR "rsvg-convert not found (scripts/deps installs librsvg2-bin)")
+endif()
+foreach(_size 16 22 24 32 48 64 128 256)
+  set(_dir "${_root}/icons/hicolor/${_size}x${_size}/apps")
+  file(MAKE_DIRECTORY "${_dir}")
+  message(STATUS "Rendering: ${_dir}/quorvex.png")
+  execute_process(COMMAND ${_rsvg} -w ${_size} -h ${_size} -o "${_dir}/quorvex.png" "${QX_SVG}"
+                  RESULT_VARIABLE _failed)
+  if(_failed)
+    message(FATAL_ERROR "rsvg-convert could not render ${QX_SVG}")
+  endif()
+endforeach()
+
+foreach(_pair "quorvex.1|man/man1/quorvex.1.gz" "changelog|doc/quorvex/changelog.gz")
+  string(REPLACE "|" ";" _pair "${_pair}")
+  list(GET _pair 0 _from)
+  list(GET _pair 1 _to)
+  get_filename_component(_dir "${_root}/${_to}" DIRECTORY)
+  file(MAKE_DIRECTORY "${_dir}")
+  message(STATUS "Compressing: ${_root}/${_to}")
+  execute_process(COMMAND gzip -9nc "${QX_MADE}/${_from}" OUTPUT_FILE "${_root}/${_to}" RESULT_VARIABLE _failed)
+  if(_failed)
+    message(FATAL_ERROR "gzip could not compress ${_from}")
+  endif()
+endforeach()
