@@ -2,7 +2,7 @@
 #include <QThread>
 #include <atomic>
 
-#include "common/TestMain.h"
+#include "common/EngineTestMain.h"
 #include "engine/FFmpeg.h"
 #include "engine/FrameQueue.h"
 
@@ -325,5 +325,5 @@ private slots:
     }
 };
 
-QX_TEST_MAIN(TestFrameQueue)
+QX_ENGINE_TEST_MAIN(TestFrameQueue)
 #include "tst_framequeue.moc"

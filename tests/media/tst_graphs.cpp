@@ -1,4 +1,4 @@
-#include "common/TestMain.h"
+#include "common/EngineTestMain.h"
 #include "engine/Decoder.h"
 #include "engine/EX.h"
 #include "engine/FilterGraph.h"
@@ -326,5 +326,5 @@ private slots:
     }
 };
 
-QX_TEST_MAIN(TestGraphs)
+QX_ENGINE_TEST_MAIN(TestGraphs)
 #include "tst_graphs.moc"

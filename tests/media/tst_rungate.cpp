@@ -1,4 +1,4 @@
-#include "common/TestMain.h"
+#include "common/EngineTestMain.h"
 #include "engine/RunGate.h"
 
 // The gate alone, fed what a window does: runs begun and stopped, seeks accepted or refused,
@@ -60,5 +60,5 @@ private slots:
     }
 };
 
-QX_TEST_MAIN(TestRunGate)
+QX_ENGINE_TEST_MAIN(TestRunGate)
 #include "tst_rungate.moc"

@@ -1,6 +1,6 @@
 #include <QSet>
 
-#include "common/TestMain.h"
+#include "common/EngineTestMain.h"
 #include "engine/Downloader.h"
 #include "engine/MediaFile.h"
 
@@ -58,5 +58,5 @@ private slots:
     }
 };
 
-QX_TEST_MAIN(TestServers)
+QX_ENGINE_TEST_MAIN(TestServers)
 #include "tst_servers.moc"

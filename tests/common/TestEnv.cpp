@@ -1,6 +1,8 @@
-#include "TestMain.h"
+#include "TestEnv.h"
 
 #include <QDir>
+#include <QTemporaryDir>
+#include <cstdlib>
 
 namespace {
 QTemporaryDir* root = nullptr;
