@@ -203,12 +203,16 @@ void Downloader::Request() {
 bool Downloader::Take(const char* data, qint64 n) {
     SetStatus({});
     bool ok;
+    QString why;
     {
+        // The decoder's reads under the lock clear the file's error string, so it is read here too.
         QMutexLocker lock(&mutex_);
         ok = file_->seek(present_) && file_->write(data, n) == n;
+        if (!ok)
+            why = file_->errorString();
     }
     if (!ok) {
-        qCWarning(lcDownload) << "writing the media file failed:" << file_->errorString();
+        qCWarning(lcDownload) << "writing the media file failed:" << why;
         stop_ = true;
         error_ = ErrorCode::FileWrite;
         Wake();
