@@ -1,0 +1,63 @@
+#include "FuzzEnv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "app/core/Resources.h"
+#include "app/core/Settings.h"
+#include "app/core/Store.h"
+
+namespace {
+QTemporaryDir* root = nullptr;
+}
+
+void FuzzEnv::Start(int* argc, char*** argv) {
+    root = new QTemporaryDir(QDir::tempPath() + "/qxfuzz-XXXXXX");
+    const QString base = root->path();
+    for (const char* sub : {"home", "data", "config", "cache", "home/Documents"})
+        QDir().mkpath(base + "/" + sub);
+    qputenv("HOME", (base + "/home").toUtf8());
+    qputenv("XDG_DATA_HOME", (base + "/data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (base + "/config").toUtf8());
+    qputenv("XDG_CACHE_HOME", (base + "/cache").toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QX_FUZZ_LOG"))
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtFatalMsg) {
+                fprintf(stderr, "%s\n", qPrintable(text));
+                abort();
+            }
+        });
+    // libFuzzer's own flags mean nothing to Qt: the application sees the program name only.
+    static int args = 1;
+    new QApplication(args, *argv);
+    Q_UNUSED(argc);
+    QApplication::setApplicationName("Quorvex");
+    InitResources();
+    if (!Store::Open())
+        abort();
+    new Settings;
+    std::atexit([] {
+        delete root;
+        root = nullptr;
+    });
+}
+
+QString FuzzEnv::Root() {
+    return root ? root->path() : QString();
+}
+
+bool FuzzEnv::Until(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.hasExpired(ms))
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
