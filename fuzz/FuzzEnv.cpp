@@ -9,6 +9,7 @@
 #include "app/core/Resources.h"
 #include "app/core/Settings.h"
 #include "app/core/Store.h"
+#include "media/FFmpeg.h"
 
 namespace {
 QTemporaryDir* root = nullptr;
@@ -24,6 +25,8 @@ void FuzzEnv::Start(int* argc, char*** argv) {
     qputenv("XDG_CONFIG_HOME", (base + "/config").toUtf8());
     qputenv("XDG_CACHE_HOME", (base + "/cache").toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QX_FUZZ_LOG"))
+        av_log_set_level(AV_LOG_QUIET);
     if (!qEnvironmentVariableIsSet("QX_FUZZ_LOG"))
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
             if (type == QtFatalMsg) {

@@ -10,11 +10,18 @@
 #include "library/SCourse.h"
 #include "library/WContent.h"
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     FuzzEnv::Start(argc, argv);
     RowLook::MakeMeasureFont();
     RowLook::FillIcons();
     QDir().mkpath(FuzzEnv::Root() + "/course/data");
+    // The first tree pays for fonts and styles once: not the first input's time.
+    const char warm[] =
+        R"({"lcn":{"data":{}},"crs":{"info":{"name":"c"},"data":[{"type":"seg","name":"s","stat":1},
+        {"_id":"000000000000000000000001","type":"txt","name":"t","desc":"<b>d</b>","stat":1}]}})";
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(warm), sizeof warm - 1);
     return 0;
 }
 

@@ -17,9 +17,15 @@ namespace {
 qint64 boot = 0;
 }
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     FuzzEnv::Start(argc, argv);
     QDir().mkpath(FuzzEnv::Root() + "/course/data");
+    // The first page pays for fonts and styles once: not the first input's time.
+    const char warm[] = R"({"_id":"000000000000000000000007","type":"exm","name":"Quiz","exam":{"mark":50},
+        "items":[{"_id":"000000000000000000000100","desc":"<b>q</b>","opts":["a","b"]}]})";
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(warm), sizeof warm - 1);
     return 0;
 }
 

@@ -14,6 +14,8 @@ namespace {
 QString folder;
 }
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     FuzzEnv::Start(argc, argv);
     // A picture the markup may name, so that the kept-picture path runs too.
@@ -21,6 +23,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     QDir().mkpath(folder);
     QFile::copy(":/skin/icon.svg", folder + "/a.svg");
     QImage(4, 3, QImage::Format_RGB32).save(folder + "/a.png");
+    // The first document pays for fonts and styles once: not the first input's time.
+    const char warm[] =
+        "\x03<h2>a</h2><p><img src='a.png'><a href='https://x'>b</a></p><table><tr><td>c</td></tr></table>";
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(warm), sizeof warm - 1);
     return 0;
 }
 
