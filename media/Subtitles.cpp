@@ -241,6 +241,7 @@ QString Subtitles::FromAss(const char* event) {
 }
 
 QList<QList<Cue>> Subtitles::ReadAll(const QString& path, qint64 size, const std::atomic<bool>& stop) {
+    ff::LimitAllocations();
     Source source;
     source.stop = &stop;
     source.size = size;
