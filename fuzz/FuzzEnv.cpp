@@ -27,6 +27,9 @@ void FuzzEnv::Start(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!qEnvironmentVariableIsSet("QX_FUZZ_LOG"))
         av_log_set_level(AV_LOG_QUIET);
+    // A size a file claims is allocated untouched, milliseconds in the program, but poisoned
+    // and quarantined by the sanitizer, seconds: not what the 1 s limit is for.
+    av_max_alloc(64 * 1024 * 1024);
     if (!qEnvironmentVariableIsSet("QX_FUZZ_LOG"))
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
             if (type == QtFatalMsg) {

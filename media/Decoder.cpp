@@ -32,7 +32,6 @@ Decoder::Decoder() {
     // The scaler's AVX2 path gathers bytes one lane at a time: measured slower than the SSSE3
     // one it then takes (1.7 against 1.3 ms per 720p picture to 960x540, bicubic).
     av_force_cpu_flags(av_get_cpu_flags() | AV_CPU_FLAG_SLOW_GATHER);
-    ff::LimitAllocations();
     qRegisterMetaType<AVFrame*>("AVFrame*");
     qRegisterMetaType<QList<CaptionTrack>>("QList<CaptionTrack>");
     player_ = std::make_unique<Player>(this);

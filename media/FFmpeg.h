@@ -69,14 +69,4 @@ inline FramePtr MakeFrame() {
     return FramePtr(av_frame_alloc());
 }
 
-// The most FFmpeg may allocate at once. Demuxers believe the sizes a file states: a file of a
-// few hundred bytes can claim a header field of 2 GiB, which would be allocated and cleared
-// before the read finds the file too short. Four times the largest plane of a 4K picture.
-inline constexpr size_t kMaxAlloc = 64 * 1024 * 1024;
-// Process-wide; set once, before the first file is opened on any thread.
-inline void LimitAllocations() {
-    static const bool limited = (av_max_alloc(kMaxAlloc), true);
-    (void)limited;
-}
-
 }  // namespace ff

@@ -241,7 +241,6 @@ QString Subtitles::FromAss(const char* event) {
 }
 
 QList<QList<Cue>> Subtitles::ReadAll(const QString& path, qint64 size, const std::atomic<bool>& stop) {
-    ff::LimitAllocations();
     Source source;
     source.stop = &stop;
     source.size = size;

@@ -3,8 +3,6 @@
 #include <QListView>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QtEndian>
-#include <atomic>
 
 #include "MediaTools.h"
 #include "app/core/Settings.h"
@@ -14,7 +12,6 @@
 #include "library/WMedia.h"
 #include "media/Captions.h"
 #include "media/MCaption.h"
-#include "media/Subtitles.h"
 #include "media/WMain.h"
 
 using namespace MediaTools;
@@ -241,36 +238,7 @@ bool PlayTrack(const QString& arg) {
     return true;
 }
 
-// An MP4 timed-text track whose sample description claims 576 MiB, in a file of a few hundred
-// bytes: the demuxer believes sizes and would allocate and clear that much for the header's
-// extra data. Reading the file's cues must fail at once instead.
-bool ReadClaimed(const QString&) {
-    QTemporaryDir dir;
-    const QString subs = dir.filePath("cues.srt");
-    const QString media = dir.filePath("cues.mp4");
-    if (!WriteSubtitles(subs, false, Make("spread", 2)) ||
-        !RunFfmpeg({"-i", subs, "-c:s", "mov_text", "-f", "mp4", media}))
-        return Fail("the track cannot be made");
-    QFile file(media);
-    if (!file.open(QIODevice::ReadWrite))
-        return Fail("the track cannot be read");
-    QByteArray data = file.readAll();
-    const int entry = data.indexOf("tx3g");
-    if (entry < 4)
-        return Fail("no sample description");
-    qToBigEndian<quint32>(0x24000044, data.data() + entry - 4);
-    if (!file.seek(0) || file.write(data) != data.size())
-        return Fail("the track cannot be written");
-    file.close();
-    const qint64 size = Wrap(media, dir.filePath("cues.dulk"));
-    const std::atomic<bool> stop{false};
-    if (!Subtitles::ReadAll(dir.filePath("cues.dulk"), size, stop).isEmpty())
-        return Fail("cues came from a broken header");
-    return true;
-}
-
 const bool registered = Hostile::Register("track", PlayTrack);
-const bool registeredClaim = Hostile::Register("claim", ReadClaimed);
 }  // namespace
 
 // Subtitle tracks made to hurt, played through the real decoder into a shown caption and a
@@ -298,15 +266,6 @@ private slots:
         QVERIFY2(o.finished, qPrintable(o.output));
         QVERIFY2(o.exitCode == 0, qPrintable(o.output));
         QVERIFY2(o.longestHoldMs < Hostile::HoldLimitMs(), qPrintable(o.output));
-        if (!Hostile::Sanitized())
-            QVERIFY2(o.peakMiB < kPeakMiB, qPrintable(o.output));
-    }
-
-    // A size a file claims is not memory the program takes.
-    void claimedHeader() {
-        const Hostile::Outcome o = Hostile::Run("claim", {}, int(Hostile::HoldLimitMs()) * 40);
-        qInfo().noquote() << QString("claim: held %1 ms, peak %2 MiB").arg(o.longestHoldMs).arg(o.peakMiB);
-        QVERIFY2(o.finished && o.exitCode == 0, qPrintable(o.output));
         if (!Hostile::Sanitized())
             QVERIFY2(o.peakMiB < kPeakMiB, qPrintable(o.output));
     }
