@@ -28,7 +28,7 @@ QString FindName(const QJsonArray& entries, const QByteArray& id) {
         const QJsonObject entry = v.toObject();
         if (CourseJson::Id(entry.value("_id")) == id)
             return entry.value("name").toString();
-        const QString nested = FindName(entry.value("items").toArray(), id);
+        QString nested = FindName(entry.value("items").toArray(), id);
         if (!nested.isEmpty())
             return nested;
     }

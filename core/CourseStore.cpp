@@ -103,12 +103,12 @@ QSqlError CourseStore::SaveAnswer(const QByteArray& lid, const QByteArray& cid,
         ok = q.exec();
     }
     if (!ok) {
-        const QSqlError error = q.lastError();
+        QSqlError error = q.lastError();
         db.rollback();
         return error;
     }
     if (!db.commit()) {
-        const QSqlError error = db.lastError();
+        QSqlError error = db.lastError();
         db.rollback();
         return error;
     }

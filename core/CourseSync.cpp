@@ -14,7 +14,7 @@
 
 CourseSync::CourseSync(Server* server, QObject* parent) : QObject(parent), server_(server) {}
 
-void CourseSync::Open(const CourseStore::Course& stored, std::function<void(const Result&)> done) {
+void CourseSync::Open(const CourseStore::Course& stored, const std::function<void(const Result&)>& done) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     // A result delivered after the publisher made its answer is not in that answer either.
     const QSet<QString> pending = Server::PendingExamResults(stored.lid);
@@ -125,7 +125,8 @@ QJsonObject CourseSync::WithPendingPasses(QJsonObject answered, const QJsonObjec
     return answered;
 }
 
-void CourseSync::FetchPictures(const Result& course, std::function<void(const QString&, const QDir&)> cover) {
+void CourseSync::FetchPictures(const Result& course,
+                               const std::function<void(const QString&, const QDir&)>& cover) {
     const QDir pictures(course.folder.filePath("data"));
     const QString picture = course.info.value("img").toString();
     server_->Image(pictures.path(), picture, [cover, picture, pictures] { cover(picture, pictures); });

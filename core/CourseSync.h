@@ -42,10 +42,10 @@ public:
 
     // Asks the publisher for the current documents of a stored course (CourseStore::Read) and stores what the
     // answer brings; done() once, with the documents to show. The opening time is recorded when it opens.
-    void Open(const CourseStore::Course& stored, std::function<void(const Result&)> done);
+    void Open(const CourseStore::Course& stored, const std::function<void(const Result&)>& done);
     // Fetches the pictures the documents name into the data folder; cover(name, data folder)
     // once the course picture is there (or cannot be had).
-    void FetchPictures(const Result& course, std::function<void(const QString&, const QDir&)> cover);
+    void FetchPictures(const Result& course, const std::function<void(const QString&, const QDir&)>& cover);
     // "." + content domain + "/" + package + "/" + access segment + "/" + course + "/": with
     // "dl" + a host number in front it is a content server's host and path.
     static QString ContentPrefix(const QByteArray& lid, const QString& seg, const QByteArray& cid);

@@ -97,7 +97,7 @@ bool PictureLoader::Idle() {
 }
 
 void PictureLoader::Request(const QString& file, const QSize& bound, QObject* context, Done done, Small small,
-                            Cancel cancelled) {
+                            const Cancel& cancelled) {
     if (small == Small::AtOnce) {
         // SVG is drawn, not decoded: its cost follows its content, not its size.
         const QByteArray format = QImageReader(file).format();

@@ -44,7 +44,7 @@ public:
     using Done = std::function<void(const QImage&)>;
     using Cancel = std::shared_ptr<std::atomic_bool>;
     static void Request(const QString& file, const QSize& bound, QObject* context, Done done,
-                        Small small = Small::AtOnce, Cancel cancelled = nullptr);
+                        Small small = Small::AtOnce, const Cancel& cancelled = nullptr);
     // No picture is being read or waits to be; what was read may still wait in the event queue.
     static bool Idle();
 };

@@ -247,7 +247,7 @@ QByteArray Server::ViewingReport(const QByteArray& id, const QList<QPair<qint16,
     return report;
 }
 
-void Server::ReadBounded(QNetworkReply* reply, std::function<void(const QByteArray&, bool)> done,
+void Server::ReadBounded(QNetworkReply* reply, const std::function<void(const QByteArray&, bool)>& done,
                          qint64 cap) {
     struct Read {
         QByteArray body;
@@ -300,7 +300,7 @@ QNetworkReply* Server::Post(const QByteArray& body) {
     return network_->post(request, body);
 }
 
-void Server::CheckVersion(std::function<void(int)> done) {
+void Server::CheckVersion(const std::function<void(int)>& done) {
     QNetworkReply* reply = Get("player/");
     ReadBounded(
         reply,
@@ -311,7 +311,8 @@ void Server::CheckVersion(std::function<void(int)> done) {
         kVersionCap);
 }
 
-void Server::PostExam(const QByteArray& lid, const QByteArray& payload, std::function<void(int, int)> done) {
+void Server::PostExam(const QByteArray& lid, const QByteArray& payload,
+                      const std::function<void(int, int)>& done) {
     QNetworkReply* reply = Post(ExamRequest(lid, payload));
     connect(reply, &QNetworkReply::finished, this, [reply, done] {
         reply->deleteLater();
@@ -454,7 +455,7 @@ QSet<QString> Server::PendingExamResults(const QByteArray& lid) {
     return exams;
 }
 
-void Server::Image(const QString& folder, const QString& name, std::function<void()> done) {
+void Server::Image(const QString& folder, const QString& name, const std::function<void()>& done) {
     auto finish = [done] {
         if (done)
             done();

@@ -111,7 +111,7 @@ public:
     // Collects the body of reply as it arrives, never more than cap bytes: a reply that
     // announces or sends more is aborted at once. done(body, whole) once the reply has finished;
     // whole is false (and body empty) for an answer over the cap.
-    static void ReadBounded(QNetworkReply* reply, std::function<void(const QByteArray&, bool)> done,
+    static void ReadBounded(QNetworkReply* reply, const std::function<void(const QByteArray&, bool)>& done,
                             qint64 cap = kAnswerCap);
 
     QNetworkReply* Get(const QString& path);
@@ -119,9 +119,10 @@ public:
 
     // Asks for the newest version; done(NewVersion or VersionUnsupported) when there is
     // something to say, done(0) for anything else, including a network error.
-    void CheckVersion(std::function<void(int code)> done);
+    void CheckVersion(const std::function<void(int code)>& done);
     // Exam start: done(network error code, 0 for none; seconds to wait).
-    void PostExam(const QByteArray& lid, const QByteArray& payload, std::function<void(int, int)> done);
+    void PostExam(const QByteArray& lid, const QByteArray& payload,
+                  const std::function<void(int, int)>& done);
     // Stores the report, and sends it unless deferred. Returns the row id.
     qint64 Upload(ReportKind kind, const QByteArray& lid, const QByteArray& cid, const QByteArray& payload,
                   bool defer);
@@ -144,7 +145,7 @@ public:
     static bool FailsEveryReport(int httpStatus);
     // Fetches a picture into folder unless it is there; done() in every case. An answer over
     // kPictureCap is not stored.
-    void Image(const QString& folder, const QString& name, std::function<void()> done);
+    void Image(const QString& folder, const QString& name, const std::function<void()>& done);
     // Every picture named by the entries, nested "items" first, fetched one after the other in
     // that order.
     void Images(const QString& folder, const QJsonArray& entries);

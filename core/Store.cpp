@@ -273,7 +273,7 @@ QByteArray Store::DeviceId() {
     QSqlQuery q;
     q.prepare("SELECT val FROM configs WHERE key='devid'");
     if (q.exec() && q.next()) {
-        const QByteArray id = q.value(0).toByteArray();
+        QByteArray id = q.value(0).toByteArray();
         if (id.size() == 16)
             return id;
     }

@@ -21,8 +21,7 @@
 
 namespace {
 constexpr int kShortHeaderDetail = 99;
-constexpr int kSeekForward = 16;  // the hint for a jump ahead; carries no FFmpeg flag
-constexpr int kEndMargin = 30;    // a saved position this close to the end starts over
+constexpr int kEndMargin = 30;  // a saved position this close to the end starts over
 // The stored name of the settings' first entry, which asks for the system's default device.
 const QString kDefaultDevice = QStringLiteral("Default Output Device");
 }  // namespace
@@ -426,7 +425,7 @@ void Decoder::OpenInput(const Request& request) {
                                  &Decoder::SeekCallback));
     if (!io_)
         throw EX{601, 0, {}};
-    buffer.release();  // the input context owns it now
+    static_cast<void>(buffer.release());  // the input context owns it now
     format_->pb = io_.get();
     format_->flags |= AVFMT_FLAG_CUSTOM_IO;
 

@@ -260,7 +260,7 @@ QList<QList<Cue>> Subtitles::ReadAll(const QString& path, qint64 size, const std
         avio_alloc_context(buffer.get(), kReadBuffer, 0, &source, &Source::Read, nullptr, &Source::Seek));
     if (!io)
         return {};
-    buffer.release();  // the input context owns it now
+    static_cast<void>(buffer.release());  // the input context owns it now
     ff::FormatPtr context(avformat_alloc_context());
     if (!context)
         return {};

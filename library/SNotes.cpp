@@ -19,7 +19,7 @@
 
 namespace {
 // Characters that would turn a title into markup, a link or a list.
-QString Escaped(QString text) {
+QString Escaped(const QString& text) {
     static const QString kMarkup = QStringLiteral("\\`*_{}[]()<>#+-!|~");
     QString out;
     for (const QChar c : text.simplified()) {

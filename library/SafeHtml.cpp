@@ -279,7 +279,7 @@ QImage SafeHtml::LoadPicture(const QString& file, const QSize& bound) {
 QString SafeHtml::Tip(const QString& whole) {
     // A tooltip is laid out whole when it shows: a name of megabytes would hold the window.
     constexpr int kTipChars = 1000;
-    const QString text = whole.size() > kTipChars ? whole.left(kTipChars) + QChar(0x2026) : whole;
+    QString text = whole.size() > kTipChars ? whole.left(kTipChars) + QChar(0x2026) : whole;
     // Qt takes a tooltip for rich text when it looks like it; other text shows as it is anyway.
     if (!Qt::mightBeRichText(text))
         return text;

@@ -34,7 +34,7 @@ WAddCourse::WAddCourse(Server* server, QWidget* parent) : QWidget(parent), serve
     connect(code_, &QLineEdit::returnPressed, this, &WAddCourse::Submit);
 }
 
-WDialog* WAddCourse::Open(QWidget* parent, Server* server, std::function<void()> added) {
+WDialog* WAddCourse::Open(QWidget* parent, Server* server, const std::function<void()>& added) {
     auto* dialog = new WDialog(parent);
     auto* body = new WAddCourse(server, dialog);
     connect(body, &WAddCourse::Added, dialog, [dialog, added] {

@@ -16,7 +16,7 @@ public:
     WAddCourse(Server* server, QWidget* parent = nullptr);
 
     // Opens the dialog over parent; added() runs once the courses are in the library.
-    static WDialog* Open(QWidget* parent, Server* server, std::function<void()> added);
+    static WDialog* Open(QWidget* parent, Server* server, const std::function<void()>& added);
 
     // Stores a checked package and its courses in one transaction; nothing on failure.
     static bool Store(const Server::Package& package);

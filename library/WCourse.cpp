@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/Bidi.h"
 #include "core/CourseJson.h"
@@ -163,7 +164,7 @@ QList<QAction*> WCourse::MenuActions(QObject* menu) {
     QList<QAction*> actions;
     auto add = [&](const QString& text, std::function<void()> f) {
         auto* action = new WAction(text, menu);
-        connect(action, &QAction::triggered, this, f);
+        connect(action, &QAction::triggered, this, std::move(f));
         actions.append(action);
         return action;
     };
@@ -252,7 +253,7 @@ QStringList WCourse::RemoveFiles(const QString& path, const QJsonArray& content,
         Server::PictureNames(content) + Server::PictureNames({QJsonDocument::fromJson(info).object()});
     QDir data(dir.filePath("data"));
     for (const QString& picture : pictures) files << data.filePath(picture);
-    const QStringList kept = MediaFiles::Remove(files);
+    QStringList kept = MediaFiles::Remove(files);
     dir.rmdir("data");              // only once empty
     dir.rmdir(dir.absolutePath());  // only once empty
     return kept;

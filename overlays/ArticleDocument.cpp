@@ -123,8 +123,8 @@ ArticleDocument::Built ArticleDocument::Build(const QString& name, const QString
 }
 
 void ArticleDocument::Start(const QString& name, const QString& html, const QString& dataFolder,
-                            const QFont& font, QObject* context, std::shared_ptr<std::atomic_bool> cancelled,
-                            Done done) {
+                            const QFont& font, QObject* context,
+                            const std::shared_ptr<std::atomic_bool>& cancelled, const Done& done) {
     if (html.size() + name.size() <= kAtOnce) {
         Built built = Build(name, html, dataFolder, font);
         if (!*cancelled)

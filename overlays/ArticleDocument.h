@@ -36,7 +36,7 @@ public:
     // Builds at once or on a worker thread, and calls done on context's thread while context
     // lives and cancelled is not set.
     static void Start(const QString& name, const QString& html, const QString& dataFolder, const QFont& font,
-                      QObject* context, std::shared_ptr<std::atomic_bool> cancelled, Done done);
+                      QObject* context, const std::shared_ptr<std::atomic_bool>& cancelled, const Done& done);
     // Positions of the characters that stand for pictures in doc, in document order.
     static QList<int> FindPictures(const QTextDocument& doc);
     // The breaks that stand before a picture or a preformatted block go.

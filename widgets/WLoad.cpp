@@ -3,9 +3,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
+#include <utility>
 
 WLoad::WLoad(QWidget* parent, int a, int b, int c, const QColor& ring, std::optional<QColor> background)
-    : QWidget(parent), a_(a), b_(b), c_(c), ring_(ring), background_(background) {
+    : QWidget(parent), a_(a), b_(b), c_(c), ring_(ring), background_(std::move(background)) {
     hide();
     setFixedSize(a + b + 2, a + b + 2);
     animation_.setStartValue(0.0);
@@ -54,7 +55,7 @@ void WLoad::paintEvent(QPaintEvent* event) {
     const double d = ph <= 1 ? 225 * ph : 225 + 495 * (ph - 1);
     const double span = ph <= 1 ? 45 + 270 * ph : 315 - 270 * (ph - 1);
     const qint64 t = running_.isValid() ? running_.elapsed() : 0;
-    const int start = int(-t / 2 - std::floor(16 * d));
+    const int start = int(-double(t) / 2 - std::floor(16 * d));
     p.drawArc(Square(), start, int(std::floor(-16 * span)));
     const QString text = Text();
     if (!text.isEmpty()) {
