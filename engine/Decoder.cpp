@@ -531,7 +531,8 @@ void Decoder::SetupAudio(AVStream* stream, const Request& request) {
         throw EX{ErrorCode::Audio, int(QAudio::OpenError), {}};
     const Player::Output out = Player::Choose(device, request.asample, settings.arate, settings.amono != 0,
                                               c->ch_layout.nb_channels);
-    audioGraph_.BuildAudio(audioIn_, rate_, FilterGraph::Volume(settings.aamp, gain_),
+    graphRate_ = rate_;
+    audioGraph_.BuildAudio(audioIn_, graphRate_, FilterGraph::Volume(settings.aamp, gain_),
                            out.format.sampleRate(), out.sampleFormat, out.format.channelCount());
     audioStream_ = stream;
     audioBase_ = stream->time_base;
@@ -595,10 +596,8 @@ void Decoder::Loop() {
             if (int r = videoGraph_.Command("vscale", "h", QString::number(c.size->second)); r < 0)
                 throw EX{703, r, {}};
         }
-        if (c.rate && audioStream_) {
-            if (int r = audioGraph_.Command("atempo", "tempo", FilterGraph::Number(*c.rate)); r < 0)
-                throw EX{704, r, {}};
-        }
+        if (c.rate && audioStream_ && *c.rate != graphRate_)
+            Retime(*c.rate);
         if (c.gain && audioStream_) {
             const double volume = FilterGraph::Volume(Settings::Get().aamp, *c.gain);
             if (int r = audioGraph_.Command("avolume", "volume", FilterGraph::Number(volume)); r < 0)
@@ -767,8 +766,11 @@ void Decoder::AudioFrames() {
             av_channel_layout_uninit(&f->ch_layout);
             f->ch_layout = FilterGraph::SourceLayout(audioIn_);
         }
-        if (std::isnan(audioNext_) && f->best_effort_timestamp != AV_NOPTS_VALUE)
-            audioNext_ = f->best_effort_timestamp * av_q2d(audioBase_);
+        // The graph fills and trims by these: the frame's own time, not the sample count.
+        f->pts = f->best_effort_timestamp;
+        if (std::isnan(audioNext_) && f->pts != AV_NOPTS_VALUE)
+            audioNext_ =
+                f->pts * av_q2d(audioBase_) + FilterGraph::TempoLead(audioIn_.sampleRate, graphRate_);
         const int r = av_buffersrc_add_frame_flags(
             audioGraph_.Source(), f, AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
         av_frame_unref(f);
@@ -829,8 +831,10 @@ void Decoder::Pull(FilterGraph& graph) {
             return;
         ++decoded_;
         double time = NAN;
+        // Media seconds the sound covers; the player's clock runs through it at this pace.
+        const double span = &graph == &audioGraph_ ? out->nb_samples * graphRate_ / out->sample_rate : NAN;
         if (Stamp(graph, out.get(), &time) && player_->Running())
-            player_->Push(out.release(), serialNow_, time);
+            player_->Push(out.release(), serialNow_, time, span);
     }
 }
 
@@ -840,8 +844,7 @@ bool Decoder::Stamp(FilterGraph& graph, AVFrame* frame, double* time) {
             *time = frame->pts * av_q2d(av_buffersink_get_time_base(graph.Sink()));
         return true;
     }
-    const double rate = rate_;
-    const double step = rate / frame->sample_rate;  // media seconds per sample
+    const double step = graphRate_ / frame->sample_rate;  // media seconds per sample
     *time = audioNext_;
     audioNext_ += frame->nb_samples * step;
     if (std::isnan(audioTarget_) || std::isnan(*time))
@@ -881,14 +884,31 @@ void Decoder::Drain() {
     }
 }
 
+void Decoder::Retime(double rate) {
+    // The tempo stage holds sound it has taken at the old pace: let it out at that pace, then
+    // go on at the new one from the next frame's own time. A command would have the stage
+    // turn out sound of both paces under one count.
+    if (audioGraph_.Source() && !drained_ &&
+        av_buffersrc_add_frame_flags(audioGraph_.Source(), nullptr, 0) >= 0)
+        Pull(audioGraph_);
+    const Settings& settings = Settings::Get();
+    graphRate_ = rate;
+    audioGraph_.BuildAudio(audioIn_, graphRate_, FilterGraph::Volume(settings.aamp, gain_),
+                           audioOut_.format.sampleRate(), audioOut_.sampleFormat,
+                           audioOut_.format.channelCount());
+    audioNext_ = NAN;
+}
+
 void Decoder::RebuildGraphs() {
     const Settings& settings = Settings::Get();
     if (videoStream_ && videoIn_.pixelFormat != AV_PIX_FMT_NONE)
         videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, settings.vquality);
-    if (audioStream_)
-        audioGraph_.BuildAudio(audioIn_, rate_, FilterGraph::Volume(settings.aamp, gain_),
+    if (audioStream_) {
+        graphRate_ = rate_;
+        audioGraph_.BuildAudio(audioIn_, graphRate_, FilterGraph::Volume(settings.aamp, gain_),
                                audioOut_.format.sampleRate(), audioOut_.sampleFormat,
                                audioOut_.format.channelCount());
+    }
 }
 
 void Decoder::CheckReachable(QElapsedTimer& quiet) {

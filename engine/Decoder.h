@@ -187,6 +187,8 @@ private:
     // lesson keeps its last pictures and sound. A seek after it needs new graphs.
     void Drain();
     void RebuildGraphs();
+    // A new rate: what the audio graph holds goes out at the old one, the rest at the new.
+    void Retime(double rate);
     void Cleanup();
     void Check();  // throws the error a callback left behind
     int FileError();
@@ -231,8 +233,10 @@ private:
     double frames_ = 0;  // video frames since opening or the last seek
     bool seeked_ = false;
     // Media seconds of the next sample out of the audio graph: counted from the first
-    // decoded frame of the position, because the tempo stage's timestamps are its own.
+    // decoded frame of the position (the graph fills gaps, so the count stays on the frames'
+    // own times), because the tempo stage's timestamps are its own.
     double audioNext_ = NAN;
+    double graphRate_ = 1.0;  // the tempo the audio graph was built with
     // Where the last seek aimed (media seconds): what comes before it is decoded and dropped,
     // so that playback starts where the learner clicked, not at the keyframe. NaN: none.
     double videoTarget_ = NAN;

@@ -29,6 +29,25 @@ QString FilterGraph::AudioSourceArgs(const AudioIn& in) {
         .arg(in.timeBase.den);
 }
 
+QString FilterGraph::GapArgs() {
+    // Sound missing from the stream (cut out, a packet the decoder refused, frames of another
+    // format dropped) becomes silence, and sound that overlaps is trimmed: each sample out is
+    // where its timestamps put it, so counting samples from a position's first frame gives
+    // the media time. Under a frame of AAC (21 ms) is left as it is: timestamps rounded to a
+    // container's milliseconds jitter by that much.
+    return "async=1:min_hard_comp=0.02";
+}
+
+double FilterGraph::TempoLead(int sampleRate, double rate) {
+    if (rate == 1 || sampleRate <= 0)
+        return 0;
+    // The stage's window is the power of two at or above 1/24 s; its first half-window of
+    // input never comes out.
+    int window = 1;
+    while (window < sampleRate / 24) window *= 2;
+    return window / 2.0 / sampleRate;
+}
+
 QString FilterGraph::TempoArgs(double rate) {
     return "tempo=" + Number(rate);
 }
@@ -101,13 +120,20 @@ void FilterGraph::BuildAudio(const AudioIn& in, double rate, double volume, int 
         throw EX{644, 0, {}};
     graph_->nb_threads = 1;
     source_ = Add("abuffer", "ain", AudioSourceArgs(in), 645, 646);
-    AVFilterContext* tempo = Add("atempo", "atempo", TempoArgs(rate), 647, 648);
+    AVFilterContext* gaps = Add("aresample", "agaps", GapArgs(), 660, 661);
+    // The tempo stage is not sample-exact even at 1: at the learner's usual rate it stays out.
+    AVFilterContext* tempo = rate != 1 ? Add("atempo", "atempo", TempoArgs(rate), 647, 648) : nullptr;
     AVFilterContext* vol = Add("volume", "avolume", VolumeArgs(volume), 649, 650);
     AVFilterContext* format =
         Add("aformat", "aformat", AudioFormatArgs(outRate, outFormat, outChannels), 651, 652);
     sink_ = Add("abuffersink", "aout", {}, 653, 654);
-    Link(source_, tempo, 655);
-    Link(tempo, vol, 656);
+    Link(source_, gaps, 662);
+    if (tempo) {
+        Link(gaps, tempo, 655);
+        Link(tempo, vol, 656);
+    } else {
+        Link(gaps, vol, 656);
+    }
     Link(vol, format, 657);
     Link(format, sink_, 658);
     const int r = avfilter_graph_config(graph_.get(), nullptr);

@@ -5,7 +5,7 @@
 #include "engine/FFmpeg.h"
 
 // One filter graph of a media run with its source and sink: the audio graph
-// ("ain" -> "atempo" -> "avolume" -> "aformat" -> "aout") or the video graph
+// ("ain" -> "agaps" [-> "atempo"] -> "avolume" -> "aformat" -> "aout") or the video graph
 // ("vin" [-> "vscale" -> "vformat"] -> "vout"). Decoder thread only. Every failing step
 // throws an EX with its code and the FFmpeg result as detail.
 class FilterGraph {
@@ -31,7 +31,11 @@ public:
     // default layout of its channel count (unordered when there is none). The frames sent to
     // the source must carry it.
     static AVChannelLayout SourceLayout(const AudioIn& in);
+    static QString GapArgs();
     static QString TempoArgs(double rate);
+    // Media seconds of sound the tempo stage swallows at its start (0 at rate 1, where the
+    // graph has none): its first sample out is that far into the first sample in.
+    static double TempoLead(int sampleRate, double rate);
     static double Volume(int aamp, double gain);
     static QString VolumeArgs(double volume);
     static QString AudioFormatArgs(int sampleRate, const QString& sampleFormat, int channels);

@@ -18,7 +18,7 @@ qint64 Bytes(const AVFrame* frame) {
 }
 }  // namespace
 
-void FrameQueue::Push(AVFrame* frame, int serial, double time) {
+void FrameQueue::Push(AVFrame* frame, int serial, double time, double span) {
     QMutexLocker lock(&mutex_);
     while ((int(frames_.size()) > kLimit || bytes_ > kBytes) && running_ && serial >= newest_) {
         ++producersWaiting_;
@@ -27,7 +27,7 @@ void FrameQueue::Push(AVFrame* frame, int serial, double time) {
     }
     if (running_ && serial >= newest_) {
         const qint64 bytes = Bytes(frame);
-        frames_.push_back({frame, serial, time, bytes});
+        frames_.push_back({frame, serial, time, span, bytes});
         bytes_ += bytes;
     } else {
         av_frame_free(&frame);
@@ -53,7 +53,7 @@ FrameQueue::Entry FrameQueue::Take(int ms) {
             return {};
         if (!frames_.empty()) {
             const Item& front = frames_.front();
-            Entry e{front.frame, front.serial, front.time, false, !playing_};
+            Entry e{front.frame, front.serial, front.time, front.span, false, !playing_};
             e.stale = e.serial < newest_;
             const bool owed = video_ && shown_ < e.serial;
             if (e.stale || playing_ || owed) {

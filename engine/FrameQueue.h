@@ -31,6 +31,7 @@ public:
         AVFrame* frame = nullptr;  // nullptr: none (the queue stopped running)
         int serial = 0;
         double time = NAN;    // media seconds of its first sample or of the picture; NaN: unknown
+        double span = NAN;    // media seconds its sound covers (the rate it was made at); NaN: unknown
         bool stale = false;   // of an older position: drop it
         bool paused = false;  // taken while paused, only to show the new position's picture
     };
@@ -42,7 +43,7 @@ public:
 
     // Decoder thread. Waits while over a limit (unless the frame went stale meanwhile);
     // then the queue owns the frame, or frees it at once when not running or stale.
-    void Push(AVFrame* frame, int serial, double time = NAN);
+    void Push(AVFrame* frame, int serial, double time = NAN, double span = NAN);
     // Any thread: a producer is blocked on a full queue (what a stall looks like from outside).
     bool ProducerWaiting();
     // Any thread: a consumer is blocked in Take (an empty queue, or a pause holding it).
@@ -99,6 +100,7 @@ private:
         AVFrame* frame;
         int serial;
         double time;
+        double span;
         qint64 bytes;
     };
     std::deque<Item> frames_;

@@ -201,8 +201,11 @@ void Player::Take(const FrameQueue::Entry& taken) {
     // it is not heard.
     if (taken.paused || !audio_)
         return;
-    marks_.push_back({taken_, taken.time, taken.serial});
     const int bytes = bytesPerFrame_ * frame->nb_samples;
+    const double perByte = std::isnan(taken.span) ? rate_ / bytesPerSecond_ : taken.span / bytes;
+    marks_.push_back({taken_, taken.time, perByte, taken.serial});
+    if (tap_)
+        tap_({taken_, taken.time, perByte, taken.serial, frame->data[0], bytes});
     fifo_.append(reinterpret_cast<const char*>(frame->data[0]), bytes);
     taken_ += bytes;
 }
@@ -302,7 +305,7 @@ double Player::Clock() {
         // dry (at the end, or the decoder is late) the clock runs on from its last reading.
         if (playing < written_ && !marks_.empty() && marks_.front().byte <= playing &&
             marks_.front().serial == serial && !std::isnan(marks_.front().time)) {
-            const double t = marks_.front().time + (playing - marks_.front().byte) / bytesPerSecond_ * rate_;
+            const double t = marks_.front().time + (playing - marks_.front().byte) * marks_.front().perByte;
             anchor_ = {t, now, serial};
             return t;
         }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "engine/FFmpeg.h"
@@ -69,7 +70,9 @@ public:
     // The frame queue with the running and playing flags. Only the decoder thread pushes
     // and clears; any thread may pause and resume, advance the serial, or halt it.
     FrameQueue& Queue() { return queue_; }
-    void Push(AVFrame* frame, int serial, double time) { queue_.Push(frame, serial, time); }
+    void Push(AVFrame* frame, int serial, double time, double span = NAN) {
+        queue_.Push(frame, serial, time, span);
+    }
     void Clear() { queue_.Clear(); }
     int Count() { return queue_.Count(); }
     void Halt() { queue_.Halt(); }
@@ -100,6 +103,19 @@ public:
         *serial = publishedSerial_;
         return published_;
     }
+
+    // What is taken for the device, as it is taken (player thread): for measuring what is
+    // heard against the clock that labels it.
+    struct Heard {
+        qint64 byte;  // where it starts among the bytes taken since the run started
+        double time;  // the media time of its first sample
+        double perByte;
+        int serial;
+        const uint8_t* data;  // samples of the output format, packed
+        int bytes;
+    };
+    // Before the run starts.
+    void SetTap(std::function<void(const Heard&)> tap) { tap_ = std::move(tap); }
 
     // Decoder thread: waits for the previous run to end, then plays the frames of this serial
     // and newer ones; on the device when the file has sound. rgb, valid for the CPU surface:
@@ -146,8 +162,9 @@ private:
 
     // Player thread, while it runs.
     struct Mark {
-        qint64 byte;  // where the frame starts in the stream of bytes taken for the device
-        double time;  // its media time
+        qint64 byte;     // where the frame starts in the stream of bytes taken for the device
+        double time;     // its media time
+        double perByte;  // media seconds per byte: the rate it was made at, not today's
         int serial;
     };
     struct Held {
@@ -172,6 +189,7 @@ private:
     qint64 written_ = 0;  // bytes written to the device since the run started
     std::deque<Mark> marks_;
     std::deque<Held> held_;
+    std::function<void(const Heard&)> tap_;
     Anchor anchor_;
     // The device tells how much it holds in steps (as the sound server asks for more): the
     // position it plays runs on with the wall clock from the last step.

@@ -129,18 +129,65 @@ private slots:
         QFETCH(QString, outFormat);
         FilterGraph g;
         FilterGraph::AudioIn in{48000, "fltp", mask, channels, {1, 48000}};
-        g.BuildAudio(in, 1.0, 0.5, 22050, outFormat, outChannels);
+        g.BuildAudio(in, 1.25, 0.5, 22050, outFormat, outChannels);
         QVERIFY(avfilter_graph_get_filter(g.Graph(), "atempo"));
         QVERIFY(avfilter_graph_get_filter(g.Graph(), "avolume"));
         QVERIFY(avfilter_graph_get_filter(g.Graph(), "aformat"));
         ff::FramePtr out;
-        for (int i = 0; i < 8 && !out; ++i) out = Through(g, Audio(in, channels, 4096));
+        for (int i = 0; i < 8 && !out; ++i) {
+            ff::FramePtr f = Audio(in, channels, 4096);
+            f->pts = i * 4096;  // frames on one time: the graph trims what overlaps
+            out = Through(g, std::move(f));
+        }
         QVERIFY(out);
         QCOMPARE(out->sample_rate, 22050);
         QCOMPARE(out->ch_layout.nb_channels, outChannels);
         QCOMPARE(QString(av_get_sample_fmt_name(AVSampleFormat(out->format))), outFormat);
         QVERIFY(g.Command("atempo", "tempo", "2") >= 0);
         QVERIFY(g.Command("avolume", "volume", "1") >= 0);
+    }
+
+    // Counting the samples that come out gives the media time: a hole in the timestamps comes
+    // out as silence of its length, sound that overlaps is trimmed, and at rate 1 nothing is
+    // lost to a tempo stage. Frames of 1024 samples at 48 kHz; `at` in samples.
+    void audioGraphKeepsTheFramesTimes_data() {
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QList<int>>("at");
+        QTest::addColumn<int>("expected");  // samples out, at rate 1, before the tempo stage's lead
+        QTest::newRow("continuous") << 1.0 << QList<int>{0, 1024, 2048, 3072} << 4096;
+        QTest::newRow("a second missing") << 1.0 << QList<int>{0, 1024, 50176, 51200} << 52224;
+        QTest::newRow("one frame refused") << 1.0 << QList<int>{0, 1024, 3072, 4096} << 5120;
+        QTest::newRow("overlap trimmed") << 1.0 << QList<int>{0, 1024, 1024, 2048} << 3072;
+        QTest::newRow("a second missing, at 1.5") << 1.5 << QList<int>{0, 1024, 50176, 51200} << 52224;
+    }
+    void audioGraphKeepsTheFramesTimes() {
+        QFETCH(double, rate);
+        QFETCH(QList<int>, at);
+        QFETCH(int, expected);
+        FilterGraph g;
+        FilterGraph::AudioIn in{48000, "flt", AV_CH_LAYOUT_MONO, 1, {1, 48000}};
+        g.BuildAudio(in, rate, 1.0, 48000, "flt", 1);
+        qint64 out = 0;
+        const auto pull = [&] {
+            ff::FramePtr f = ff::MakeFrame();
+            while (av_buffersink_get_frame(g.Sink(), f.get()) >= 0) {
+                out += f->nb_samples;
+                av_frame_unref(f.get());
+            }
+        };
+        for (int pts : at) {
+            ff::FramePtr f = Audio(in, 1);
+            f->pts = pts;
+            QVERIFY(av_buffersrc_add_frame_flags(g.Source(), f.get(), AV_BUFFERSRC_FLAG_KEEP_REF) >= 0);
+            pull();
+        }
+        QVERIFY(av_buffersrc_add_frame_flags(g.Source(), nullptr, 0) >= 0);
+        pull();
+        const double lead = FilterGraph::TempoLead(48000, rate) * 48000;
+        const double want = (expected - lead) / rate;
+        // The tempo stage keeps to its pace within a few ms.
+        QVERIFY2(std::abs(out - want) <= (rate == 1 ? 0 : 0.005 * 48000),
+                 qPrintable(QString("%1 of %2").arg(out).arg(want)));
     }
 
     void audioGraphFailureCarriesItsCode() {

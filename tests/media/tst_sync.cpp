@@ -1,8 +1,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
+#include <QProcess>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "MediaTools.h"
 #include "common/TestMain.h"
@@ -17,6 +19,9 @@ namespace {
 constexpr int kWait = 30000;       // ms; generous for a loaded machine and the sanitizer build
 constexpr double kOffset = 0.045;  // s: picture and sound further apart than this are seen apart
 constexpr double kFrame = 1.0 / 30;
+// s: how far the clock's label of a beep's first sample may be from the beep's file time.
+// The tempo stage blurs an onset by a few ms; a lost stretch of sound costs a frame or more.
+constexpr double kLabel = 0.012;
 
 // Two caption tracks of the subtitled clips: English, with two cues back to back, and Farsi.
 const char* const kEnglishSrt =
@@ -28,6 +33,30 @@ const char* const kFarsiSrt =
 const QList<Cue> kEnglish{{1.0, 2.5, "Hello, and welcome."}, {2.5, 4.0, "Two lines\nof text"}};
 const QList<Cue> kFarsi{{1.0, 2.5, QString::fromUtf8("سلام، خوش آمدید.")},
                         {3.0, 5.25, QString::fromUtf8("درس اول")}};
+
+// Makes the sound packets that start from `from` to before `to` s undecodable, keeping their
+// size and place; how many.
+int Refuse(const QString& path, double from, double to) {
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-select_streams", "a", "-show_entries", "packet=pts_time,pos",
+                            "-of", "csv=p=0", path});
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
+        return -1;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return -1;
+    int n = 0;
+    for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.split(',');
+        if (fields.size() < 2)
+            continue;
+        const double t = fields[0].toDouble();
+        // A single channel element of a tag the stream has no channel for.
+        if (t >= from && t < to && file.seek(fields[1].toLongLong()) && file.write("\x7f", 1) == 1)
+            ++n;
+    }
+    return n;
+}
 
 QString IdFor(int n) {
     return QString("%1").arg(n, 24, 16, QChar('0'));
@@ -55,15 +84,103 @@ struct Paints {
     }
 };
 
-// A clip whose picture flashes white and whose sound beeps for the first 0.1 s of every second.
+// What the device was given, as the player took it: the samples and the clock's labels.
+struct Heard {
+    QMutex mutex;
+    QList<Player::Heard> marks;  // data pointers cleared: the bytes are in samples
+    QByteArray samples;
+    Player::Output output;
+
+    void Take(const Player::Heard& h) {
+        QMutexLocker lock(&mutex);
+        if (h.byte != samples.size())
+            samples.resize(int(h.byte));  // sound not yet written was dropped for a seek
+        while (!marks.isEmpty() && marks.last().byte >= h.byte) marks.removeLast();
+        samples.append(reinterpret_cast<const char*>(h.data), h.bytes);
+        marks.append(h);
+        marks.last().data = nullptr;
+    }
+
+    // A beep found in the sound itself: which second of the file it belongs to (by its
+    // pitch), where it starts among the device's bytes (s), and the clock's label there.
+    struct Beep {
+        int second;
+        double device;
+        double label;
+        int serial;
+    };
+    QList<Beep> Beeps() {
+        QMutexLocker lock(&mutex);
+        const QAudioFormat& f = output.format;
+        const int channels = f.channelCount();
+        const int size = f.sampleSize() / 8;
+        const int frameBytes = channels * size;
+        const double rate = f.sampleRate();
+        const auto sample = [&](qint64 i) {  // the first channel, full scale 1
+            const char* at = samples.constData() + i * frameBytes;
+            if (output.sampleFormat == "flt") {
+                float v;
+                std::memcpy(&v, at, 4);
+                return double(v);
+            }
+            if (output.sampleFormat == "s32") {
+                qint32 v;
+                std::memcpy(&v, at, 4);
+                return v / 2147483648.0;
+            }
+            if (output.sampleFormat == "u8")
+                return (uchar(*at) - 128) / 128.0;
+            qint16 v;
+            std::memcpy(&v, at, 2);
+            return v / 32768.0;
+        };
+        const qint64 n = samples.size() / frameBytes;
+        const qint64 quiet = qint64(0.03 * rate);  // a beep follows at least this much silence
+        const qint64 window = qint64(0.025 * rate);
+        QList<Beep> beeps;
+        qint64 silent = 0;
+        for (qint64 i = 0; i < n; ++i) {
+            const double v = std::abs(sample(i));
+            if (v < 0.25) {
+                ++silent;
+                continue;
+            }
+            if (silent >= quiet && i + window < n) {
+                int crossings = 0, loud = 0;
+                for (qint64 j = i + 1; j < i + window; ++j) {
+                    crossings += (sample(j) >= 0) != (sample(j - 1) >= 0);
+                    loud += std::abs(sample(j)) >= 0.25;
+                }
+                // A whole beep is loud for most of the window (a sine is above a quarter of its
+                // peak 0.5 for two thirds of the time); a beep cut short, or a click, is not.
+                if (loud < window / 2) {
+                    silent = 0;
+                    continue;
+                }
+                const double pitch = crossings / 2.0 / (window / rate);
+                const qint64 byte = i * frameBytes;
+                auto mark = std::find_if(marks.rbegin(), marks.rend(),
+                                         [byte](const Player::Heard& m) { return m.byte <= byte; });
+                if (mark != marks.rend())
+                    beeps.append({int(std::lround((pitch - 400) / 100)), i / rate,
+                                  mark->time + (byte - mark->byte) * mark->perByte, mark->serial});
+            }
+            silent = 0;
+        }
+        return beeps;
+    }
+};
+
+// A clip whose picture flashes white and whose sound beeps for the first 0.1 s of every second,
+// each second at its own pitch (400 Hz, 500 Hz, ...), so a beep tells which second it is.
 QStringList FlashAndBeep(int seconds) {
     const QString d = QString::number(seconds);
     return QStringList{"-f",       "lavfi",
                        "-i",       "color=c=black:size=320x180:rate=30:duration=" + d,
                        "-f",       "lavfi",
-                       "-i",       "sine=frequency=1000:sample_rate=48000:duration=" + d,
+                       "-i",       "aevalsrc=exprs='if(lt(mod(t\\,1)\\,0.1)\\,0.5*sin(2*PI*(400+100*floor(t))*t)\\,0)'"
+                                   ":s=48000:d=" + d,
                        "-vf",      "drawbox=c=white:t=fill:enable='lt(mod(t,1),0.1)'",
-                       "-af",      "volume=0:enable='gte(mod(t,1),0.1)'",
                        "-c:v",     "libx264",
                        "-preset",  "ultrafast",
                        "-pix_fmt", "yuv420p",
@@ -88,8 +205,11 @@ class TestSync : public QObject {
         return Item(id, size, 1, false, course_);
     }
 
-    // Records every painted picture with the player's readings, and frees it.
-    static void Watch(Decoder* d, Paints* paints, const QElapsedTimer* wall) {
+    // Records every painted picture with the player's readings, and frees it; and what the
+    // device is given.
+    static void Watch(Decoder* d, Paints* paints, const QElapsedTimer* wall, Heard* heard = nullptr) {
+        if (heard)
+            d->GetPlayer()->SetTap([heard](const Player::Heard& h) { heard->Take(h); });
         QObject::connect(
             d, &Decoder::Paint, d,
             [d, paints, wall](AVFrame* frame) {
@@ -131,6 +251,14 @@ private slots:
                                        << "1:a"
                                        << "-map"
                                        << "0:v" << blocks << media_ + "/soundfirst.mp4"));
+        // Sound cut out from 3 to 4.9 s, its timestamps kept: a gap that only they tell.
+        QVERIFY(Ffmpeg(FlashAndBeep(8) << "-af"
+                                       << "aselect='not(between(t,3,4.9))'"
+                                       << "-f"
+                                       << "matroska" << media_ + "/gap.mkv"));
+        // Half a second of sound packets that the decoder refuses: an element it has no channel for.
+        QVERIFY(QFile::copy(media_ + "/interleaved.mp4", media_ + "/refused.mp4"));
+        QVERIFY(Refuse(media_ + "/refused.mp4", 2.99, 3.5) >= 20);
         QVERIFY(MakeClip(media_ + "/video.mp4", 4, true, {}));
         // The same with two caption tracks: MP4 timed text, and SubRip in Matroska.
         for (const auto& [name, text] : {std::pair{"en.srt", kEnglishSrt}, std::pair{"fa.srt", kFarsiSrt}}) {
@@ -186,52 +314,80 @@ private slots:
     }
 
     // The moment a flash is painted, the device plays the beep that belongs to it, however
-    // the file interleaves picture and sound.
+    // the file interleaves picture and sound, where its sound has a hole, and across changes
+    // of rate. Both are found in what the device was given, by their content: the clock must
+    // label each beep with its second in the file, not with a count of samples.
     void pictureMeetsItsSound_data() {
         QTest::addColumn<QString>("clip");
-        QTest::newRow("interleaved") << "interleaved.mp4";
-        QTest::newRow("one-second blocks, picture first") << "videofirst.mp4";
-        QTest::newRow("one-second blocks, sound first") << "soundfirst.mp4";
-        QTest::newRow("with two caption tracks") << "subtitled.mp4";
+        QTest::addColumn<QList<double>>("rates");  // one more at each second played
+        QTest::addColumn<int>("beeps");            // at least this many met their flash
+        QTest::newRow("interleaved") << "interleaved.mp4" << QList<double>{} << 6;
+        QTest::newRow("one-second blocks, picture first") << "videofirst.mp4" << QList<double>{} << 6;
+        QTest::newRow("one-second blocks, sound first") << "soundfirst.mp4" << QList<double>{} << 6;
+        QTest::newRow("with two caption tracks") << "subtitled.mp4" << QList<double>{} << 6;
+        QTest::newRow("1.9 s of sound cut out") << "gap.mkv" << QList<double>{} << 4;
+        QTest::newRow("half a second the decoder refuses") << "refused.mp4" << QList<double>{} << 4;
+        QTest::newRow("rate changes") << "interleaved.mp4" << QList<double>{1.5, 0.75, 2.0, 1.0, 1.25, 1.0}
+                                      << 5;
     }
     void pictureMeetsItsSound() {
         QFETCH(QString, clip);
+        QFETCH(QList<double>, rates);
+        QFETCH(int, beeps);
         auto item = Install(clip);
         auto d = MakeDecoder(course_);
         Paints paints;
+        Heard heard;
         QElapsedTimer wall;
-        Watch(d.get(), &paints, &wall);
+        Watch(d.get(), &paints, &wall, &heard);
         bool ended = false;
         // Goes before the locals its slots write: a late report finds no slot.
         QObject guard;
-        connect(d.get(), &Decoder::Playing, &guard, [&ended](int second) { ended = ended || second == -2; });
+        connect(d.get(), &Decoder::Playing, &guard, [&](int second) {
+            ended = ended || second == -2;
+            if (second >= 1 && second <= rates.size())
+                d->SetRate(rates.at(second - 1));
+        });
         wall.start();
         d->Play(item->Item());
         QTRY_VERIFY_WITH_TIMEOUT(ended, kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+        heard.output = d->GetPlayer()->Opened();
 
-        // Each flash from the second one on (the first starts the clock): the sound played
-        // at its first picture, against the picture's time.
-        QStringList offsets;
-        double worst = 0;
-        int flashes = 0;
-        bool wasWhite = false;
-        for (const Paints::Paint& p : paints.Take()) {
-            if (p.white && !wasWhite && p.time > 0.5) {
-                // The flash's first picture, at a whole second.
-                const double second = std::round(p.time);
-                QVERIFY2(p.time - second >= -0.001 && p.time - second < 0.1,
-                         qPrintable(QString::number(p.time)));
-                const double offset = p.played - p.time;
-                offsets << QString::number(qRound(offset * 1000));
-                worst = std::max(worst, std::abs(offset));
-                ++flashes;
+        // Each beep from the second one on (the first starts the clock): its label, and the
+        // sound played at the first picture of its flash.
+        const QList<Heard::Beep> found = heard.Beeps();
+        QStringList labels, offsets;
+        double worstLabel = 0, worst = 0;
+        int met = 0;
+        for (const Heard::Beep& b : found) {
+            if (b.second < 1)
+                continue;
+            bool wasWhite = false;
+            for (const Paints::Paint& p : paints.Take()) {
+                if (p.white && !wasWhite && std::round(p.time) == b.second) {
+                    QVERIFY2(p.time - b.second >= -0.001 && p.time - b.second < 0.1,
+                             qPrintable(QString::number(p.time)));
+                    // Made at one moment, the beep and the flash have one time in the file: a
+                    // container that moves every stream by the sound encoder's delay moves both.
+                    // Faster than 1, the flash's first picture may have been thinned out.
+                    const double flash = p.time - std::floor((p.time - b.second) / kFrame + 1e-6) * kFrame;
+                    labels << QString("%1:%2").arg(b.second).arg(qRound((b.label - flash) * 1000));
+                    worstLabel = std::max(worstLabel, std::abs(b.label - flash));
+                    const double offset = p.played - b.device;
+                    offsets << QString("%1:%2").arg(b.second).arg(qRound(offset * 1000));
+                    worst = std::max(worst, std::abs(offset));
+                    ++met;
+                    break;
+                }
+                wasWhite = p.white;
             }
-            wasWhite = p.white;
         }
+        qInfo().noquote() << clip << "beep labels against their flash's time, ms:" << labels.join(' ');
         qInfo().noquote() << clip << "picture to sound, ms:" << offsets.join(' ');
-        QVERIFY2(flashes >= 6, qPrintable(QString::number(flashes)));
+        QVERIFY2(met >= beeps, qPrintable(QString::number(met)));
+        QVERIFY2(worstLabel <= kLabel, qPrintable(labels.join(' ')));
         QVERIFY2(worst <= kOffset, qPrintable(offsets.join(' ')));
     }
 
