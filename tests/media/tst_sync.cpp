@@ -109,31 +109,31 @@ struct Heard {
         double label;
         int serial;
     };
+    int FrameBytes() const { return output.format.channelCount() * output.format.sampleSize() / 8; }
+    // Sample i of the first channel, full scale 1.
+    double Sample(qint64 i) const {
+        const char* at = samples.constData() + i * FrameBytes();
+        if (output.sampleFormat == "flt") {
+            float v;
+            std::memcpy(&v, at, 4);
+            return double(v);
+        }
+        if (output.sampleFormat == "s32") {
+            qint32 v;
+            std::memcpy(&v, at, 4);
+            return v / 2147483648.0;
+        }
+        if (output.sampleFormat == "u8")
+            return (uchar(*at) - 128) / 128.0;
+        qint16 v;
+        std::memcpy(&v, at, 2);
+        return v / 32768.0;
+    }
     QList<Beep> Beeps() {
         QMutexLocker lock(&mutex);
-        const QAudioFormat& f = output.format;
-        const int channels = f.channelCount();
-        const int size = f.sampleSize() / 8;
-        const int frameBytes = channels * size;
-        const double rate = f.sampleRate();
-        const auto sample = [&](qint64 i) {  // the first channel, full scale 1
-            const char* at = samples.constData() + i * frameBytes;
-            if (output.sampleFormat == "flt") {
-                float v;
-                std::memcpy(&v, at, 4);
-                return double(v);
-            }
-            if (output.sampleFormat == "s32") {
-                qint32 v;
-                std::memcpy(&v, at, 4);
-                return v / 2147483648.0;
-            }
-            if (output.sampleFormat == "u8")
-                return (uchar(*at) - 128) / 128.0;
-            qint16 v;
-            std::memcpy(&v, at, 2);
-            return v / 32768.0;
-        };
+        const int frameBytes = FrameBytes();
+        const double rate = output.format.sampleRate();
+        const auto sample = [this](qint64 i) { return Sample(i); };
         const qint64 n = samples.size() / frameBytes;
         const qint64 quiet = qint64(0.03 * rate);  // a beep follows at least this much silence
         const qint64 window = qint64(0.025 * rate);
@@ -175,18 +175,30 @@ struct Heard {
 // each second at its own pitch (400 Hz, 500 Hz, ...), so a beep tells which second it is.
 QStringList FlashAndBeep(int seconds) {
     const QString d = QString::number(seconds);
-    return QStringList{"-f",       "lavfi",
-                       "-i",       "color=c=black:size=320x180:rate=30:duration=" + d,
-                       "-f",       "lavfi",
-                       "-i",       "aevalsrc=exprs='if(lt(mod(t\\,1)\\,0.1)\\,0.5*sin(2*PI*(400+100*floor(t))*t)\\,0)'"
-                                   ":s=48000:d=" + d,
-                       "-vf",      "drawbox=c=white:t=fill:enable='lt(mod(t,1),0.1)'",
-                       "-c:v",     "libx264",
-                       "-preset",  "ultrafast",
-                       "-pix_fmt", "yuv420p",
-                       "-g",       "30",
-                       "-c:a",     "aac",
-                       "-b:a",     "96k"};
+    return QStringList{"-f",
+                       "lavfi",
+                       "-i",
+                       "color=c=black:size=320x180:rate=30:duration=" + d,
+                       "-f",
+                       "lavfi",
+                       "-i",
+                       "aevalsrc=exprs='if(lt(mod(t\\,1)\\,0.1)\\,0.5*sin(2*PI*(400+100*floor(t))*t)\\,0)'"
+                       ":s=48000:d=" +
+                           d,
+                       "-vf",
+                       "drawbox=c=white:t=fill:enable='lt(mod(t,1),0.1)'",
+                       "-c:v",
+                       "libx264",
+                       "-preset",
+                       "ultrafast",
+                       "-pix_fmt",
+                       "yuv420p",
+                       "-g",
+                       "30",
+                       "-c:a",
+                       "aac",
+                       "-b:a",
+                       "96k"};
 }
 }  // namespace
 
@@ -283,6 +295,17 @@ private slots:
                                "-preset ultrafast -pix_fmt yuv420p -g 300 -c:a aac -f mp4")
                            .split(' ')
                        << media_ + "/sparse.mp4"));
+        QVERIFY(Ffmpeg(FlashAndBeep(12) << "-g"
+                                        << "300"
+                                        << "-f"
+                                        << "mp4" << media_ + "/sparsebeeps.mp4"));
+        // B-frames: pictures come out of the decoder in another order than they are read, and the
+        // video and the sound each start with an edit list.
+        QVERIFY(Ffmpeg(QString("-f lavfi -i testsrc2=size=320x180:rate=30:duration=12 -f lavfi -i "
+                               "sine=frequency=440:sample_rate=48000:duration=12 -c:v libx264 "
+                               "-preset fast -bf 3 -pix_fmt yuv420p -g 300 -c:a aac -f mp4")
+                           .split(' ')
+                       << media_ + "/bframes.mp4"));
         // Written as a live stream: neither the container nor its streams tell the length.
         // Sound in a transport stream whose continuity counters jump from its third second on:
         // the demuxer flags those packets as corrupt, though their data is whole.
@@ -327,8 +350,8 @@ private slots:
         QTest::newRow("with two caption tracks") << "subtitled.mp4" << QList<double>{} << 6;
         QTest::newRow("1.9 s of sound cut out") << "gap.mkv" << QList<double>{} << 4;
         QTest::newRow("half a second the decoder refuses") << "refused.mp4" << QList<double>{} << 4;
-        QTest::newRow("rate changes") << "interleaved.mp4" << QList<double>{1.5, 0.75, 2.0, 1.0, 1.25, 1.0}
-                                      << 5;
+        QTest::newRow("rate changes")
+            << "interleaved.mp4" << QList<double>{1.5, 0.75, 2.0, 1.0, 1.25, 1.0} << 5;
     }
     void pictureMeetsItsSound() {
         QFETCH(QString, clip);
@@ -472,19 +495,29 @@ private slots:
                  qPrintable(QString("%1 / %2").arg(media).arg(seconds)));
     }
 
-    // A seek between two keyframes starts where it aimed, not at the keyframe before it.
+    // A seek between two keyframes starts where it aimed, not at the keyframe before it: its
+    // first picture and its first sound, at any rate, with B-frames and edit lists.
     void seekLandsOnItsTarget_data() {
+        QTest::addColumn<QString>("clip");
         QTest::addColumn<bool>("paused");
-        QTest::newRow("playing") << false;
-        QTest::newRow("paused") << true;
+        QTest::addColumn<double>("rate");
+        QTest::newRow("playing") << "sparse.mp4" << false << 1.0;
+        QTest::newRow("paused") << "sparse.mp4" << true << 1.0;
+        QTest::newRow("after a rate change") << "sparsebeeps.mp4" << false << 1.5;
+        QTest::newRow("slower") << "sparsebeeps.mp4" << false << 0.75;
+        QTest::newRow("B-frames and edit lists") << "bframes.mp4" << false << 1.0;
+        QTest::newRow("B-frames, slower") << "bframes.mp4" << false << 0.75;
     }
     void seekLandsOnItsTarget() {
+        QFETCH(QString, clip);
         QFETCH(bool, paused);
-        auto item = Install("sparse.mp4");
+        QFETCH(double, rate);
+        auto item = Install(clip);
         auto d = MakeDecoder(course_);
         Paints paints;
+        Heard heard;
         QElapsedTimer wall;
-        Watch(d.get(), &paints, &wall);
+        Watch(d.get(), &paints, &wall, &heard);
         QList<int> playing;
         // Goes before the locals its slots write: a late report finds no slot.
         QObject guard;
@@ -494,8 +527,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(playing.contains(1), kWait);
         if (paused)
             QVERIFY(!d->SetPlaying(0));
+        if (rate != 1)
+            d->SetRate(rate);
         const int before = playing.size();
-        QVERIFY(d->Seek(7, 16));
+        const int serial = d->Seek(7, 16);
+        QVERIFY(serial);
         // Pictures of the old place may still be on their way: the new place is past 5 s.
         const auto landed = [&paints] {
             for (const Paints::Paint& p : paints.Take())
@@ -507,6 +543,30 @@ private slots:
         QVERIFY2(std::abs(landed() - 7) <= kFrame, qPrintable(QString::number(landed())));
         QTRY_VERIFY_WITH_TIMEOUT(playing.size() > before, kWait);
         QCOMPARE(playing.at(before), 7);
+        if (!paused) {
+            // The first sound of the new place is the target's, to the sample.
+            const auto first = [&heard, serial] {
+                QMutexLocker lock(&heard.mutex);
+                for (const Player::Heard& h : heard.marks)
+                    if (h.serial == serial)
+                        return h.time;
+                return -1.0;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(first() >= 0, kWait);
+            QVERIFY2(std::abs(first() - 7) < 0.001, qPrintable(QString::number(first(), 'f', 4)));
+            if (clip == "sparsebeeps.mp4") {
+                // ... and the clock holds to what is heard: the next beep is labelled with its second.
+                heard.output = d->GetPlayer()->Opened();
+                const auto next = [&heard, serial] {
+                    for (const Heard::Beep& b : heard.Beeps())
+                        if (b.serial == serial && b.second == 8)
+                            return b.label;
+                    return -1.0;
+                };
+                QTRY_VERIFY_WITH_TIMEOUT(next() > 0, kWait);
+                QVERIFY2(std::abs(next() - 8) <= kLabel, qPrintable(QString::number(next(), 'f', 4)));
+            }
+        }
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
     }
