@@ -1043,6 +1043,7 @@ void CueTrack(const char* name, int count, int length) {
     Line(qPrintable(QString("%1_longest_hold").arg(name)), double(longest), "ms", 100);
     Line(qPrintable(QString("%1_peak_rss").arg(name)), usage.ru_maxrss / 1024.0, "MiB", 0);
 }
+
 // The CPU surface's video graph alone at 1, 2 and 4 threads: CPU (user + sys, the graph's
 // workers included) and wall time per picture, medians of runs taken in turn so that a change
 // in the machine's load falls on every count alike. The anchor is the count of one.
