@@ -8,7 +8,8 @@
 // only the download queue's, on the quick demo with a big lecture; "qxbench pictures" only the
 // worst pictures from outside, "qxbench hostile" the worst server texts and the longest course
 // (the goal for both: the interface thread held under 100 ms), with the peak memory they leave; "qxbench
-// cues" the caption track figures (no demo): the worst tracks reaching a shown caption and transcript.
+// cues" the caption track figures (no demo): the worst tracks reaching a shown caption and transcript;
+// "qxbench graph" the CPU surface's video graph at each thread count (no demo).
 
 #include <sys/resource.h>
 
@@ -31,6 +32,8 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <vector>
 
 #include "BenchSurface.h"
 #include "common/HostilePictures.h"
@@ -48,6 +51,7 @@
 #include "engine/Captions.h"
 #include "engine/Decoder.h"
 #include "engine/Downloader.h"
+#include "engine/FilterGraph.h"
 #include "engine/FrameSlot.h"
 #include "engine/MediaFile.h"
 #include "engine/Subtitles.h"
@@ -1039,6 +1043,71 @@ void CueTrack(const char* name, int count, int length) {
     Line(qPrintable(QString("%1_longest_hold").arg(name)), double(longest), "ms", 100);
     Line(qPrintable(QString("%1_peak_rss").arg(name)), usage.ru_maxrss / 1024.0, "MiB", 0);
 }
+
+// The CPU surface's video graph alone at 1, 2 and 4 threads: CPU (user + sys, the graph's
+// workers included) and wall time per picture, medians of runs taken in turn so that a change
+// in the machine's load falls on every count alike. The anchor is the count of one.
+void GraphThreadFigures() {
+    constexpr int kPictures = 300;
+    constexpr int kGraphRuns = 7;
+    constexpr int kCounts[] = {1, 2, 4};
+    struct Case {
+        const char* name;
+        int width, height, toWidth, toHeight;
+    };
+    const Case cases[] = {{"720p_to_540p", 1280, 720, 960, 540},
+                          {"1080p_to_540p", 1920, 1080, 960, 540},
+                          {"1080p_to_720p", 1920, 1080, 1280, 720}};
+    for (const Case& c : cases) {
+        // Scaling costs the same whatever the picture shows: noise, a few pictures in turn.
+        std::vector<ff::FramePtr> sources;
+        for (int i = 0; i < 8; ++i) {
+            ff::FramePtr f = ff::MakeFrame();
+            f->width = c.width;
+            f->height = c.height;
+            f->format = AV_PIX_FMT_YUV420P;
+            av_frame_get_buffer(f.get(), 0);
+            for (int plane = 0; plane < 3; ++plane) {
+                const int rows = plane ? c.height / 2 : c.height;
+                for (int y = 0; y < rows; ++y) {
+                    quint8* row = f->data[plane] + qint64(y) * f->linesize[plane];
+                    for (int x = 0; x < f->linesize[plane]; ++x)
+                        row[x] = quint8(QRandomGenerator::global()->bounded(256));
+                }
+            }
+            sources.push_back(std::move(f));
+        }
+        std::map<int, QList<double>> cpu, wall;
+        for (int run = 0; run < kGraphRuns; ++run) {
+            for (const int threads : kCounts) {
+                FilterGraph graph;
+                graph.BuildVideo({c.width, c.height, AV_PIX_FMT_YUV420P, {1, 1}, {1, 30}}, false, c.toWidth,
+                                 c.toHeight, 1, threads);
+                ff::FramePtr out = ff::MakeFrame();
+                QElapsedTimer clock;
+                const double cpuStart = CpuSeconds();
+                clock.start();
+                for (int i = 0; i < kPictures; ++i) {
+                    AVFrame* in = sources[size_t(i) % sources.size()].get();
+                    in->pts = i;
+                    if (av_buffersrc_add_frame_flags(graph.Source(), in, AV_BUFFERSRC_FLAG_KEEP_REF) < 0 ||
+                        av_buffersink_get_frame(graph.Sink(), out.get()) < 0) {
+                        std::fprintf(stderr, "qxbench: the graph failed\n");
+                        return;
+                    }
+                    av_frame_unref(out.get());
+                }
+                wall[threads] << clock.nsecsElapsed() / 1e6 / kPictures;
+                cpu[threads] << (CpuSeconds() - cpuStart) * 1000 / kPictures;
+            }
+        }
+        for (const int threads : kCounts) {
+            const QString name = QString("graph_%1_t%2").arg(c.name).arg(threads);
+            Line(qPrintable(name + "_cpu"), Median(cpu[threads]), "ms", Median(cpu[1]));
+            Line(qPrintable(name + "_wall"), Median(wall[threads]), "ms", Median(wall[1]));
+        }
+    }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1066,6 +1135,12 @@ int main(int argc, char** argv) {
         OpenCourse(2000);
         OpenCourse(2000, true);
         OpenCourse(20000);
+        Store::Close();
+        return 0;
+    }
+    if (args.value(1) == "graph") {
+        std::printf("%-28s %10s %-4s %10s %6s\n", "figure", "value", "unit", "anchor", "ratio");
+        GraphThreadFigures();
         Store::Close();
         return 0;
     }

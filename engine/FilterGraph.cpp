@@ -141,14 +141,13 @@ void FilterGraph::BuildAudio(const AudioIn& in, double rate, double volume, int 
         throw EX{659, r, {}};
 }
 
-void FilterGraph::BuildVideo(const VideoIn& in, bool gpu, int width, int height, int vquality) {
+void FilterGraph::BuildVideo(const VideoIn& in, bool gpu, int width, int height, int vquality, int threads) {
     Reset();
     graph_.reset(avfilter_graph_alloc());
     if (!graph_)
         throw EX{614, 0, {}};
-    // One thread: slices cost more CPU in hand-offs and overlapping rows than they save, and
-    // one scales a 720p picture to 960x540 in under 2 ms, far inside a frame's period.
-    graph_->nb_threads = 1;
+    // Set before the first filter is made: the graph starts its threads with it.
+    graph_->nb_threads = threads;
     source_ = Add("buffer", "vin", VideoSourceArgs(in), 615, 616);
     sink_ = Add("buffersink", "vout", {}, 623, 624);
     if (gpu) {

@@ -45,7 +45,13 @@ public:
 
     void BuildAudio(const AudioIn& in, double rate, double volume, int outRate, const QString& outFormat,
                     int outChannels);
-    void BuildVideo(const VideoIn& in, bool gpu, int width, int height, int vquality);
+    // The video graph's threads. One: more cost more CPU (2-9 % at two, 8-16 % at four,
+    // `qxbench graph`) and save no time that matters, since one scales a 1080p picture to
+    // 1280x720 in under 4 ms of CPU, far inside a frame's period, on the cores the decoders'
+    // own threads need.
+    static constexpr int kVideoThreads = 1;
+    void BuildVideo(const VideoIn& in, bool gpu, int width, int height, int vquality,
+                    int threads = kVideoThreads);
 
     // avfilter_graph_send_command on one instance; the FFmpeg result.
     int Command(const char* target, const char* command, const QString& arg);
