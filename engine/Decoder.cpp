@@ -16,6 +16,7 @@
 #include "engine/CueReader.h"
 #include "engine/Downloader.h"
 #include "engine/MediaFile.h"
+#include "engine/MediaOpen.h"
 #include "engine/Player.h"
 #include "platform/Platform.h"
 
@@ -389,9 +390,6 @@ void Decoder::Open(const Request& request) {
 }
 
 void Decoder::OpenInput(const Request& request) {
-    format_.reset(avformat_alloc_context());
-    if (!format_)
-        throw EX{600, 0, {}};
     ProgressiveInput::Hooks hooks;
     hooks.stopped = [this] { return Stopped(); };
     hooks.seekPosted = [this] { return seekPosted_.load(); };
@@ -406,38 +404,21 @@ void Decoder::OpenInput(const Request& request) {
     }
     if (!input_->Context())
         throw EX{601, 0, {}};
-    format_->pb = input_->Context();
-    format_->flags |= AVFMT_FLAG_CUSTOM_IO;
-
-    AVFormatContext* raw = format_.release();
-    int r = avformat_open_input(&raw, nullptr, nullptr, nullptr);
-    format_.reset(raw);  // freed by FFmpeg on failure
-    Check();
-    if (r < 0)
-        throw EX{602, r, {}};
-    if (!Described(format_.get())) {
-        r = avformat_find_stream_info(format_.get(), nullptr);
-        Check();
-        if (r < 0)
-            throw EX{603, r, {}};
-    }
-    for (unsigned i = 0; i < format_->nb_streams; ++i) {
-        if (Stopped())
-            throw EX{0, 0, {}};
-        AVStream* stream = format_->streams[i];
-        // Cover art is a still beside the sound, not the item's video.
-        if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC)
-            continue;
-        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
-            SetupVideo(stream);
-        else if (stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
-            SetupAudio(stream, request);
-    }
+    format_ = MediaOpen::Open(input_->Context(), MediaOpen::Probe::UnlessDescribed, [this] { Check(); });
+    if (Stopped())
+        throw EX{0, 0, {}};
+    const MediaOpen::Streams played = MediaOpen::Pick(format_.get());
+    if (played.video)
+        SetupVideo(played.video);
+    if (Stopped())
+        throw EX{0, 0, {}};
+    if (played.audio)
+        SetupAudio(played.audio, request);
     if (!audioStream_ && !videoStream_)
         throw EX{ErrorCode::FileParse, 0, {}};  // nothing to play: the run would end unseen and unheard
     subtitles_.Open(format_.get());
     {
-        const int duration = Duration();
+        const int duration = MediaOpen::Duration(format_.get(), {audioStream_, videoStream_}, mediaSize_);
         // A copy of the audio index: the downloader thread walks it, and FFmpeg may grow its
         // own while reading.
         std::vector<std::pair<int64_t, int64_t>> index;
@@ -467,22 +448,6 @@ void Decoder::OpenInput(const Request& request) {
     audioFrame_ = ff::MakeFrame();
     if (!packet_ || !videoFrame_ || !audioFrame_)
         throw EX{600, 0, {}};
-}
-
-bool Decoder::Described(const AVFormatContext* format) {
-    if (std::strncmp(format->iformat->name, "mov,", 4) != 0 || format->nb_streams == 0)
-        return false;
-    for (unsigned i = 0; i < format->nb_streams; ++i) {
-        if (format->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC)
-            continue;  // not played
-        const AVCodecParameters* p = format->streams[i]->codecpar;
-        if (p->codec_type == AVMEDIA_TYPE_VIDEO && (p->codec_id == AV_CODEC_ID_NONE || p->width <= 0))
-            return false;
-        if (p->codec_type == AVMEDIA_TYPE_AUDIO &&
-            (p->codec_id == AV_CODEC_ID_NONE || p->sample_rate <= 0 || p->ch_layout.nb_channels <= 0))
-            return false;
-    }
-    return true;
 }
 
 namespace {
@@ -528,22 +493,6 @@ void Decoder::SetupAudio(AVStream* stream, const Request& request) {
     audioStream_ = stream;
     audioBase_ = stream->time_base;
     audioOut_ = out;
-}
-
-int Decoder::Duration() const {
-    if (format_->duration != AV_NOPTS_VALUE && format_->duration >= 0)
-        return int(format_->duration / AV_TIME_BASE);
-    // A container that does not tell (a stream written live): the longest of its streams,
-    // or the size over the bit rate.
-    double longest = -1;
-    for (const AVStream* stream : {audioStream_, videoStream_})
-        if (stream && stream->duration != AV_NOPTS_VALUE)
-            longest = std::max(longest, stream->duration * av_q2d(stream->time_base));
-    if (longest >= 0)
-        return int(longest);
-    if (format_->bit_rate > 0)
-        return int(mediaSize_ * 8 / format_->bit_rate);
-    return -1;
 }
 
 void Decoder::SetupVideo(AVStream* stream) {

@@ -90,8 +90,6 @@ public:
     int Available();
     // Any thread: the sound system has been reached once (the first run no longer waits for it).
     bool Ready() const { return ready_; }
-    // An MP4 file whose header tells every stream's codec and shape: it needs no probing.
-    static bool Described(const AVFormatContext* format);
 
     // Frame thinning: whether the video frame after n decoded ones is dropped; late: it is
     // already far behind the clock (Player::Behind).
@@ -156,9 +154,6 @@ private:
     // asks the content servers of the run and throws the network error when none answers.
     void CheckReachable(QElapsedTimer& quiet);
     void SetupVideo(AVStream* stream);
-    // Whole seconds of the open file; -1 when neither the container, its streams nor the
-    // bit rate tell.
-    int Duration() const;
     void Loop();
     Commands TakeCommands();
     // Posts a seek under the next serial; false when one is pending (a user's seek replaces

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/MediaFile.h"
+#include "engine/MediaOpen.h"
 #include "engine/ProgressiveInput.h"
 
 namespace {
@@ -216,15 +217,12 @@ QList<QList<Cue>> Subtitles::ReadAll(const QString& path, qint64 size, const std
     ProgressiveInput input(file, header.length, size, [&stop] { return stop.load(); });
     if (!input.Context())
         return {};
-    ff::FormatPtr context(avformat_alloc_context());
-    if (!context)
+    ff::FormatPtr context;
+    try {
+        context = MediaOpen::Open(input.Context(), MediaOpen::Probe::Never, {});
+    } catch (const EX&) {
         return {};
-    context->pb = input.Context();
-    context->flags |= AVFMT_FLAG_CUSTOM_IO;
-    AVFormatContext* raw = context.release();
-    if (avformat_open_input(&raw, nullptr, nullptr, nullptr) < 0)
-        return {};  // FFmpeg freed the context
-    context.reset(raw);
+    }
 
     Subtitles subtitles;
     const QList<CaptionTrack> tracks = subtitles.Open(context.get());
