@@ -16,6 +16,7 @@
 #include "engine/CueReader.h"
 #include "engine/Downloader.h"
 #include "engine/MediaFile.h"
+#include "engine/MediaOpen.h"
 #include "engine/Player.h"
 #include "platform/Platform.h"
 
@@ -243,29 +244,16 @@ void Decoder::EmitError(int code, int detail) {
 }
 
 int Decoder::Available() {
-    int result = -1;
+    int result;
     {
         QMutexLocker lock(&availableMutex_);
-        if (!opened_)
+        if (!opened_ || !input_)
             return available_;
-        const qint64 present = downloader_->Present();
-        if (present >= downloader_->Expected()) {
-            result = duration_;
-        } else {
-            result = duration_;
-            for (int i = cursor_; i < int(audioIndex_.size()); ++i) {
-                if (audioIndex_[i].first >= present) {
-                    if (i == 0) {
-                        result = -1;
-                    } else {
-                        cursor_ = i - 1;
-                        result = int(audioIndex_[i - 1].second * audioBase_.num / audioBase_.den);
-                    }
-                    break;
-                }
-            }
-        }
-        if (result <= available_)
+        const ProgressiveInput::Seconds s = input_->Available();
+        result = s.seconds;
+        // Raised only, so that reports made on two threads never go back; a file that
+        // restarted goes back with it, so that the bar shows what is there.
+        if (result == available_ || (result < available_ && !s.fell))
             return available_;
         available_ = result;
     }
@@ -293,11 +281,8 @@ void Decoder::Run(const Request& request) {
 }
 
 void Decoder::Check() {
-    if (callbackError_) {
-        const EX e = *callbackError_;
-        callbackError_.reset();
-        throw e;
-    }
+    if (std::optional<EX> e = input_->TakeError())
+        throw *e;
 }
 
 void Decoder::Open(const Request& request) {
@@ -309,20 +294,16 @@ void Decoder::Open(const Request& request) {
     }
     seeked_ = false;
     audioNext_ = videoTarget_ = audioTarget_ = NAN;
-    readPosition_ = 0;
     frames_ = 0;
     lastVideo_ = lastAudio_ = -1;
     lastPts_ = AV_NOPTS_VALUE;
     drained_ = false;
     decoded_ = 0;
-    callbackError_.reset();
     firstPicture_ = false;
     {
         QMutexLocker lock(&availableMutex_);
-        cursor_ = 0;
         available_ = -1;
         duration_ = -1;
-        audioIndex_.clear();
     }
     emit Playing(kRunOpened, false, serialNow_);
 
@@ -370,24 +351,18 @@ void Decoder::Open(const Request& request) {
         }
     }
 
-    QByteArray header;
+    MediaFile::Header header;
     {
         QMutexLocker lock(&downloader_->Lock());
-        if (!file_.seek(0))
-            throw EX{ErrorCode::FileRead, int(file_.error()), {}};
-        header = file_.read(MediaFile::kLongestHeader);
+        header = MediaFile::ReadHeader(file_);
     }
-    if (header.size() < MediaFile::kShortestHeader)
-        throw EX{ErrorCode::FileRead, kShortHeaderDetail, {}};
-    const int format = static_cast<unsigned char>(header[0]);
-    if (!MediaFile::Known(format))
+    if (!header.read)
+        throw EX{ErrorCode::FileRead, FileError(), {}};
+    if (!header.Known())
         throw EX{ErrorCode::FormatTooNew, 0, {}};
-    dataOffset_ = MediaFile::HeaderLength(format);
+    if (!header.Whole())
+        throw EX{ErrorCode::FileRead, kShortHeaderDetail, {}};
     mediaSize_ = size;
-    {
-        QMutexLocker lock(&availableMutex_);
-        expected_ = dataOffset_ + size;
-    }
     if (Stopped())
         throw EX{0, 0, {}};
 
@@ -415,49 +390,47 @@ void Decoder::Open(const Request& request) {
 }
 
 void Decoder::OpenInput(const Request& request) {
-    format_.reset(avformat_alloc_context());
-    if (!format_)
-        throw EX{600, 0, {}};
-    ff::BufferPtr buffer(static_cast<unsigned char*>(av_malloc(kReadAhead)));
-    if (!buffer)
-        throw EX{601, 0, {}};
-    io_.reset(avio_alloc_context(buffer.get(), kReadAhead, 0, this, &Decoder::ReadCallback, nullptr,
-                                 &Decoder::SeekCallback));
-    if (!io_)
-        throw EX{601, 0, {}};
-    static_cast<void>(buffer.release());  // the input context owns it now
-    format_->pb = io_.get();
-    format_->flags |= AVFMT_FLAG_CUSTOM_IO;
-
-    AVFormatContext* raw = format_.release();
-    int r = avformat_open_input(&raw, nullptr, nullptr, nullptr);
-    format_.reset(raw);  // freed by FFmpeg on failure
-    Check();
-    if (r < 0)
-        throw EX{602, r, {}};
-    if (!Described(format_.get())) {
-        r = avformat_find_stream_info(format_.get(), nullptr);
-        Check();
-        if (r < 0)
-            throw EX{603, r, {}};
+    ProgressiveInput::Hooks hooks;
+    hooks.stopped = [this] { return Stopped(); };
+    hooks.seekPosted = [this] { return seekPosted_.load(); };
+    hooks.loading = [this](double progress, const QString& status) { emit Loading(progress, status, run_); };
+    hooks.drain = [this] { WaitDrained(); };
+    hooks.quiet = [this](QElapsedTimer& quiet) { CheckReachable(quiet); };
+    {
+        auto input = std::make_unique<ProgressiveInput>(file_, *downloader_, mediaSize_,
+                                                        Settings::Get().pcache * kMiB, std::move(hooks));
+        QMutexLocker lock(&availableMutex_);
+        input_ = std::move(input);
     }
-    for (unsigned i = 0; i < format_->nb_streams; ++i) {
-        if (Stopped())
-            throw EX{0, 0, {}};
-        AVStream* stream = format_->streams[i];
-        // Cover art is a still beside the sound, not the item's video.
-        if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC)
-            continue;
-        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
-            SetupVideo(stream);
-        else if (stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
-            SetupAudio(stream, request);
-    }
+    if (!input_->Context())
+        throw EX{601, 0, {}};
+    format_ = MediaOpen::Open(input_->Context(), MediaOpen::Probe::UnlessDescribed, [this] { Check(); });
+    if (Stopped())
+        throw EX{0, 0, {}};
+    const MediaOpen::Streams played = MediaOpen::Pick(format_.get());
+    if (played.video)
+        SetupVideo(played.video);
+    if (Stopped())
+        throw EX{0, 0, {}};
+    if (played.audio)
+        SetupAudio(played.audio, request);
     if (!audioStream_ && !videoStream_)
         throw EX{ErrorCode::FileParse, 0, {}};  // nothing to play: the run would end unseen and unheard
     subtitles_.Open(format_.get());
     {
-        const int duration = Duration();
+        const int duration = MediaOpen::Duration(format_.get(), {audioStream_, videoStream_}, mediaSize_);
+        // A copy of the audio index: the downloader thread walks it, and FFmpeg may grow its
+        // own while reading.
+        std::vector<std::pair<int64_t, int64_t>> index;
+        if (audioStream_) {
+            const int n = avformat_index_get_entries_count(audioStream_);
+            index.reserve(n);
+            for (int i = 0; i < n; ++i) {
+                const AVIndexEntry* e = avformat_index_get_entry(audioStream_, i);
+                index.emplace_back(e->pos, e->timestamp);
+            }
+        }
+        input_->SetIndex(std::move(index), audioBase_, duration);
         QMutexLocker lock(&availableMutex_);
         duration_ = duration;
     }
@@ -475,22 +448,6 @@ void Decoder::OpenInput(const Request& request) {
     audioFrame_ = ff::MakeFrame();
     if (!packet_ || !videoFrame_ || !audioFrame_)
         throw EX{600, 0, {}};
-}
-
-bool Decoder::Described(const AVFormatContext* format) {
-    if (std::strncmp(format->iformat->name, "mov,", 4) != 0 || format->nb_streams == 0)
-        return false;
-    for (unsigned i = 0; i < format->nb_streams; ++i) {
-        if (format->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC)
-            continue;  // not played
-        const AVCodecParameters* p = format->streams[i]->codecpar;
-        if (p->codec_type == AVMEDIA_TYPE_VIDEO && (p->codec_id == AV_CODEC_ID_NONE || p->width <= 0))
-            return false;
-        if (p->codec_type == AVMEDIA_TYPE_AUDIO &&
-            (p->codec_id == AV_CODEC_ID_NONE || p->sample_rate <= 0 || p->ch_layout.nb_channels <= 0))
-            return false;
-    }
-    return true;
 }
 
 namespace {
@@ -536,35 +493,7 @@ void Decoder::SetupAudio(AVStream* stream, const Request& request) {
                            out.format.sampleRate(), out.sampleFormat, out.format.channelCount());
     audioStream_ = stream;
     audioBase_ = stream->time_base;
-    {
-        QMutexLocker lock(&availableMutex_);
-        // A copy: the downloader thread walks it, and FFmpeg may grow its own while reading.
-        audioIndex_.clear();
-        const int n = avformat_index_get_entries_count(stream);
-        audioIndex_.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            const AVIndexEntry* e = avformat_index_get_entry(stream, i);
-            audioIndex_.emplace_back(e->pos, e->timestamp);
-        }
-        cursor_ = 0;
-    }
     audioOut_ = out;
-}
-
-int Decoder::Duration() const {
-    if (format_->duration != AV_NOPTS_VALUE && format_->duration >= 0)
-        return int(format_->duration / AV_TIME_BASE);
-    // A container that does not tell (a stream written live): the longest of its streams,
-    // or the size over the bit rate.
-    double longest = -1;
-    for (const AVStream* stream : {audioStream_, videoStream_})
-        if (stream && stream->duration != AV_NOPTS_VALUE)
-            longest = std::max(longest, stream->duration * av_q2d(stream->time_base));
-    if (longest >= 0)
-        return int(longest);
-    if (format_->bit_rate > 0)
-        return int(mediaSize_ * 8 / format_->bit_rate);
-    return -1;
 }
 
 void Decoder::SetupVideo(AVStream* stream) {
@@ -609,8 +538,8 @@ void Decoder::Loop() {
         // Cues read back to back go out together, before anything that may wait.
         if (r < 0 || subtitles_.TrackOf(packet_->stream_index) < 0)
             SendCues();
-        if (callbackError_ && callbackError_->code == 0 && seekPosted_)
-            callbackError_.reset();
+        if (input_->ErrorCode() == 0 && seekPosted_)
+            input_->TakeError();  // the stop it parked was the seek's
         Check();
         if (r < 0) {
             if (Stopped())
@@ -665,9 +594,8 @@ void Decoder::DoSeek(const Commands& c) {
     }
     subtitles_.Flush();
     // A seek that the stop interrupted ends the run below; any other callback state is moot.
-    if (callbackError_ && callbackError_->code != 0)
+    if (input_->HasError() && input_->ErrorCode() != 0)
         Check();
-    callbackError_.reset();
     if (audioCodec_)
         avcodec_flush_buffers(audioCodec_.get());
     avformat_flush(format_.get());
@@ -676,9 +604,8 @@ void Decoder::DoSeek(const Commands& c) {
     RebuildGraphs();
     drained_ = false;
     // The input buffer stays: what it holds may be where the seek put the demuxer (a flush
-    // would skip it). A read the seek gave up leaves the input context marked as failed.
-    io_->eof_reached = 0;
-    io_->error = 0;
+    // would skip it).
+    input_->ClearFailure();
     // From here on the frames and positions belong to the new position.
     player_->Clear();
     serialNow_ = c.serial;
@@ -966,114 +893,8 @@ void Decoder::Cleanup() {
     videoFrame_.reset();
     audioFrame_.reset();
     format_.reset();
-    io_.reset();
-    callbackError_.reset();
-}
-
-// --- the custom input context -----------------------------------------------------------
-
-int Decoder::ReadCallback(void* opaque, uint8_t* buf, int size) {
-    return static_cast<Decoder*>(opaque)->Read(buf, size);
-}
-
-int64_t Decoder::SeekCallback(void* opaque, int64_t offset, int whence) {
-    return static_cast<Decoder*>(opaque)->SeekTo(offset, whence);
-}
-
-// An EX must not unwind through FFmpeg's C frames: the callbacks park it and return an
-// error, and the decoder thread throws it once FFmpeg has returned (Check()).
-int Decoder::Read(uint8_t* buf, int size) {
-    try {
-        if (Stopped())
-            throw EX{0, 0, {}};
-        const qint64 d = downloader_->Present();
-        const qint64 expected = downloader_->Expected();
-        if (d - readPosition_ < kReadAhead && d < expected &&
-            (downloader_->Busy() || downloader_->ErrorCode() != 0)) {
-            // Let everything decoded so far be heard before the wait.
-            while (!Stopped() && !seekPosted_ && !player_->Queue().WaitEmpty(kPoll)) {
-            }
-            const qint64 f = std::min(expected - d,
-                                      Settings::Get().pcache * kMiB + std::max<qint64>(0, readPosition_ - d));
-            qCDebug(lcMedia) << "waiting for" << f << "bytes at" << readPosition_;
-            QElapsedTimer reported;
-            QElapsedTimer quiet;
-            quiet.start();
-            qint64 last = d;
-            for (;;) {
-                if (Stopped())
-                    throw EX{0, 0, {}};
-                if (seekPosted_)
-                    break;
-                const qint64 present = downloader_->Present();
-                if (present != last) {
-                    last = present;
-                    quiet.start();
-                }
-                const qint64 g = present - d;
-                if (g >= f)
-                    break;
-                if (const int code = downloader_->ErrorCode())
-                    throw EX{code, FileError(), {}};
-                if (!downloader_->Busy())
-                    break;  // the download is over: read what there is
-                // Woken by every append, but reported no more often than before.
-                if (!reported.isValid() || reported.hasExpired(kPoll)) {
-                    emit Loading(double(g) / double(f), downloader_->Status(), run_);
-                    reported.start();
-                }
-                downloader_->WaitForData(present, kPoll);
-                CheckReachable(quiet);
-            }
-            emit Loading(1.0, QString(), run_);
-            qCDebug(lcMedia) << "wait over";
-            if (seekPosted_)
-                return AVERROR(EAGAIN);
-        }
-        // The media data ends at its size, whatever else the file may hold.
-        const qint64 want = std::min<qint64>(size, std::max<qint64>(0, mediaSize_ - readPosition_));
-        qint64 n = 0;
-        if (want > 0) {
-            QMutexLocker lock(&downloader_->Lock());
-            // A 500 may have restarted the file in another format meanwhile.
-            if (!file_.seek(MediaFile::HeaderLength(downloader_->Format()) + readPosition_))
-                throw EX{ErrorCode::FileRead, int(file_.error()), {}};
-            n = file_.read(reinterpret_cast<char*>(buf), want);
-            if (n < 0)
-                throw EX{ErrorCode::FileRead, int(file_.error()), {}};
-        }
-        readPosition_ += n;
-        return n > 0 ? int(n) : AVERROR_EOF;
-    } catch (const EX& e) {
-        callbackError_ = e;
-        return AVERROR_EXIT;
+    {
+        QMutexLocker lock(&availableMutex_);
+        input_.reset();
     }
-}
-
-int64_t Decoder::SeekTo(int64_t offset, int whence) {
-    if (Stopped()) {
-        callbackError_ = EX{0, 0, {}};
-        return AVERROR_EXIT;
-    }
-    whence &= ~AVSEEK_FORCE;
-    if (whence == AVSEEK_SIZE)
-        return mediaSize_;
-    int64_t position;
-    switch (whence) {
-        case SEEK_SET:
-            position = offset;
-            break;
-        case SEEK_CUR:
-            position = readPosition_ + offset;
-            break;
-        case SEEK_END:
-            position = mediaSize_ + offset;
-            break;
-        default:
-            return AVERROR(EINVAL);
-    }
-    if (position < 0)
-        return AVERROR(EINVAL);
-    readPosition_ = position;
-    return 0;
 }

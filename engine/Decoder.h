@@ -19,6 +19,7 @@
 #include "engine/FilterGraph.h"
 #include "engine/MediaItem.h"
 #include "engine/Player.h"
+#include "engine/ProgressiveInput.h"
 #include "engine/Subtitles.h"
 
 class ContentRequest;
@@ -57,12 +58,9 @@ Q_DECLARE_METATYPE(AVFrame*)
 class Decoder : public QThread {
     Q_OBJECT
 public:
-    // The input buffer, and the distance ahead of the reader below which it waits for the
-    // download: one buffer, so waits are rare and long enough to be worth it.
-    static constexpr int kReadAhead = 131072;
     // Longest sleep of the waits for downloaded bytes and for the queue to drain (each is
     // also woken by the event it waits for), and the period of their Loading reports.
-    static constexpr int kPoll = 50;
+    static constexpr int kPoll = ProgressiveInput::kPoll;
     // ms without a downloaded byte after which a waiting run asks whether any content server
     // answers at all, and the longest it waits for an answer to that question.
     static constexpr int kQuiet = 2000;
@@ -92,8 +90,6 @@ public:
     int Available();
     // Any thread: the sound system has been reached once (the first run no longer waits for it).
     bool Ready() const { return ready_; }
-    // An MP4 file whose header tells every stream's codec and shape: it needs no probing.
-    static bool Described(const AVFormatContext* format);
 
     // Frame thinning: whether the video frame after n decoded ones is dropped; late: it is
     // already far behind the clock (Player::Behind).
@@ -158,9 +154,6 @@ private:
     // asks the content servers of the run and throws the network error when none answers.
     void CheckReachable(QElapsedTimer& quiet);
     void SetupVideo(AVStream* stream);
-    // Whole seconds of the open file; -1 when neither the container, its streams nor the
-    // bit rate tell.
-    int Duration() const;
     void Loop();
     Commands TakeCommands();
     // Posts a seek under the next serial; false when one is pending (a user's seek replaces
@@ -190,14 +183,9 @@ private:
     // A new rate: what the audio graph holds goes out at the old one, the rest at the new.
     void Retime(double rate);
     void Cleanup();
-    void Check();  // throws the error a callback left behind
+    void Check();  // throws the error a read of the input left behind
     int FileError();
     void WaitDrained();
-
-    static int ReadCallback(void* opaque, uint8_t* buf, int size);
-    static int64_t SeekCallback(void* opaque, int64_t offset, int whence);
-    int Read(uint8_t* buf, int size);
-    int64_t SeekTo(int64_t offset, int whence);
 
     std::unique_ptr<Player> player_;
     std::unique_ptr<Downloader> downloader_;
@@ -251,12 +239,9 @@ private:
     int lastVideo_ = -1;
     int lastAudio_ = -1;
     int64_t lastPts_ = AV_NOPTS_VALUE;  // of the last packet read on the stream seeks go by
-    qint64 readPosition_ = 0;           // from the start of the media data
-    qint64 dataOffset_ = 0;
     qint64 mediaSize_ = 0;
     AVRational audioBase_{0, 1};
     AVRational videoBase_{0, 1};
-    std::optional<EX> callbackError_;
     Player::Output audioOut_;  // the audio set-up's choice, for the Player's start
     QString deviceName_;       // the last device looked up
     QAudioDeviceInfo device_;
@@ -264,21 +249,19 @@ private:
     std::atomic<bool> deviceLost_{false};  // set by the player thread when the device failed
     std::atomic<bool> firstPicture_{false};
 
-    // Shared with Available(); guarded by available_ mutex.
+    // Shared with Available(); guarded by availableMutex_. input_ is made and let go by the
+    // decoder thread under it, and read by Available() on any thread.
     QMutex availableMutex_;
     std::atomic<bool> opened_{false};
     std::atomic<int> available_{-1};
     int duration_ = -1;
-    qint64 expected_ = 0;
-    int cursor_ = 0;
-    std::vector<std::pair<int64_t, int64_t>> audioIndex_;  // (byte position, timestamp)
 
     // The media file; shared with the downloader, every access under its Lock().
     QFile file_;
 
     // FFmpeg state of the run; decoder thread. Declared so that the format context goes
-    // before the input context it reads through.
-    ff::IoPtr io_;
+    // before the input it reads through.
+    std::unique_ptr<ProgressiveInput> input_;
     ff::FormatPtr format_;
     ff::CodecPtr audioCodec_;
     ff::CodecPtr videoCodec_;

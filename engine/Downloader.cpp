@@ -105,32 +105,31 @@ bool Downloader::Start(const QString& name, qint64 size, int mask) {
     dataReady_ = false;
     SetStatus({});
 
-    qint64 n;
-    int f = kFormat;
+    MediaFile::Header header;
     {
         QMutexLocker lock(&mutex_);
-        n = file_->size();
-        char first = 0;
-        if (n > 0 && file_->seek(0) && file_->getChar(&first))
-            f = static_cast<unsigned char>(first);
+        header = MediaFile::ReadHeader(*file_);
     }
-    if (!MediaFile::Known(f)) {
+    if (!header.read) {
+        error_ = ErrorCode::FileRead;
+        return false;
+    }
+    if (!header.Known()) {
         error_ = ErrorCode::FormatTooNew;
         return false;
     }
+    const qint64 n = header.size;
     present_ = n;
-    format_ = f;
-    expected_ = MediaFile::HeaderLength(f) + size;
+    format_ = header.format;
+    expected_ = header.Expected(size);
     if (n >= expected_) {
         dataReady_ = true;
         return true;
     }
 
     const QString where = QFileInfo(*file_).absoluteFilePath();
-    const qint64 free = Platform::Get().FreeSpace(where);
-    const qint64 needed = expected_ - n;
-    if (free >= 0 && free < needed) {
-        errorDetail_ = int((needed - free) / kMiB);
+    if (const qint64 missing = MediaFile::Shortfall(where, expected_ - n)) {
+        errorDetail_ = int(missing / kMiB);
         errorMessage_ = Platform::Get().VolumeName(where) + QChar(0x200E);
         error_ = ErrorCode::FileSpace;
         return false;
@@ -144,7 +143,8 @@ bool Downloader::Start(const QString& name, qint64 size, int mask) {
     busy_ = true;
     QMetaObject::invokeMethod(
         this, [this] { Request(); }, Qt::QueuedConnection);
-    if (f == 3 && n > 185) {
+    // A file whose header is all there is read at once; the rest is waited for as it comes.
+    if (header.Whole()) {
         dataReady_ = true;
         return true;
     }
@@ -207,7 +207,7 @@ bool Downloader::Take(const char* data, qint64 n) {
     {
         // The decoder's reads under the lock clear the file's error string, so it is read here too.
         QMutexLocker lock(&mutex_);
-        ok = file_->seek(present_) && file_->write(data, n) == n;
+        ok = MediaFile::Append(*file_, present_, data, n);
         if (!ok)
             why = file_->errorString();
     }

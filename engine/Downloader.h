@@ -9,6 +9,8 @@
 #include <atomic>
 
 #include "engine/ContentRequest.h"
+#include "engine/MediaFile.h"
+#include "engine/ProgressiveInput.h"
 
 class Decoder;
 
@@ -16,10 +18,10 @@ class Decoder;
 // appends it to the very file object the decoder reads. Runs on the "downloader" thread, whose
 // event loop takes each Start's request and then runs the transfers blocking until the download
 // ends.
-class Downloader : public QThread {
+class Downloader : public QThread, public ProgressiveInput::Download {
     Q_OBJECT
 public:
-    static constexpr int kFormat = 3;  // the current file format number
+    static constexpr int kFormat = MediaFile::kCurrentFormat;
 
     // The server list for a mask, shuffled; and the host number of the count-th request.
     static QList<int> Servers(int mask);
@@ -45,25 +47,26 @@ public:
     void Stop();
     // Any thread: waits at most ms until the bytes present move on from seen, or the download
     // ends or fails. Woken by every append, so a reader waiting for bytes goes on at once.
-    void WaitForData(qint64 seen, int ms);
+    void WaitForData(qint64 seen, int ms) override;
     // Any thread: wakes every WaitForData at once (a stop or a seek of the reader).
     void Wake();
 
     // Read by the decoder thread without the lock.
-    qint64 Present() const { return present_; }
-    qint64 Expected() const { return expected_; }
-    int ErrorCode() const { return error_; }
+    qint64 Present() const override { return present_; }
+    qint64 Expected() const override { return expected_; }
+    int HeaderLength() const override { return MediaFile::HeaderLength(format_); }
+    int ErrorCode() const override { return error_; }
     bool DataReady() const { return dataReady_; }
-    bool Busy() const { return busy_; }
+    bool Busy() const override { return busy_; }
     bool Stopping() const { return stop_; }
     int Format() const { return format_; }
     // Start's refusals: the detail and message of code 14 (missing MiB, volume name).
     int ErrorDetail() const { return errorDetail_; }
     QString ErrorMessage() const { return errorMessage_; }
-    QString Status();
+    QString Status() override;
 
     // Guards every position-and-access pair on the shared file.
-    QMutex& Lock() { return mutex_; }
+    QMutex& Lock() override { return mutex_; }
 
 protected:
     void run() override;

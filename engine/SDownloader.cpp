@@ -5,10 +5,8 @@
 #include "core/ErrorCode.h"
 #include "core/Log.h"
 #include "engine/MediaFile.h"
-#include "platform/Platform.h"
 
 namespace {
-constexpr int kFormat = 3;  // a new file is asked for in the current format
 // Step reports are spaced at least this far: the list redraws a few times a second, not once
 // per network packet.
 constexpr qint64 kReportGap = 100;  // ms
@@ -49,13 +47,10 @@ void SDownloader::Stop() {
 }
 
 bool SDownloader::Take(const char* data, qint64 n) {
-    // A short write is tried on once: a disk that is really full then says why.
     qint64 done = 0;
-    for (qint64 w = 0; done < n; done += w)
-        if ((w = file_.write(data + done, n - done)) <= 0)
-            break;
+    const bool ok = MediaFile::Append(file_, -1, data, n, &done);
     held_ += done;
-    if (done != n) {
+    if (!ok) {
         qCWarning(lcDownload) << "writing a queued file failed:" << file_.errorString();
         error_ = 3;
         return false;
@@ -126,23 +121,20 @@ void SDownloader::Job(const QString& address, const QString& path, qint64 size, 
         End(2);
         return;
     }
-    const qint64 n = file_.size();
-    held_ = n;
-    int format = kFormat;
-    char first = 0;
-    if (n > 0) {
-        if (!file_.seek(0) || !file_.getChar(&first)) {
-            End(2);
-            return;
-        }
-        format = static_cast<unsigned char>(first);
+    const MediaFile::Header header = MediaFile::ReadHeader(file_);
+    held_ = header.size;
+    if (!header.read) {
+        End(2);
+        return;
     }
-    if (!MediaFile::Known(format)) {
+    if (!header.Known()) {
         // Not a file this program can continue: asking for more would only append to it.
         End(kUnknownFormat);
         return;
     }
-    expected_ = MediaFile::HeaderLength(format) + size;
+    const qint64 n = header.size;
+    const int format = header.format;
+    expected_ = header.Expected(size);
     if (n >= expected_) {
         End(0);
         return;
@@ -151,8 +143,7 @@ void SDownloader::Job(const QString& address, const QString& path, qint64 size, 
         End(2);
         return;
     }
-    const qint64 free = Platform::Get().FreeSpace(path);
-    if (free >= 0 && free < expected_ - n) {
+    if (MediaFile::Shortfall(path, expected_ - n) > 0) {
         End(1);
         return;
     }

@@ -7,13 +7,14 @@
 #include <cstring>
 
 #include "engine/MediaFile.h"
+#include "engine/MediaOpen.h"
+#include "engine/ProgressiveInput.h"
 
 namespace {
 // Fields of a decoded event before its text: ReadOrder, Layer, Style, Name, MarginL, MarginR,
 // MarginV, Effect; a full "Dialogue:" line also carries Start and End in place of ReadOrder.
 constexpr int kEventFields = 8;
 constexpr int kDialogueFields = 9;
-constexpr int kReadBuffer = 65536;
 
 bool IsText(const AVStream* stream) {
     const AVCodecDescriptor* d = avcodec_descriptor_get(stream->codecpar->codec_id);
@@ -32,41 +33,6 @@ struct SubtitleDeleter {
     }
 };
 
-// The media data of a course file for a format context of its own: reads skip the header.
-struct Source {
-    QFile file;
-    qint64 offset = 0;
-    qint64 size = 0;
-    qint64 position = 0;
-    const std::atomic<bool>* stop = nullptr;
-
-    static int Read(void* opaque, uint8_t* buf, int want) {
-        auto* s = static_cast<Source*>(opaque);
-        if (*s->stop)
-            return AVERROR_EXIT;
-        const qint64 n = std::min<qint64>(want, s->size - s->position);
-        if (n <= 0)
-            return AVERROR_EOF;
-        if (!s->file.seek(s->offset + s->position))
-            return AVERROR(EIO);
-        const qint64 got = s->file.read(reinterpret_cast<char*>(buf), n);
-        if (got <= 0)
-            return got == 0 ? AVERROR_EOF : AVERROR(EIO);
-        s->position += got;
-        return int(got);
-    }
-    static int64_t Seek(void* opaque, int64_t offset, int whence) {
-        auto* s = static_cast<Source*>(opaque);
-        whence &= ~AVSEEK_FORCE;
-        if (whence == AVSEEK_SIZE)
-            return s->size;
-        const int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? s->position : s->size;
-        if ((whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) || base + offset < 0)
-            return AVERROR(EINVAL);
-        s->position = base + offset;
-        return 0;
-    }
-};
 }  // namespace
 
 QList<CaptionTrack> Subtitles::Open(AVFormatContext* format) {
@@ -241,35 +207,22 @@ QString Subtitles::FromAss(const char* event) {
 }
 
 QList<QList<Cue>> Subtitles::ReadAll(const QString& path, qint64 size, const std::atomic<bool>& stop) {
-    Source source;
-    source.stop = &stop;
-    source.size = size;
-    source.file.setFileName(path);
-    if (!source.file.open(QIODevice::ReadOnly))
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return {};
-    char format = 0;
-    if (source.file.read(&format, 1) != 1 || !MediaFile::Known(static_cast<unsigned char>(format)))
+    const MediaFile::Header header = MediaFile::ReadHeader(file);
+    if (!header.Whole())
         return {};
-    source.offset = MediaFile::HeaderLength(static_cast<unsigned char>(format));
-
-    // The input context is declared first, so the format context that reads through it goes first.
-    ff::BufferPtr buffer(static_cast<unsigned char*>(av_malloc(kReadBuffer)));
-    if (!buffer)
+    // The input is declared first, so the format context that reads through it goes first.
+    ProgressiveInput input(file, header.length, size, [&stop] { return stop.load(); });
+    if (!input.Context())
         return {};
-    ff::IoPtr io(
-        avio_alloc_context(buffer.get(), kReadBuffer, 0, &source, &Source::Read, nullptr, &Source::Seek));
-    if (!io)
+    ff::FormatPtr context;
+    try {
+        context = MediaOpen::Open(input.Context(), MediaOpen::Probe::Never, {});
+    } catch (const EX&) {
         return {};
-    static_cast<void>(buffer.release());  // the input context owns it now
-    ff::FormatPtr context(avformat_alloc_context());
-    if (!context)
-        return {};
-    context->pb = io.get();
-    context->flags |= AVFMT_FLAG_CUSTOM_IO;
-    AVFormatContext* raw = context.release();
-    if (avformat_open_input(&raw, nullptr, nullptr, nullptr) < 0)
-        return {};  // FFmpeg freed the context
-    context.reset(raw);
+    }
 
     Subtitles subtitles;
     const QList<CaptionTrack> tracks = subtitles.Open(context.get());

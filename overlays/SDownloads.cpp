@@ -303,17 +303,11 @@ qint64 SDownloads::Left(const WDownload* row) const {
     if (!DownloadStore::Find(row->entry.lid, row->entry.cid, &source))
         return -1;
     QFile file(QDir(source.folder).filePath(FileName(row->entry)));
-    int format = 3;
-    qint64 n = 0;
-    if (file.open(QIODevice::ReadOnly)) {
-        n = file.size();
-        char first = 0;
-        if (n > 0 && file.getChar(&first))
-            format = static_cast<unsigned char>(first);
-    }
-    if (!MediaFile::Known(format))
+    const MediaFile::Header header =
+        file.open(QIODevice::ReadOnly) ? MediaFile::ReadHeader(file) : MediaFile::NewHeader();
+    if (!header.Known())
         return -1;
-    return std::max<qint64>(0, MediaFile::HeaderLength(format) + row->entry.size - n);
+    return std::max<qint64>(0, header.Expected(row->entry.size) - header.size);
 }
 
 void SDownloads::ShowTotal() {

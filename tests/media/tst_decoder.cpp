@@ -16,7 +16,9 @@
 #include "core/Settings.h"
 #include "core/Store.h"
 #include "engine/MediaFile.h"
+#include "engine/MediaOpen.h"
 #include "engine/Player.h"
+#include "engine/ProgressiveInput.h"
 #include "engine/RunGate.h"
 #include "library/WMedia.h"
 
@@ -200,7 +202,34 @@ private slots:
             avformat_open_input(&raw, QFile::encodeName(media_ + "/" + file).constData(), nullptr, nullptr),
             0);
         ff::FormatPtr format(raw);
-        QCOMPARE(Decoder::Described(format.get()), described);
+        QCOMPARE(MediaOpen::Described(format.get()), described);
+    }
+
+    // The streams played and the length, as the file is opened for playing: cover art is no
+    // video, and a transport stream tells its length only once probed.
+    void openedFilesTellTheirStreams_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("audio");
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<int>("duration");
+        QTest::newRow("mp4") << "av.mp4" << true << true << 3;
+        QTest::newRow("mp4 with cover art") << "cover.mp4" << true << false << 3;
+        QTest::newRow("transport stream") << "audio70.ts" << true << false << 70;
+    }
+    void openedFilesTellTheirStreams() {
+        QFETCH(QString, file);
+        QFETCH(bool, audio);
+        QFETCH(bool, video);
+        QFETCH(int, duration);
+        QFile f(media_ + "/" + file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        ProgressiveInput input(f, 0, f.size(), {});
+        ff::FormatPtr format = MediaOpen::Open(input.Context(), MediaOpen::Probe::UnlessDescribed, {});
+        QVERIFY(format);
+        const MediaOpen::Streams played = MediaOpen::Pick(format.get());
+        QCOMPARE(played.audio != nullptr, audio);
+        QCOMPARE(played.video != nullptr, video);
+        QCOMPARE(MediaOpen::Duration(format.get(), played, f.size()), duration);
     }
 
     void completeFilePlaysToTheEndAndRestsAtTheStart() {

@@ -1,4 +1,8 @@
+#include <sys/resource.h>
+
 #include <QSet>
+#include <QTemporaryDir>
+#include <csignal>
 
 #include "common/EngineTestMain.h"
 #include "engine/Downloader.h"
@@ -55,6 +59,61 @@ private slots:
         QCOMPARE(MediaFile::kShortestHeader, 184);
         QCOMPARE(MediaFile::kLongestHeader, 186);
         QVERIFY(!MediaFile::Known(4));
+    }
+
+    // What a file's first byte says; an empty file is one a download begins in the current
+    // format.
+    void readHeader_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("length");  // 0: unknown format
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("empty") << QByteArray() << 3 << 184 << false;
+        QTest::newRow("format 0, whole") << (QByteArray(1, 0) + QByteArray(200, 'x')) << 0 << 186 << true;
+        QTest::newRow("format 0, 185 bytes")
+            << (QByteArray(1, 0) + QByteArray(184, 'x')) << 0 << 186 << false;
+        QTest::newRow("format 3, just the header")
+            << (QByteArray(1, 3) + QByteArray(183, 'x')) << 3 << 184 << true;
+        QTest::newRow("format 7") << (QByteArray(1, 7) + QByteArray(300, 'x')) << 7 << 0 << false;
+    }
+    void readHeader() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, format);
+        QFETCH(int, length);
+        QFETCH(bool, whole);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("a.dulk"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        const MediaFile::Header h = MediaFile::ReadHeader(file);
+        QVERIFY(h.read);
+        QCOMPARE(h.format, format);
+        QCOMPARE(h.length, length);
+        QCOMPARE(h.Whole(), whole);
+        QCOMPARE(h.size, qint64(bytes.size()));
+    }
+
+    // A write that the disk takes only in part is a failure, with what went in told.
+    void appendShortOfTheDataFails() {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("a.dulk"));
+        QVERIFY(file.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
+        const QByteArray data(3000, 'd');
+        qint64 written = -1;
+        QVERIFY(MediaFile::Append(file, 0, data.constData(), 1000, &written));
+        QCOMPARE(written, qint64(1000));
+        // The process may not grow any file beyond 2000 bytes.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 2000;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool ok = MediaFile::Append(file, 1000, data.constData(), 2000 + 500, &written);
+        setrlimit(RLIMIT_FSIZE, &old);
+        QVERIFY(!ok);
+        QCOMPARE(written, qint64(1000));
+        QCOMPARE(file.size(), qint64(2000));
     }
 };
 
