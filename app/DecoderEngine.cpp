@@ -2,7 +2,6 @@
 
 #include "app/PlaybackControl.h"
 #include "engine/Decoder.h"
-#include "engine/FrameSlot.h"
 #include "library/WMedia.h"
 
 DecoderEngine::DecoderEngine(PlaybackControl* playback) : decoder_(std::make_unique<Decoder>()) {
@@ -118,11 +117,8 @@ void DecoderEngine::SetCourse(const QDir& folder, const QString& prefix) {
     decoder_->SetCourse(folder, prefix);
 }
 
-void DecoderEngine::SetPictures(FrameSlot* slot) {
-    // On the player thread, straight into the slot: a busy window drops pictures, never queues them.
-    QObject::connect(
-        decoder_.get(), &Decoder::Paint, slot, [slot](AVFrame* frame) { slot->Put(frame); },
-        Qt::DirectConnection);
+void DecoderEngine::SetPictures(FrameSink* sink) {
+    decoder_->SetSink(sink);
 }
 
 double DecoderEngine::Clock() const {

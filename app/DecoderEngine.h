@@ -25,7 +25,7 @@ public:
     void SetSize(int width, int height) override;
     void SetCourse(const QDir& folder, const QString& prefix) override;
     int Pending() const override;
-    void SetPictures(FrameSlot* slot) override;
+    void SetPictures(FrameSink* sink) override;
     double Clock() const override;
 
     Decoder* Get() const { return decoder_.get(); }

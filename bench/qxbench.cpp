@@ -34,6 +34,7 @@
 
 #include "BenchSurface.h"
 #include "common/HostilePictures.h"
+#include "common/PictureTap.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"
 #include "core/BuildSettings.h"
@@ -174,11 +175,15 @@ int PlayChild(const QString& clip, int seconds) {
     QTemporaryDir dir;
     QDir folder(dir.path());
     auto item = Install(clip, folder, "0000000000000000000000aa");
-    Decoder d;
     BenchSurface surface;
     surface.resize(960, 540);
     surface.show();
-    QObject::connect(&d, &Decoder::Paint, &surface, &BenchSurface::Frame);
+    Decoder d;
+    // Every picture is queued to the surface.
+    PictureTap tap(&d, [&surface](ff::FramePtr frame) {
+        QMetaObject::invokeMethod(
+            &surface, [&surface, f = frame.release()] { surface.Frame(f); }, Qt::QueuedConnection);
+    });
     int position = -1;
     QObject::connect(&d, &Decoder::Playing, [&](int s) { position = std::max(position, s); });
     d.SetCourse(folder, {});
@@ -263,9 +268,7 @@ int SurfaceChild(Settings& settings, const QString& clip, bool gpu, int seconds,
     area.PrepareSurface(gpu, false, settings.vquality);
     area.show();
     Decoder d;
-    FrameSlot* slot = area.Pictures();
-    QObject::connect(
-        &d, &Decoder::Paint, slot, [slot](AVFrame* frame) { slot->Put(frame); }, Qt::DirectConnection);
+    d.SetSink(area.Pictures());
     QObject::connect(&d, &Decoder::Started, &area,
                      [&area](const QByteArray&, int width, int height) { area.Started(width, height); });
     int position = -1;
@@ -411,10 +414,9 @@ void FirstPaint(const QString& clip) {
         Decoder d;
         QElapsedTimer t;
         double ms = -1;
-        QObject::connect(&d, &Decoder::Paint, [&](AVFrame* f) {
+        PictureTap tap(&d, [&](ff::FramePtr) {
             if (ms < 0)
                 ms = t.nsecsElapsed() / 1e6;
-            av_frame_free(&f);
         });
         d.SetCourse(folder, {});
         d.SetSize(960, 540);
@@ -442,10 +444,9 @@ void ColdStart(StandInPublisher& pub) {
         Decoder d;
         QElapsedTimer t;
         double ms = -1;
-        QObject::connect(&d, &Decoder::Paint, [&](AVFrame* f) {
+        PictureTap tap(&d, [&](ff::FramePtr) {
             if (ms < 0)
                 ms = t.nsecsElapsed() / 1e6;
-            av_frame_free(&f);
         });
         d.SetCourse(folder, pub.Prefix(cid));
         d.SetSize(960, 540);
@@ -694,10 +695,9 @@ void SeekTime(const QString& clip) {
     double ms = -1;
     bool armed = false;
     QObject::connect(&d, &Decoder::Playing, [&](int s) { position = s; });
-    QObject::connect(&d, &Decoder::Paint, [&](AVFrame* f) {
+    PictureTap tap(&d, [&](ff::FramePtr) {
         if (armed && ms < 0)
             ms = t.nsecsElapsed() / 1e6;
-        av_frame_free(&f);
     });
     d.SetCourse(folder, {});
     d.SetSize(960, 540);

@@ -1,7 +1,6 @@
 #include "Decoder.h"
 
 #include <QElapsedTimer>
-#include <QMetaMethod>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include "engine/ContentRequest.h"
 #include "engine/CueReader.h"
 #include "engine/Downloader.h"
+#include "engine/FrameSink.h"
 #include "engine/MediaFile.h"
 #include "engine/Player.h"
 #include "platform/Platform.h"
@@ -31,7 +31,6 @@ Decoder::Decoder() {
     // The scaler's AVX2 path gathers bytes one lane at a time: measured slower than the SSSE3
     // one it then takes (1.7 against 1.3 ms per 720p picture to 960x540, bicubic).
     av_force_cpu_flags(av_get_cpu_flags() | AV_CPU_FLAG_SLOW_GATHER);
-    qRegisterMetaType<AVFrame*>("AVFrame*");
     qRegisterMetaType<QList<CaptionTrack>>("QList<CaptionTrack>");
     player_ = std::make_unique<Player>(this);
     cueReader_ = std::make_unique<CueReader>();
@@ -204,14 +203,23 @@ bool Decoder::Drop(double n, double rate, bool seeking, bool late) {
     return n != 0 && !seeking && (std::fmod(n + 1, rate) >= 1 || late);
 }
 
-void Decoder::EmitPaint(AVFrame* frame) {
+void Decoder::SetSink(FrameSink* sink) {
+    QMutexLocker lock(&sinkMutex_);
+    sink_ = sink;
+}
+
+void Decoder::DropSink(FrameSink* sink) {
+    QMutexLocker lock(&sinkMutex_);
+    if (sink_ == sink)
+        sink_ = nullptr;
+}
+
+void Decoder::Show(ff::FramePtr frame) {
     if (!firstPicture_.exchange(true))
         qCDebug(lcMedia) << "first picture";
-    static const QMetaMethod paint = QMetaMethod::fromSignal(&Decoder::Paint);
-    if (isSignalConnected(paint))
-        emit Paint(frame);
-    else
-        av_frame_free(&frame);
+    QMutexLocker lock(&sinkMutex_);
+    if (sink_)
+        sink_->Put(std::move(frame));
 }
 
 int Decoder::FileError() {

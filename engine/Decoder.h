@@ -24,9 +24,7 @@
 class ContentRequest;
 class CueReader;
 class Downloader;
-
-Q_DECLARE_OPAQUE_POINTER(AVFrame*)
-Q_DECLARE_METATYPE(AVFrame*)
+class FrameSink;
 
 // Plays one media item at a time on its own "decoder" thread: opens the item's file (which
 // may still be arriving), demultiplexes and decodes it, filters audio and video and hands
@@ -50,10 +48,8 @@ Q_DECLARE_METATYPE(AVFrame*)
 // as they are read (Cues, those read back to back in one report); a file already complete is also read whole
 // on the "cues" thread (Cues with whole set, one report per track).
 //
-// Paint ownership: the receiver of Paint owns the frame and frees it with av_frame_free.
-// With no receiver connected the frame is freed at once. Connect at most one receiver. Paint
-// is emitted on the "player" thread when the picture's time comes; a receiver connected
-// directly runs there and may read the Player's clock.
+// Pictures: each goes to the sink when its time comes, on the "player" thread (FrameSink tells
+// the thread rules); with no sink it is freed.
 class Decoder : public QThread {
     Q_OBJECT
 public:
@@ -99,8 +95,14 @@ public:
     // already far behind the clock (Player::Behind).
     static bool Drop(double n, double rate, bool seeking, bool late);
 
+    // Any thread: where the pictures go from now on (null: they are freed). Returns once a
+    // picture being handed to the old sink has arrived, so the old sink may go then.
+    void SetSink(FrameSink* sink);
+    // Any thread: as SetSink(nullptr) when the sink is this one; any other is left in place.
+    void DropSink(FrameSink* sink);
+
     // For the Player.
-    void EmitPaint(AVFrame* frame);
+    void Show(ff::FramePtr frame);
     void EmitError(int code, int detail);
     // Stops the run being played (and no later one).
     void StopFlag();
@@ -111,7 +113,6 @@ signals:
     void Downloading(int t, int serial);
     void Loading(double progress, const QString& message, int serial);
     void Playing(int second, bool seeked, int serial);
-    void Paint(AVFrame* frame);
     void Error(int code, int detail, const QString& message, int serial);
     // Something the learner should know that does not stop the run.
     void Notice(const QString& text, int serial);
@@ -259,6 +260,10 @@ private:
     bool missingDevice_ = false;           // deviceName_ was not there; device_ is the default
     std::atomic<bool> deviceLost_{false};  // set by the player thread when the device failed
     std::atomic<bool> firstPicture_{false};
+
+    // Held while a picture is handed over, so that a change of sink waits for it.
+    QMutex sinkMutex_;
+    FrameSink* sink_ = nullptr;  // guarded by sinkMutex_
 
     // Shared with Available(); guarded by available_ mutex.
     QMutex availableMutex_;

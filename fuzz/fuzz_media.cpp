@@ -42,8 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     QObject::connect(decoder, &Decoder::Started, [](auto...) { reported = true; });
     QObject::connect(decoder, &Decoder::Error, [](auto...) { reported = true; });
     QObject::connect(decoder, &Decoder::Ended, [] { ++ended; });
-    // Frames painted go nowhere.
-    QObject::connect(decoder, &Decoder::Paint, [](AVFrame* frame) { av_frame_free(&frame); });
+    // No sink: the pictures are freed as they come.
     // Its threads stop before the process ends, as the program's window stops them.
     std::atexit([] { delete decoder; });
     return 0;

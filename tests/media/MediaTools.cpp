@@ -171,22 +171,18 @@ std::unique_ptr<Decoder> MediaTools::MakeDecoder(const QDir& folder, const QStri
     return d;
 }
 
-Recorder::~Recorder() {
-    // Pictures already queued to this recorder are its to free; a queued call to a deleted
-    // receiver is dropped, frame and all.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-}
-
-Recorder::Recorder(Decoder* decoder) {
+Recorder::Recorder(Decoder* decoder)
+    : tap_(decoder, [this](ff::FramePtr frame) {
+          // Noted on this recorder's thread, where the test reads the lists.
+          QMetaObject::invokeMethod(
+              this, [this, p = Picture{frame->width, frame->height, frame->pts}] { pictures.append(p); },
+              Qt::QueuedConnection);
+      }) {
     connect(decoder, &Decoder::Playing, this, [this](int second, bool jumped) {
         if (second == -2)
             paintedAtEnd.append(pictures.size());
         playing.append(second);
         seeked.append(jumped);
-    });
-    connect(decoder, &Decoder::Paint, this, [this](AVFrame* frame) {
-        pictures.append({frame->width, frame->height, frame->pts});
-        av_frame_free(&frame);
     });
     connect(decoder, &Decoder::Loading, this, [this](double progress, const QString& text) {
         loading.append(progress);

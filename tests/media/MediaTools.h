@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "common/PictureTap.h"
 #include "engine/Decoder.h"
 
 class WMedia;
@@ -46,12 +47,11 @@ public:
 };
 }  // namespace MediaTools
 
-// Records what a decoder reports; frees every painted frame.
+// Records what a decoder reports, and is its sink while it lives: notes every picture and frees it.
 class Recorder : public QObject {
     Q_OBJECT
 public:
     explicit Recorder(Decoder* decoder);
-    ~Recorder() override;
 
     struct Picture {
         int width, height;
@@ -72,4 +72,8 @@ public:
     int startedWidth = -1, startedHeight = -1;
 
     bool Ended() const { return playing.contains(-2); }
+
+private:
+    // Last, so that it goes first: no picture is noted once the lists are going.
+    PictureTap tap_;
 };

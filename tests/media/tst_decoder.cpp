@@ -5,10 +5,12 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
 
 #include "MediaTools.h"
 #include "common/TestMain.h"
@@ -457,6 +459,39 @@ private slots:
         for (int i = 1; i < after.size(); ++i) QCOMPARE(after.at(i), after.at(i - 1) + 1);
         QVERIFY(r.errors.isEmpty());
         d->Stop(false);
+    }
+
+    // A sink taken off while a picture is on its way to it goes only once that picture has
+    // arrived, and gets nothing after; the decoder frees the pictures that follow (the sanitizer
+    // build counts them).
+    void droppedSinkWaitsForThePictureOnItsWay() {
+        auto item = Install("av.mp4");
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        QSemaphore entered, release;
+        std::atomic<bool> gone{false};
+        std::atomic<int> seen{0}, late{0};
+        auto tap = std::make_unique<PictureTap>(d.get(), [&](ff::FramePtr) {
+            if (seen++ == 0) {
+                entered.release();
+                // Let go when the sink is gone, which it must not be before this returns: then
+                // the wait runs out.
+                release.tryAcquire(1, 1000);
+            }
+            if (gone)
+                ++late;
+        });
+        d->Play(item->Item());
+        QVERIFY(entered.tryAcquire(1, kWait));
+        tap.reset();
+        gone = true;
+        release.release();
+        QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
+        QCOMPARE(late.load(), 0);
+        QCOMPARE(seen.load(), 1);
+        QVERIFY(r.pictures.isEmpty());  // the tap took the recorder's place, and left none
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
     }
 
     // Pictures without sound play, their positions told, and rest at the start at the end.

@@ -88,22 +88,17 @@ class TestSync : public QObject {
         return Item(id, size, 1, false, course_);
     }
 
-    // Records every painted picture with the player's readings, and frees it.
-    static void Watch(Decoder* d, Paints* paints, const QElapsedTimer* wall) {
-        QObject::connect(
-            d, &Decoder::Paint, d,
-            [d, paints, wall](AVFrame* frame) {
-                Player* player = d->GetPlayer();
-                // Black or white over the whole picture: its first byte tells, in RGB or YUV.
-                const bool white = frame->data[0][(frame->height / 2) * frame->linesize[0]] > 200;
-                {
-                    QMutexLocker lock(&paints->mutex);
-                    paints->list.append(
-                        {player->PictureTime(), player->PlayedSeconds(), wall->elapsed(), white});
-                }
-                av_frame_free(&frame);
-            },
-            Qt::DirectConnection);
+    // Records every painted picture with the player's readings, and frees it, while the tap lives.
+    static std::unique_ptr<PictureTap> Watch(Decoder* d, Paints* paints, const QElapsedTimer* wall) {
+        return std::make_unique<PictureTap>(d, [d, paints, wall](ff::FramePtr frame) {
+            Player* player = d->GetPlayer();
+            // Black or white over the whole picture: its first byte tells, in RGB or YUV.
+            const bool white = frame->data[0][(frame->height / 2) * frame->linesize[0]] > 200;
+            {
+                QMutexLocker lock(&paints->mutex);
+                paints->list.append({player->PictureTime(), player->PlayedSeconds(), wall->elapsed(), white});
+            }
+        });
     }
 
 private slots:
@@ -200,7 +195,7 @@ private slots:
         auto d = MakeDecoder(course_);
         Paints paints;
         QElapsedTimer wall;
-        Watch(d.get(), &paints, &wall);
+        const auto tap = Watch(d.get(), &paints, &wall);
         bool ended = false;
         // Goes before the locals its slots write: a late report finds no slot.
         QObject guard;
@@ -292,7 +287,7 @@ private slots:
         auto d = MakeDecoder(course_);
         Paints paints;
         QElapsedTimer wall;
-        Watch(d.get(), &paints, &wall);
+        const auto tap = Watch(d.get(), &paints, &wall);
         bool ended = false;
         // Goes before the locals its slots write: a late report finds no slot.
         QObject guard;
@@ -328,7 +323,7 @@ private slots:
         auto d = MakeDecoder(course_);
         Paints paints;
         QElapsedTimer wall;
-        Watch(d.get(), &paints, &wall);
+        const auto tap = Watch(d.get(), &paints, &wall);
         QList<int> playing;
         // Goes before the locals its slots write: a late report finds no slot.
         QObject guard;
@@ -361,7 +356,7 @@ private slots:
         auto d = MakeDecoder(course_);
         Paints paints;
         QElapsedTimer wall;
-        Watch(d.get(), &paints, &wall);
+        const auto tap = Watch(d.get(), &paints, &wall);
         QList<int> playing;
         QList<bool> seeked;
         // Goes before the locals its slots write: a late report finds no slot.
