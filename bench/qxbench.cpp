@@ -33,6 +33,7 @@
 #include <limits>
 
 #include "BenchSurface.h"
+#include "app/DecoderEngine.h"
 #include "common/HostilePictures.h"
 #include "common/PictureTap.h"
 #include "common/StandInPublisher.h"
@@ -178,7 +179,7 @@ int PlayChild(const QString& clip, int seconds) {
     BenchSurface surface;
     surface.resize(960, 540);
     surface.show();
-    Decoder d;
+    Decoder d(Settings::Get().adevice);
     // Every picture is queued to the surface.
     PictureTap tap(&d, [&surface](ff::FramePtr frame) {
         QMetaObject::invokeMethod(
@@ -188,7 +189,7 @@ int PlayChild(const QString& clip, int seconds) {
     QObject::connect(&d, &Decoder::Playing, [&](int s) { position = std::max(position, s); });
     d.SetCourse(folder, {});
     d.SetSize(960, 540);
-    d.Play(item->Item());
+    d.Play(item->Item(), DecoderEngine::RunFor(item->Item()));
     Wait([&] { return position >= seconds; }, (seconds + 60) * 1000);
     d.Stop(true);
     return position >= seconds ? 0 : 1;
@@ -267,7 +268,7 @@ int SurfaceChild(Settings& settings, const QString& clip, bool gpu, int seconds,
     area.resize(960, 540);
     area.PrepareSurface(gpu, false, settings.vquality);
     area.show();
-    Decoder d;
+    Decoder d(Settings::Get().adevice);
     d.SetSink(area.Pictures());
     QObject::connect(&d, &Decoder::Started, &area,
                      [&area](const QByteArray&, int width, int height) { area.Started(width, height); });
@@ -282,7 +283,7 @@ int SurfaceChild(Settings& settings, const QString& clip, bool gpu, int seconds,
     d.SetSize(960, 540);
     counter.clock.start();
     area.Loading(0, QString());
-    d.Play(item->Item());
+    d.Play(item->Item(), DecoderEngine::RunFor(item->Item()));
     Wait([&] { return position >= seconds; }, (seconds + 60) * 1000);
     d.Stop(true);
     QCoreApplication::processEvents();
@@ -411,7 +412,7 @@ void FirstPaint(const QString& clip) {
     auto item = Install(clip, folder, "0000000000000000000000bb");
     QList<double> ours, theirs;
     for (int i = 0; i < kRuns + 2; ++i) {
-        Decoder d;
+        Decoder d(Settings::Get().adevice);
         QElapsedTimer t;
         double ms = -1;
         PictureTap tap(&d, [&](ff::FramePtr) {
@@ -421,7 +422,7 @@ void FirstPaint(const QString& clip) {
         d.SetCourse(folder, {});
         d.SetSize(960, 540);
         t.start();
-        d.Play(item->Item());
+        d.Play(item->Item(), DecoderEngine::RunFor(item->Item()));
         Wait([&] { return ms >= 0; }, 20000);
         d.Stop(true);
         ours << ms;
@@ -441,7 +442,7 @@ void ColdStart(StandInPublisher& pub) {
         QTemporaryDir dir;
         QDir folder(dir.path());
         WMedia item(1, entry, nullptr, nullptr, folder, nullptr);
-        Decoder d;
+        Decoder d(Settings::Get().adevice);
         QElapsedTimer t;
         double ms = -1;
         PictureTap tap(&d, [&](ff::FramePtr) {
@@ -451,7 +452,7 @@ void ColdStart(StandInPublisher& pub) {
         d.SetCourse(folder, pub.Prefix(cid));
         d.SetSize(960, 540);
         t.start();
-        d.Play(item.Item());
+        d.Play(item.Item(), DecoderEngine::RunFor(item.Item()));
         Wait([&] { return ms >= 0; }, 60000);
         d.Stop(true);
         ours << ms;
@@ -473,7 +474,7 @@ void Throughput(StandInPublisher& pub) {
         QTemporaryDir dir;
         QFile file(dir.filePath(name + ".dulk"));
         file.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
-        Decoder owner;  // Available() answers -1: no run is open
+        Decoder owner(Settings::Get().adevice);  // Available() answers -1: no run is open
         Downloader dl(&owner, &file);
         dl.start();
         dl.SetPrefix(prefix);
@@ -689,7 +690,7 @@ void SeekTime(const QString& clip) {
     QTemporaryDir dir;
     QDir folder(dir.path());
     auto item = Install(clip, folder, "0000000000000000000000cc");
-    Decoder d;
+    Decoder d(Settings::Get().adevice);
     int position = -1;
     QElapsedTimer t;
     double ms = -1;
@@ -701,7 +702,7 @@ void SeekTime(const QString& clip) {
     });
     d.SetCourse(folder, {});
     d.SetSize(960, 540);
-    d.Play(item->Item());
+    d.Play(item->Item(), DecoderEngine::RunFor(item->Item()));
     Wait([&] { return position >= 2; }, 30000);
     QList<double> times;
     for (int target : {60, 200, 20, 450, 300, 120, 500}) {

@@ -8,9 +8,6 @@
 #include "core/Bidi.h"
 #include "core/ErrorCode.h"
 #include "core/Log.h"
-#include "core/Progress.h"
-#include "core/Settings.h"
-#include "core/Units.h"
 #include "engine/ContentRequest.h"
 #include "engine/CueReader.h"
 #include "engine/Downloader.h"
@@ -26,7 +23,7 @@ constexpr int kEndMargin = 30;  // a saved position this close to the end starts
 const QString kDefaultDevice = QStringLiteral("Default Output Device");
 }  // namespace
 
-Decoder::Decoder() {
+Decoder::Decoder(const QString& device) {
     setObjectName("decoder");
     // The scaler's AVX2 path gathers bytes one lane at a time: measured slower than the SSSE3
     // one it then takes (1.7 against 1.3 ms per 720p picture to 960x540, bicubic).
@@ -46,8 +43,8 @@ Decoder::Decoder() {
     // quarter of a second on a busy machine: made now, so that the first click does not wait.
     QMetaObject::invokeMethod(
         this,
-        [this, name = Settings::Get().adevice] {
-            Device(name);
+        [this, device] {
+            Device(device);
             ready_ = true;
         },
         Qt::QueuedConnection);
@@ -72,7 +69,7 @@ void Raise(std::atomic<int>& a, int v) {
 }
 }  // namespace
 
-int Decoder::Play(const MediaItem& item) {
+int Decoder::Play(const MediaItem& item, const RunSettings& settings) {
     ++pending_;
     Request r;
     r.id = item.id;
@@ -80,14 +77,9 @@ int Decoder::Play(const MediaItem& item) {
     r.size[1] = item.size[1];
     r.cdn[0] = item.cdn[0];
     r.cdn[1] = item.cdn[1];
-    r.start = 0;
-    if (Settings::Get().pcont) {
-        r.start = Progress::Position(item.id);
-    }
     r.folder = folder_;
-    r.device = Settings::Get().adevice;
     r.prefix = prefix_;
-    r.asample = Settings::Get().asample;
+    r.settings = settings;
     r.serial = ++serial_;
     played_ = r.serial;
     QMetaObject::invokeMethod(
@@ -288,6 +280,7 @@ void Decoder::Run(const Request& request) {
         return;  // stopped before it began: not a trace of it reaches the window
     run_ = request.serial;
     serialNow_ = request.serial;
+    settings_ = request.settings;
     try {
         Open(request);
         Loop();
@@ -334,7 +327,7 @@ void Decoder::Open(const Request& request) {
     }
     emit Playing(kRunOpened, false, serialNow_);
 
-    const bool low = Settings::Get().vlow && request.size[1] != 0;
+    const bool low = settings_.low && request.size[1] != 0;
     const qint64 size = request.size[low ? 1 : 0];
     const int mask = request.cdn[low ? 1 : 0];
     const QString name = QString::fromLatin1(request.id.toHex()) + (low ? "L" : "");
@@ -399,7 +392,7 @@ void Decoder::Open(const Request& request) {
     if (Stopped())
         throw EX{0, 0, {}};
 
-    OpenInput(request);
+    OpenInput();
     if (Stopped())
         throw EX{0, 0, {}};
 
@@ -409,12 +402,12 @@ void Decoder::Open(const Request& request) {
                  run_);
     emit Tracks(subtitles_.Tracks(), run_);
     if (audioStream_ && missingDevice_)
-        emit Notice(tr("Sound Device Missing %1.").arg(Bidi::Name(request.device)), run_);
+        emit Notice(tr("Sound Device Missing %1.").arg(Bidi::Name(settings_.device)), run_);
     // A complete file gives the transcript all its cues now; a partial one, those played.
     if (!subtitles_.Tracks().isEmpty() && downloader_->Present() >= downloader_->Expected())
         cueReader_->Start(file_.fileName(), mediaSize_, run_);
 
-    const int s = request.start;
+    const int s = settings_.start;
     const int available = Available();
     if (s != 0 && s < available && duration_ - s > kEndMargin) {
         QMutexLocker lock(&commandMutex_);
@@ -422,7 +415,7 @@ void Decoder::Open(const Request& request) {
     }
 }
 
-void Decoder::OpenInput(const Request& request) {
+void Decoder::OpenInput() {
     format_.reset(avformat_alloc_context());
     if (!format_)
         throw EX{600, 0, {}};
@@ -459,7 +452,7 @@ void Decoder::OpenInput(const Request& request) {
         if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
             SetupVideo(stream);
         else if (stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
-            SetupAudio(stream, request);
+            SetupAudio(stream);
     }
     if (!audioStream_ && !videoStream_)
         throw EX{ErrorCode::FileParse, 0, {}};  // nothing to play: the run would end unseen and unheard
@@ -523,7 +516,7 @@ ff::CodecPtr OpenCodec(AVStream* stream, int base, bool video) {
 }
 }  // namespace
 
-void Decoder::SetupAudio(AVStream* stream, const Request& request) {
+void Decoder::SetupAudio(AVStream* stream) {
     audioGraph_.Reset();
     audioCodec_ = OpenCodec(stream, 640, false);
     AVCodecContext* c = audioCodec_.get();
@@ -531,15 +524,14 @@ void Decoder::SetupAudio(AVStream* stream, const Request& request) {
     audioIn_ = {c->sample_rate, QString::fromLatin1(sampleFormat ? sampleFormat : "none"),
                 c->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? c->ch_layout.u.mask : 0,
                 c->ch_layout.nb_channels, stream->time_base};
-    const Settings& settings = Settings::Get();
-    const QAudioDeviceInfo device = Device(request.device);
+    const QAudioDeviceInfo device = Device(settings_.device);
     // Without any device the graph would be built for a format of no rate and fail as if the
     // file were at fault.
     if (device.isNull())
         throw EX{ErrorCode::Audio, int(QAudio::OpenError), {}};
-    const Player::Output out = Player::Choose(device, request.asample, settings.arate, settings.amono != 0,
-                                              c->ch_layout.nb_channels);
-    audioGraph_.BuildAudio(audioIn_, rate_, FilterGraph::Volume(settings.aamp, gain_),
+    const Player::Output out = Player::Choose(device, settings_.sampleFormat, settings_.sampleRate,
+                                              settings_.mono, c->ch_layout.nb_channels);
+    audioGraph_.BuildAudio(audioIn_, rate_, FilterGraph::Volume(settings_.amplify, gain_),
                            out.format.sampleRate(), out.sampleFormat, out.format.channelCount());
     audioStream_ = stream;
     audioBase_ = stream->time_base;
@@ -580,12 +572,11 @@ void Decoder::SetupVideo(AVStream* stream) {
     AVCodecContext* c = videoCodec_.get();
     const AVRational sar = c->sample_aspect_ratio.den ? c->sample_aspect_ratio : AVRational{0, 1};
     videoIn_ = {c->width, c->height, int(c->pix_fmt), sar, stream->time_base};
-    const Settings& settings = Settings::Get();
-    gpu_ = settings.vgpu;
+    gpu_ = settings_.gpu;
     // Unprobed, a decoder may not know its pixel format before its first picture: the graph
     // is built for that picture then.
     if (c->pix_fmt != AV_PIX_FMT_NONE)
-        videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, settings.vquality);
+        videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, settings_.quality);
     videoStream_ = stream;
     videoBase_ = stream->time_base;
     const AVRational fps = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
@@ -608,7 +599,7 @@ void Decoder::Loop() {
                 throw EX{704, r, {}};
         }
         if (c.gain && audioStream_) {
-            const double volume = FilterGraph::Volume(Settings::Get().aamp, *c.gain);
+            const double volume = FilterGraph::Volume(settings_.amplify, *c.gain);
             if (int r = audioGraph_.Command("avolume", "volume", FilterGraph::Number(volume)); r < 0)
                 throw EX{705, r, {}};
         }
@@ -818,7 +809,7 @@ void Decoder::VideoFrames() {
         if (!videoGraph_.Source()) {
             const AVRational sar = f->sample_aspect_ratio.den ? f->sample_aspect_ratio : AVRational{0, 1};
             videoIn_ = {f->width, f->height, f->format, sar, videoBase_};
-            videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, Settings::Get().vquality);
+            videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, settings_.quality);
         }
         if (f->width != videoIn_.width || f->height != videoIn_.height || f->format != videoIn_.pixelFormat)
             continue;  // a picture the graph was not built for
@@ -890,11 +881,10 @@ void Decoder::Drain() {
 }
 
 void Decoder::RebuildGraphs() {
-    const Settings& settings = Settings::Get();
     if (videoStream_ && videoIn_.pixelFormat != AV_PIX_FMT_NONE)
-        videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, settings.vquality);
+        videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, settings_.quality);
     if (audioStream_)
-        audioGraph_.BuildAudio(audioIn_, rate_, FilterGraph::Volume(settings.aamp, gain_),
+        audioGraph_.BuildAudio(audioIn_, rate_, FilterGraph::Volume(settings_.amplify, gain_),
                                audioOut_.format.sampleRate(), audioOut_.sampleFormat,
                                audioOut_.format.channelCount());
 }
@@ -981,8 +971,7 @@ int Decoder::Read(uint8_t* buf, int size) {
             // Let everything decoded so far be heard before the wait.
             while (!Stopped() && !seekPosted_ && !player_->Queue().WaitEmpty(kPoll)) {
             }
-            const qint64 f = std::min(expected - d,
-                                      Settings::Get().pcache * kMiB + std::max<qint64>(0, readPosition_ - d));
+            const qint64 f = std::min(expected - d, settings_.cache + std::max<qint64>(0, readPosition_ - d));
             qCDebug(lcMedia) << "waiting for" << f << "bytes at" << readPosition_;
             QElapsedTimer reported;
             QElapsedTimer quiet;

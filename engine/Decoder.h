@@ -19,6 +19,7 @@
 #include "engine/FilterGraph.h"
 #include "engine/MediaItem.h"
 #include "engine/Player.h"
+#include "engine/RunSettings.h"
 #include "engine/Subtitles.h"
 
 class ContentRequest;
@@ -67,14 +68,15 @@ public:
     static constexpr int kRunOpened = -1;
     static constexpr int kRunEnded = -2;
 
-    Decoder();
+    // device: the sound device the first run is likely to use, looked up at once.
+    explicit Decoder(const QString& device);
     ~Decoder() override;
 
     // User-interface thread. Every Play, Stop and accepted seek takes the next serial, which
     // Play and Seek return (Seek 0 when it refused); the reports carry the serial they were
     // made under, so a receiver can tell a stopped run's late reports and a position that a
-    // seek has overtaken.
-    int Play(const MediaItem& item);
+    // seek has overtaken. The run plays with the settings given to its Play.
+    int Play(const MediaItem& item, const RunSettings& settings);
     void Stop(bool final);
     bool SetPlaying(int state);
     int Seek(int second, int hint);
@@ -127,11 +129,9 @@ private:
         QByteArray id;
         qint64 size[2];
         int cdn[2];
-        int start;
         QDir folder;
-        QString device;  // the name of the sound device
         QString prefix;  // of the content address
-        QString asample;
+        RunSettings settings;
         int serial;
     };
 
@@ -150,8 +150,8 @@ private:
 
     void Run(const Request& request);
     void Open(const Request& request);
-    void OpenInput(const Request& request);
-    void SetupAudio(AVStream* stream, const Request& request);
+    void OpenInput();
+    void SetupAudio(AVStream* stream);
     // The sound device of that name, looked up again only when the name changed, the last
     // one failed or it was missing; a missing one gives the default device (missingDevice_).
     QAudioDeviceInfo Device(const QString& name);
@@ -228,8 +228,9 @@ private:
     QString prefix_;  // user-interface thread
 
     // Decoder thread.
-    int serialNow_ = 0;  // the serial the frames and positions are made under
-    double frames_ = 0;  // video frames since opening or the last seek
+    RunSettings settings_;  // of the run being played
+    int serialNow_ = 0;     // the serial the frames and positions are made under
+    double frames_ = 0;     // video frames since opening or the last seek
     bool seeked_ = false;
     // Media seconds of the next sample out of the audio graph: counted from the first
     // decoded frame of the position, because the tempo stage's timestamps are its own.

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     Platform::Install(new Silent);
     folder = QDir(FuzzEnv::Root() + "/course");
     folder.mkpath("data");
-    decoder = new Decoder;
+    decoder = new Decoder(RunSettings().device);
     decoder->SetCourse(folder, QString());
     decoder->SetSize(320, 180);
     QObject::connect(decoder, &Decoder::Started, [](auto...) { reported = true; });
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     item.name = "lesson";
     reported = false;
     const int before = ended.load();
-    decoder->Play(item);
+    decoder->Play(item, RunSettings());
     // Every run ends in a report: a run that gives none within the time is a finding.
     if (!FuzzEnv::Until([] { return reported.load(); }, 5000))
         abort();

@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 
+#include "app/DecoderEngine.h"
+#include "core/Settings.h"
 #include "engine/MediaFile.h"
 #include "library/WMedia.h"
 
@@ -165,10 +167,14 @@ QStringList MediaTools::Warnings::Take() {
 }
 
 std::unique_ptr<Decoder> MediaTools::MakeDecoder(const QDir& folder, const QString& prefix) {
-    auto d = std::make_unique<Decoder>();
+    auto d = std::make_unique<Decoder>(Settings::Get().adevice);
     d->SetCourse(folder, prefix);
     d->SetSize(320, 180);
     return d;
+}
+
+RunSettings MediaTools::RunFor(const MediaItem& item) {
+    return DecoderEngine::RunFor(item);
 }
 
 Recorder::Recorder(Decoder* decoder)

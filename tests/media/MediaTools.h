@@ -38,6 +38,8 @@ std::unique_ptr<WMedia> Item(const QString& idHex, qint64 size, int cdn = 1, boo
 QJsonObject Entry(const QString& idHex, qint64 size, int cdn = 1, bool audio = false);
 // A decoder for a course folder and content address, drawing into a 320x180 area.
 std::unique_ptr<Decoder> MakeDecoder(const QDir& folder, const QString& prefix = QString());
+// What the program's engine would play the item with, from the settings and the store now.
+RunSettings RunFor(const MediaItem& item);
 // Collects warnings logged while it lives (integration tests fail on unexpected ones).
 class Warnings {
 public:

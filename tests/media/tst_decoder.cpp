@@ -209,7 +209,7 @@ private slots:
         auto item = Install("av.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         QCOMPARE(r.started, 1);
         QCOMPARE(r.startedWidth, 320);
@@ -251,7 +251,7 @@ private slots:
         auto item = Install("bframes.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         // The rewound start is the next picture after the end.
         QTRY_VERIFY_WITH_TIMEOUT(r.pictures.size() > r.paintedAtEnd.first(), kWait);
@@ -287,7 +287,7 @@ private slots:
         auto item = Install("long.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         QVERIFY(!d->SetPlaying(0));
         // Paused, the player takes nothing: the decoder fills the queue and blocks on it. From
@@ -318,7 +318,7 @@ private slots:
         connect(d.get(), &Decoder::Playing, &context, [&](int second, bool) {
             begun.append({second, clock.elapsed()});
         });
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(!r.pictures.isEmpty(), kWait);
         d->SetSize(160, 90);
         d->SetRate(2.0);
@@ -363,7 +363,7 @@ private slots:
         SavePosition(*item, saved);
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(FirstPosition(r) >= 0, kWait);
         QCOMPARE(FirstPosition(r), first);
         QCOMPARE(r.seeked.at(r.playing.indexOf(first)), first != 0);
@@ -375,7 +375,7 @@ private slots:
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
         QCOMPARE(d->Seek(30, 16), 0);  // before the run opens: ignored
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         QCOMPARE(r.downloading.last(), 70);
         QCOMPARE(d->Seek(100, 16), 0);  // beyond what is there: refused
@@ -403,7 +403,7 @@ private slots:
         auto item = Install("sparse.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         QVERIFY(d->Seek(22, hint));
         QTRY_VERIFY_WITH_TIMEOUT(r.seeked.contains(true), kWait);
@@ -420,7 +420,7 @@ private slots:
         auto item = Install("damaged.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         QVERIFY(d->Seek(12, 16));
         QTRY_VERIFY_WITH_TIMEOUT(r.seeked.contains(true), kWait);
@@ -447,7 +447,7 @@ private slots:
         auto item = Install("audio70.ts");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         QVERIFY(d->Seek(40, 0));
         QTRY_VERIFY_WITH_TIMEOUT(r.seeked.contains(true), kWait);
@@ -481,7 +481,7 @@ private slots:
             if (gone)
                 ++late;
         });
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QVERIFY(entered.tryAcquire(1, kWait));
         tap.reset();
         gone = true;
@@ -499,7 +499,7 @@ private slots:
         auto item = Install("video.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         QCOMPARE(r.startedWidth, 320);
         QVERIFY(r.pictures.size() >= 50);  // of 60
@@ -531,7 +531,7 @@ private slots:
         auto item = Install(clip);
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended() || !r.errors.isEmpty(), kWait);
         QVERIFY2(r.errors.isEmpty(), qPrintable(QString::number(r.errors.value(0))));
         QCOMPARE(r.startedWidth, width);
@@ -560,7 +560,7 @@ private slots:
         auto item = Install(clip);
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         QVERIFY(r.errors.isEmpty());
         QVERIFY(r.playing.contains(1));
@@ -585,7 +585,7 @@ private slots:
         auto item = Install("av.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended() || !r.errors.isEmpty(), kWait);
         QVERIFY2(r.errors.isEmpty(),
                  qPrintable(QString("%1/%2").arg(r.errors.value(0)).arg(r.errors.value(1))));
@@ -598,7 +598,7 @@ private slots:
         settings_->adevice = before;
         auto again = Install("av.mp4");
         d->Stop(false);
-        d->Play(again->Item());
+        d->Play(again->Item(), RunFor(again->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.count(-2) == 2, kWait);
         QCOMPARE(r.started, 2);
         QCOMPARE(r.notices.size(), 1);
@@ -611,10 +611,10 @@ private slots:
         auto second = Install("av.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(first->Item());
+        d->Play(first->Item(), RunFor(first->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(0), kWait);
         d->Stop(false);
-        d->Play(second->Item());
+        d->Play(second->Item(), RunFor(second->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         QCOMPARE(r.started, 2);
         QVERIFY(r.errors.isEmpty());
@@ -628,13 +628,13 @@ private slots:
         auto next = Install("av.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(first->Item());
+        d->Play(first->Item(), RunFor(first->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(0), kWait);
-        d->Play(queued->Item());
+        d->Play(queued->Item(), RunFor(queued->Item()));
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
         QVERIFY(!d->SetPlaying(1));
-        d->Play(next->Item());
+        d->Play(next->Item(), RunFor(next->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         QCOMPARE(r.startedIds, (QList<QByteArray>{first->id, next->id}));
         QVERIFY(r.errors.isEmpty());
@@ -664,7 +664,7 @@ private slots:
             }
         });
         Recorder r(d.get());
-        gate.Begin(d->Play(first->Item()));
+        gate.Begin(d->Play(first->Item(), RunFor(first->Item())));
         QTRY_VERIFY_WITH_TIMEOUT(playing.contains(22), kWait);
         // A seek: no position of the old place after it.
         const int serial = d->Seek(10, 1);
@@ -677,7 +677,7 @@ private slots:
         // Stopped and followed by a short item at once: none of the first run's late reports.
         gate.End();
         d->Stop(false);
-        gate.Begin(d->Play(second->Item()));
+        gate.Begin(d->Play(second->Item(), RunFor(second->Item())));
         const int before = playing.size();
         QTRY_VERIFY_WITH_TIMEOUT(playing.contains(-2) && playing.indexOf(-2, before) >= 0, kWait);
         QCOMPARE(started, (QList<QByteArray>{first->id, second->id}));
@@ -703,7 +703,7 @@ private slots:
             }
         });
         Recorder r(d.get());
-        gate.Begin(d->Play(item->Item()));
+        gate.Begin(d->Play(item->Item(), RunFor(item->Item())));
         QTRY_VERIFY_WITH_TIMEOUT(playing.contains(1), kWait);
         const int a = d->Seek(40, 16);
         const int b = d->Seek(20, 1);
@@ -723,7 +723,7 @@ private slots:
         auto item = Install("audio70.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(2), kWait);
         QVERIFY(d->Seek(40, 16));
         QTRY_VERIFY_WITH_TIMEOUT(r.seeked.contains(true), kWait);
@@ -766,7 +766,7 @@ private slots:
         auto item = Install("long.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         // Only this run's stream plays on this sink: end it through the server's command line.
         QString sinks, inputs, cliModule;
@@ -890,7 +890,7 @@ private slots:
         auto item = Item(id, size, 1, false, course_);
         auto d = MakeDecoder(course_, prefix);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended() || !r.errors.isEmpty(), kWait);
         if (!r.errors.isEmpty()) {
             QVERIFY2(codes.contains(r.errors.first()),
@@ -956,7 +956,7 @@ private slots:
         auto item = Item(id, size, 1, false, folder);
         auto d = MakeDecoder(folder);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended() || !r.errors.isEmpty(), kWait);
         if (codes.isEmpty()) {
             QVERIFY2(r.errors.isEmpty(), qPrintable(QString::number(r.errors.value(0))));

@@ -201,7 +201,7 @@ private slots:
         QObject guard;
         connect(d.get(), &Decoder::Playing, &guard, [&ended](int second) { ended = ended || second == -2; });
         wall.start();
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(ended, kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
@@ -255,7 +255,7 @@ private slots:
             QVERIFY(track == 0 || track == 1);
             (isWhole ? whole[track] : read[track]) << cues;
         });
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(whole[1].size() == 2 && read[0].size() == 2, kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
@@ -293,7 +293,7 @@ private slots:
         QObject guard;
         connect(d.get(), &Decoder::Playing, &guard, [&ended](int second) { ended = ended || second == -2; });
         wall.start();
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(ended, kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
@@ -329,7 +329,7 @@ private slots:
         QObject guard;
         connect(d.get(), &Decoder::Playing, &guard, [&playing](int second) { playing.append(second); });
         wall.start();
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(playing.contains(1), kWait);
         if (paused)
             QVERIFY(!d->SetPlaying(0));
@@ -366,7 +366,7 @@ private slots:
             seeked.append(jumped);
         });
         wall.start();
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(playing.contains(1), kWait);
         QVERIFY(d->Seek(5, 16));
         QTRY_VERIFY_WITH_TIMEOUT(seeked.contains(true), kWait);
@@ -384,7 +384,7 @@ private slots:
         // Goes before the locals its slots write: a late report finds no slot.
         QObject guard;
         connect(d.get(), &Decoder::Playing, &guard, [&playing](int second) { playing.append(second); });
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(playing.contains(-2), kWait);
         QCOMPARE(playing.mid(1, 6), (QList<int>{0, 1, 2, 3, 4, 5}));
         d->Stop(false);
