@@ -1,11 +1,14 @@
 #include "DecoderEngine.h"
 
 #include "app/PlaybackControl.h"
+#include "core/Progress.h"
+#include "core/Settings.h"
+#include "core/Units.h"
 #include "engine/Decoder.h"
-#include "engine/FrameSlot.h"
 #include "library/WMedia.h"
 
-DecoderEngine::DecoderEngine(PlaybackControl* playback) : decoder_(std::make_unique<Decoder>()) {
+DecoderEngine::DecoderEngine(PlaybackControl* playback)
+    : decoder_(std::make_unique<Decoder>(Settings::Get().adevice)) {
     // Emitted on the media threads; queued to the window, and dropped once stale or once the
     // engine is gone.
     Decoder* d = decoder_.get();
@@ -86,7 +89,25 @@ DecoderEngine::DecoderEngine(PlaybackControl* playback) : decoder_(std::make_uni
 DecoderEngine::~DecoderEngine() = default;
 
 void DecoderEngine::Play(WMedia* item) {
-    gate_.Begin(decoder_->Play(item->Item()));
+    const MediaItem media = item->Item();
+    gate_.Begin(decoder_->Play(media, RunFor(media)));
+}
+
+RunSettings DecoderEngine::RunFor(const MediaItem& item) {
+    const Settings& s = Settings::Get();
+    RunSettings run;
+    // The stored position only when the learner asked playback to continue where it stopped.
+    run.start = s.pcont ? Progress::Position(item.id) : 0;
+    run.device = s.adevice;
+    run.sampleFormat = s.asample;
+    run.sampleRate = s.arate;
+    run.mono = s.amono != 0;
+    run.amplify = s.aamp;
+    run.low = s.vlow;
+    run.gpu = s.vgpu;
+    run.quality = s.vquality;
+    run.cache = s.pcache * kMiB;
+    return run;
 }
 
 void DecoderEngine::Stop(bool final) {
@@ -118,11 +139,8 @@ void DecoderEngine::SetCourse(const QDir& folder, const QString& prefix) {
     decoder_->SetCourse(folder, prefix);
 }
 
-void DecoderEngine::SetPictures(FrameSlot* slot) {
-    // On the player thread, straight into the slot: a busy window drops pictures, never queues them.
-    QObject::connect(
-        decoder_.get(), &Decoder::Paint, slot, [slot](AVFrame* frame) { slot->Put(frame); },
-        Qt::DirectConnection);
+void DecoderEngine::SetPictures(FrameSink* sink) {
+    decoder_->SetSink(sink);
 }
 
 double DecoderEngine::Clock() const {

@@ -5,9 +5,11 @@
 
 #include "app/Engine.h"
 #include "engine/RunGate.h"
+#include "engine/RunSettings.h"
 
 class Decoder;
 class PlaybackControl;
+struct MediaItem;
 
 // The program's engine: the one Decoder, its reports routed to playback. Reports of a run
 // playback stopped, and positions a seek has overtaken, never reach it.
@@ -25,10 +27,12 @@ public:
     void SetSize(int width, int height) override;
     void SetCourse(const QDir& folder, const QString& prefix) override;
     int Pending() const override;
-    void SetPictures(FrameSlot* slot) override;
+    void SetPictures(FrameSink* sink) override;
     double Clock() const override;
 
     Decoder* Get() const { return decoder_.get(); }
+    // What a run of the item takes of the settings and the learner's progress, now.
+    static RunSettings RunFor(const MediaItem& item);
 
 private:
     std::unique_ptr<Decoder> decoder_;

@@ -4,7 +4,7 @@
 #include <QString>
 #include <cmath>
 
-class FrameSlot;
+class FrameSink;
 class WMedia;
 
 // What playback asks of the decoder. The program's is DecoderEngine; tests install a fake.
@@ -24,8 +24,9 @@ public:
     virtual void SetSize(int width, int height) = 0;
     virtual void SetCourse(const QDir& folder, const QString& prefix) = 0;
     virtual int Pending() const = 0;  // Play requests queued or running
-    // Where the pictures go; an engine without pictures ignores it.
-    virtual void SetPictures(FrameSlot*) {}
+    // Where the pictures go (null: nowhere); once it returns, the old sink is not called again.
+    // An engine without pictures ignores it.
+    virtual void SetPictures(FrameSink*) {}
     // Any time: the media second playing now, NaN when unknown (nothing plays, or a seek
     // has not landed yet).
     virtual double Clock() const { return NAN; }

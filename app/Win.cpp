@@ -12,6 +12,7 @@
 #include "core/Server.h"
 #include "core/Settings.h"
 #include "engine/Captions.h"
+#include "engine/FrameSlot.h"
 #include "library/MediaFiles.h"
 #include "library/RowLook.h"
 #include "library/SCourse.h"
@@ -95,6 +96,8 @@ Win::Win(QWidget* parent) : QWidget(parent) {
 }
 
 Win::~Win() {
+    // The player area and its slot go before the engine: no picture may reach the slot after.
+    playback_->CurrentEngine().SetPictures(nullptr);
     delete session_;
     Platform& platform = Platform::Get();
     platform.ReleasePlayPauseKey();

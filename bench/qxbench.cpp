@@ -36,7 +36,9 @@
 #include <vector>
 
 #include "BenchSurface.h"
+#include "app/DecoderEngine.h"
 #include "common/HostilePictures.h"
+#include "common/PictureTap.h"
 #include "common/StandInPublisher.h"
 #include "common/TestMain.h"
 #include "core/BuildSettings.h"
@@ -178,16 +180,20 @@ int PlayChild(const QString& clip, int seconds) {
     QTemporaryDir dir;
     QDir folder(dir.path());
     auto item = Install(clip, folder, "0000000000000000000000aa");
-    Decoder d;
     BenchSurface surface;
     surface.resize(960, 540);
     surface.show();
-    QObject::connect(&d, &Decoder::Paint, &surface, &BenchSurface::Frame);
+    Decoder d(Settings::Get().adevice);
+    // Every picture is queued to the surface.
+    PictureTap tap(&d, [&surface](ff::FramePtr frame) {
+        QMetaObject::invokeMethod(
+            &surface, [&surface, f = frame.release()] { surface.Frame(f); }, Qt::QueuedConnection);
+    });
     int position = -1;
     QObject::connect(&d, &Decoder::Playing, [&](int s) { position = std::max(position, s); });
     d.SetCourse(folder, {});
     d.SetSize(960, 540);
-    d.Play(item->Item());
+    d.Play(item->Item(), DecoderEngine::RunFor(item->Item()));
     Wait([&] { return position >= seconds; }, (seconds + 60) * 1000);
     d.Stop(true);
     return position >= seconds ? 0 : 1;
@@ -266,10 +272,8 @@ int SurfaceChild(Settings& settings, const QString& clip, bool gpu, int seconds,
     area.resize(960, 540);
     area.PrepareSurface(gpu, false, settings.vquality);
     area.show();
-    Decoder d;
-    FrameSlot* slot = area.Pictures();
-    QObject::connect(
-        &d, &Decoder::Paint, slot, [slot](AVFrame* frame) { slot->Put(frame); }, Qt::DirectConnection);
+    Decoder d(Settings::Get().adevice);
+    d.SetSink(area.Pictures());
     QObject::connect(&d, &Decoder::Started, &area,
                      [&area](const QByteArray&, int width, int height) { area.Started(width, height); });
     int position = -1;
@@ -283,7 +287,7 @@ int SurfaceChild(Settings& settings, const QString& clip, bool gpu, int seconds,
     d.SetSize(960, 540);
     counter.clock.start();
     area.Loading(0, QString());
-    d.Play(item->Item());
+    d.Play(item->Item(), DecoderEngine::RunFor(item->Item()));
     Wait([&] { return position >= seconds; }, (seconds + 60) * 1000);
     d.Stop(true);
     QCoreApplication::processEvents();
@@ -412,18 +416,17 @@ void FirstPaint(const QString& clip) {
     auto item = Install(clip, folder, "0000000000000000000000bb");
     QList<double> ours, theirs;
     for (int i = 0; i < kRuns + 2; ++i) {
-        Decoder d;
+        Decoder d(Settings::Get().adevice);
         QElapsedTimer t;
         double ms = -1;
-        QObject::connect(&d, &Decoder::Paint, [&](AVFrame* f) {
+        PictureTap tap(&d, [&](ff::FramePtr) {
             if (ms < 0)
                 ms = t.nsecsElapsed() / 1e6;
-            av_frame_free(&f);
         });
         d.SetCourse(folder, {});
         d.SetSize(960, 540);
         t.start();
-        d.Play(item->Item());
+        d.Play(item->Item(), DecoderEngine::RunFor(item->Item()));
         Wait([&] { return ms >= 0; }, 20000);
         d.Stop(true);
         ours << ms;
@@ -443,18 +446,17 @@ void ColdStart(StandInPublisher& pub) {
         QTemporaryDir dir;
         QDir folder(dir.path());
         WMedia item(1, entry, nullptr, nullptr, folder, nullptr);
-        Decoder d;
+        Decoder d(Settings::Get().adevice);
         QElapsedTimer t;
         double ms = -1;
-        QObject::connect(&d, &Decoder::Paint, [&](AVFrame* f) {
+        PictureTap tap(&d, [&](ff::FramePtr) {
             if (ms < 0)
                 ms = t.nsecsElapsed() / 1e6;
-            av_frame_free(&f);
         });
         d.SetCourse(folder, pub.Prefix(cid));
         d.SetSize(960, 540);
         t.start();
-        d.Play(item.Item());
+        d.Play(item.Item(), DecoderEngine::RunFor(item.Item()));
         Wait([&] { return ms >= 0; }, 60000);
         d.Stop(true);
         ours << ms;
@@ -476,7 +478,7 @@ void Throughput(StandInPublisher& pub) {
         QTemporaryDir dir;
         QFile file(dir.filePath(name + ".dulk"));
         file.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
-        Decoder owner;  // Available() answers -1: no run is open
+        Decoder owner(Settings::Get().adevice);  // Available() answers -1: no run is open
         Downloader dl(&owner, &file);
         dl.start();
         dl.SetPrefix(prefix);
@@ -692,20 +694,19 @@ void SeekTime(const QString& clip) {
     QTemporaryDir dir;
     QDir folder(dir.path());
     auto item = Install(clip, folder, "0000000000000000000000cc");
-    Decoder d;
+    Decoder d(Settings::Get().adevice);
     int position = -1;
     QElapsedTimer t;
     double ms = -1;
     bool armed = false;
     QObject::connect(&d, &Decoder::Playing, [&](int s) { position = s; });
-    QObject::connect(&d, &Decoder::Paint, [&](AVFrame* f) {
+    PictureTap tap(&d, [&](ff::FramePtr) {
         if (armed && ms < 0)
             ms = t.nsecsElapsed() / 1e6;
-        av_frame_free(&f);
     });
     d.SetCourse(folder, {});
     d.SetSize(960, 540);
-    d.Play(item->Item());
+    d.Play(item->Item(), DecoderEngine::RunFor(item->Item()));
     Wait([&] { return position >= 2; }, 30000);
     QList<double> times;
     for (int target : {60, 200, 20, 450, 300, 120, 500}) {

@@ -1,7 +1,6 @@
 #include "Decoder.h"
 
 #include <QElapsedTimer>
-#include <QMetaMethod>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,12 +8,10 @@
 #include "core/Bidi.h"
 #include "core/ErrorCode.h"
 #include "core/Log.h"
-#include "core/Progress.h"
-#include "core/Settings.h"
-#include "core/Units.h"
 #include "engine/ContentRequest.h"
 #include "engine/CueReader.h"
 #include "engine/Downloader.h"
+#include "engine/FrameSink.h"
 #include "engine/MediaFile.h"
 #include "engine/MediaOpen.h"
 #include "engine/Player.h"
@@ -27,12 +24,11 @@ constexpr int kEndMargin = 30;  // a saved position this close to the end starts
 const QString kDefaultDevice = QStringLiteral("Default Output Device");
 }  // namespace
 
-Decoder::Decoder() {
+Decoder::Decoder(const QString& device) {
     setObjectName("decoder");
     // The scaler's AVX2 path gathers bytes one lane at a time: measured slower than the SSSE3
     // one it then takes (1.7 against 1.3 ms per 720p picture to 960x540, bicubic).
     av_force_cpu_flags(av_get_cpu_flags() | AV_CPU_FLAG_SLOW_GATHER);
-    qRegisterMetaType<AVFrame*>("AVFrame*");
     qRegisterMetaType<QList<CaptionTrack>>("QList<CaptionTrack>");
     player_ = std::make_unique<Player>(this);
     cueReader_ = std::make_unique<CueReader>();
@@ -48,8 +44,8 @@ Decoder::Decoder() {
     // quarter of a second on a busy machine: made now, so that the first click does not wait.
     QMetaObject::invokeMethod(
         this,
-        [this, name = Settings::Get().adevice] {
-            Device(name);
+        [this, device] {
+            Device(device);
             ready_ = true;
         },
         Qt::QueuedConnection);
@@ -74,7 +70,7 @@ void Raise(std::atomic<int>& a, int v) {
 }
 }  // namespace
 
-int Decoder::Play(const MediaItem& item) {
+int Decoder::Play(const MediaItem& item, const RunSettings& settings) {
     ++pending_;
     Request r;
     r.id = item.id;
@@ -82,14 +78,9 @@ int Decoder::Play(const MediaItem& item) {
     r.size[1] = item.size[1];
     r.cdn[0] = item.cdn[0];
     r.cdn[1] = item.cdn[1];
-    r.start = 0;
-    if (Settings::Get().pcont) {
-        r.start = Progress::Position(item.id);
-    }
     r.folder = folder_;
-    r.device = Settings::Get().adevice;
     r.prefix = prefix_;
-    r.asample = Settings::Get().asample;
+    r.settings = settings;
     r.serial = ++serial_;
     played_ = r.serial;
     QMetaObject::invokeMethod(
@@ -205,14 +196,23 @@ bool Decoder::Drop(double n, double rate, bool seeking, bool late) {
     return n != 0 && !seeking && (std::fmod(n + 1, rate) >= 1 || late);
 }
 
-void Decoder::EmitPaint(AVFrame* frame) {
+void Decoder::SetSink(FrameSink* sink) {
+    QMutexLocker lock(&sinkMutex_);
+    sink_ = sink;
+}
+
+void Decoder::DropSink(FrameSink* sink) {
+    QMutexLocker lock(&sinkMutex_);
+    if (sink_ == sink)
+        sink_ = nullptr;
+}
+
+void Decoder::Show(ff::FramePtr frame) {
     if (!firstPicture_.exchange(true))
         qCDebug(lcMedia) << "first picture";
-    static const QMetaMethod paint = QMetaMethod::fromSignal(&Decoder::Paint);
-    if (isSignalConnected(paint))
-        emit Paint(frame);
-    else
-        av_frame_free(&frame);
+    QMutexLocker lock(&sinkMutex_);
+    if (sink_)
+        sink_->Put(std::move(frame));
 }
 
 int Decoder::FileError() {
@@ -268,6 +268,7 @@ void Decoder::Run(const Request& request) {
         return;  // stopped before it began: not a trace of it reaches the window
     run_ = request.serial;
     serialNow_ = request.serial;
+    settings_ = request.settings;
     try {
         Open(request);
         Loop();
@@ -307,7 +308,7 @@ void Decoder::Open(const Request& request) {
     }
     emit Playing(kRunOpened, false, serialNow_);
 
-    const bool low = Settings::Get().vlow && request.size[1] != 0;
+    const bool low = settings_.low && request.size[1] != 0;
     const qint64 size = request.size[low ? 1 : 0];
     const int mask = request.cdn[low ? 1 : 0];
     const QString name = QString::fromLatin1(request.id.toHex()) + (low ? "L" : "");
@@ -366,7 +367,7 @@ void Decoder::Open(const Request& request) {
     if (Stopped())
         throw EX{0, 0, {}};
 
-    OpenInput(request);
+    OpenInput();
     if (Stopped())
         throw EX{0, 0, {}};
 
@@ -376,12 +377,12 @@ void Decoder::Open(const Request& request) {
                  run_);
     emit Tracks(subtitles_.Tracks(), run_);
     if (audioStream_ && missingDevice_)
-        emit Notice(tr("Sound Device Missing %1.").arg(Bidi::Name(request.device)), run_);
+        emit Notice(tr("Sound Device Missing %1.").arg(Bidi::Name(settings_.device)), run_);
     // A complete file gives the transcript all its cues now; a partial one, those played.
     if (!subtitles_.Tracks().isEmpty() && downloader_->Present() >= downloader_->Expected())
         cueReader_->Start(file_.fileName(), mediaSize_, run_);
 
-    const int s = request.start;
+    const int s = settings_.start;
     const int available = Available();
     if (s != 0 && s < available && duration_ - s > kEndMargin) {
         QMutexLocker lock(&commandMutex_);
@@ -389,7 +390,7 @@ void Decoder::Open(const Request& request) {
     }
 }
 
-void Decoder::OpenInput(const Request& request) {
+void Decoder::OpenInput() {
     ProgressiveInput::Hooks hooks;
     hooks.stopped = [this] { return Stopped(); };
     hooks.seekPosted = [this] { return seekPosted_.load(); };
@@ -397,8 +398,8 @@ void Decoder::OpenInput(const Request& request) {
     hooks.drain = [this] { WaitDrained(); };
     hooks.quiet = [this](QElapsedTimer& quiet) { CheckReachable(quiet); };
     {
-        auto input = std::make_unique<ProgressiveInput>(file_, *downloader_, mediaSize_,
-                                                        Settings::Get().pcache * kMiB, std::move(hooks));
+        auto input = std::make_unique<ProgressiveInput>(file_, *downloader_, mediaSize_, settings_.cache,
+                                                        std::move(hooks));
         QMutexLocker lock(&availableMutex_);
         input_ = std::move(input);
     }
@@ -413,7 +414,7 @@ void Decoder::OpenInput(const Request& request) {
     if (Stopped())
         throw EX{0, 0, {}};
     if (played.audio)
-        SetupAudio(played.audio, request);
+        SetupAudio(played.audio);
     if (!audioStream_ && !videoStream_)
         throw EX{ErrorCode::FileParse, 0, {}};  // nothing to play: the run would end unseen and unheard
     subtitles_.Open(format_.get());
@@ -472,7 +473,7 @@ ff::CodecPtr OpenCodec(AVStream* stream, int base, bool video) {
 }
 }  // namespace
 
-void Decoder::SetupAudio(AVStream* stream, const Request& request) {
+void Decoder::SetupAudio(AVStream* stream) {
     audioGraph_.Reset();
     audioCodec_ = OpenCodec(stream, 640, false);
     AVCodecContext* c = audioCodec_.get();
@@ -480,16 +481,15 @@ void Decoder::SetupAudio(AVStream* stream, const Request& request) {
     audioIn_ = {c->sample_rate, QString::fromLatin1(sampleFormat ? sampleFormat : "none"),
                 c->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? c->ch_layout.u.mask : 0,
                 c->ch_layout.nb_channels, stream->time_base};
-    const Settings& settings = Settings::Get();
-    const QAudioDeviceInfo device = Device(request.device);
+    const QAudioDeviceInfo device = Device(settings_.device);
     // Without any device the graph would be built for a format of no rate and fail as if the
     // file were at fault.
     if (device.isNull())
         throw EX{ErrorCode::Audio, int(QAudio::OpenError), {}};
-    const Player::Output out = Player::Choose(device, request.asample, settings.arate, settings.amono != 0,
-                                              c->ch_layout.nb_channels);
+    const Player::Output out = Player::Choose(device, settings_.sampleFormat, settings_.sampleRate,
+                                              settings_.mono, c->ch_layout.nb_channels);
     graphRate_ = rate_;
-    audioGraph_.BuildAudio(audioIn_, graphRate_, FilterGraph::Volume(settings.aamp, gain_),
+    audioGraph_.BuildAudio(audioIn_, graphRate_, FilterGraph::Volume(settings_.amplify, gain_),
                            out.format.sampleRate(), out.sampleFormat, out.format.channelCount());
     audioStream_ = stream;
     audioBase_ = stream->time_base;
@@ -502,12 +502,11 @@ void Decoder::SetupVideo(AVStream* stream) {
     AVCodecContext* c = videoCodec_.get();
     const AVRational sar = c->sample_aspect_ratio.den ? c->sample_aspect_ratio : AVRational{0, 1};
     videoIn_ = {c->width, c->height, int(c->pix_fmt), sar, stream->time_base};
-    const Settings& settings = Settings::Get();
-    gpu_ = settings.vgpu;
+    gpu_ = settings_.gpu;
     // Unprobed, a decoder may not know its pixel format before its first picture: the graph
     // is built for that picture then.
     if (c->pix_fmt != AV_PIX_FMT_NONE)
-        videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, settings.vquality);
+        videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, settings_.quality);
     videoStream_ = stream;
     videoBase_ = stream->time_base;
     const AVRational fps = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
@@ -528,7 +527,7 @@ void Decoder::Loop() {
         if (c.rate && audioStream_ && *c.rate != graphRate_)
             Retime(*c.rate);
         if (c.gain && audioStream_) {
-            const double volume = FilterGraph::Volume(Settings::Get().aamp, *c.gain);
+            const double volume = FilterGraph::Volume(settings_.amplify, *c.gain);
             if (int r = audioGraph_.Command("avolume", "volume", FilterGraph::Number(volume)); r < 0)
                 throw EX{705, r, {}};
         }
@@ -739,7 +738,7 @@ void Decoder::VideoFrames() {
         if (!videoGraph_.Source()) {
             const AVRational sar = f->sample_aspect_ratio.den ? f->sample_aspect_ratio : AVRational{0, 1};
             videoIn_ = {f->width, f->height, f->format, sar, videoBase_};
-            videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, Settings::Get().vquality);
+            videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, settings_.quality);
         }
         if (f->width != videoIn_.width || f->height != videoIn_.height || f->format != videoIn_.pixelFormat)
             continue;  // a picture the graph was not built for
@@ -818,21 +817,19 @@ void Decoder::Retime(double rate) {
     if (audioGraph_.Source() && !drained_ &&
         av_buffersrc_add_frame_flags(audioGraph_.Source(), nullptr, 0) >= 0)
         Pull(audioGraph_);
-    const Settings& settings = Settings::Get();
     graphRate_ = rate;
-    audioGraph_.BuildAudio(audioIn_, graphRate_, FilterGraph::Volume(settings.aamp, gain_),
+    audioGraph_.BuildAudio(audioIn_, graphRate_, FilterGraph::Volume(settings_.amplify, gain_),
                            audioOut_.format.sampleRate(), audioOut_.sampleFormat,
                            audioOut_.format.channelCount());
     audioNext_ = NAN;
 }
 
 void Decoder::RebuildGraphs() {
-    const Settings& settings = Settings::Get();
     if (videoStream_ && videoIn_.pixelFormat != AV_PIX_FMT_NONE)
-        videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, settings.vquality);
+        videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, settings_.quality);
     if (audioStream_) {
         graphRate_ = rate_;
-        audioGraph_.BuildAudio(audioIn_, graphRate_, FilterGraph::Volume(settings.aamp, gain_),
+        audioGraph_.BuildAudio(audioIn_, graphRate_, FilterGraph::Volume(settings_.amplify, gain_),
                                audioOut_.format.sampleRate(), audioOut_.sampleFormat,
                                audioOut_.format.channelCount());
     }

@@ -20,14 +20,13 @@
 #include "engine/MediaItem.h"
 #include "engine/Player.h"
 #include "engine/ProgressiveInput.h"
+#include "engine/RunSettings.h"
 #include "engine/Subtitles.h"
 
 class ContentRequest;
 class CueReader;
 class Downloader;
-
-Q_DECLARE_OPAQUE_POINTER(AVFrame*)
-Q_DECLARE_METATYPE(AVFrame*)
+class FrameSink;
 
 // Plays one media item at a time on its own "decoder" thread: opens the item's file (which
 // may still be arriving), demultiplexes and decodes it, filters audio and video and hands
@@ -51,10 +50,8 @@ Q_DECLARE_METATYPE(AVFrame*)
 // as they are read (Cues, those read back to back in one report); a file already complete is also read whole
 // on the "cues" thread (Cues with whole set, one report per track).
 //
-// Paint ownership: the receiver of Paint owns the frame and frees it with av_frame_free.
-// With no receiver connected the frame is freed at once. Connect at most one receiver. Paint
-// is emitted on the "player" thread when the picture's time comes; a receiver connected
-// directly runs there and may read the Player's clock.
+// Pictures: each goes to the sink when its time comes, on the "player" thread (FrameSink tells
+// the thread rules); with no sink it is freed.
 class Decoder : public QThread {
     Q_OBJECT
 public:
@@ -69,14 +66,15 @@ public:
     static constexpr int kRunOpened = -1;
     static constexpr int kRunEnded = -2;
 
-    Decoder();
+    // device: the sound device the first run is likely to use, looked up at once.
+    explicit Decoder(const QString& device);
     ~Decoder() override;
 
     // User-interface thread. Every Play, Stop and accepted seek takes the next serial, which
     // Play and Seek return (Seek 0 when it refused); the reports carry the serial they were
     // made under, so a receiver can tell a stopped run's late reports and a position that a
-    // seek has overtaken.
-    int Play(const MediaItem& item);
+    // seek has overtaken. The run plays with the settings given to its Play.
+    int Play(const MediaItem& item, const RunSettings& settings);
     void Stop(bool final);
     bool SetPlaying(int state);
     int Seek(int second, int hint);
@@ -95,8 +93,14 @@ public:
     // already far behind the clock (Player::Behind).
     static bool Drop(double n, double rate, bool seeking, bool late);
 
+    // Any thread: where the pictures go from now on (null: they are freed). Returns once a
+    // picture being handed to the old sink has arrived, so the old sink may go then.
+    void SetSink(FrameSink* sink);
+    // Any thread: as SetSink(nullptr) when the sink is this one; any other is left in place.
+    void DropSink(FrameSink* sink);
+
     // For the Player.
-    void EmitPaint(AVFrame* frame);
+    void Show(ff::FramePtr frame);
     void EmitError(int code, int detail);
     // Stops the run being played (and no later one).
     void StopFlag();
@@ -107,7 +111,6 @@ signals:
     void Downloading(int t, int serial);
     void Loading(double progress, const QString& message, int serial);
     void Playing(int second, bool seeked, int serial);
-    void Paint(AVFrame* frame);
     void Error(int code, int detail, const QString& message, int serial);
     // Something the learner should know that does not stop the run.
     void Notice(const QString& text, int serial);
@@ -122,11 +125,9 @@ private:
         QByteArray id;
         qint64 size[2];
         int cdn[2];
-        int start;
         QDir folder;
-        QString device;  // the name of the sound device
         QString prefix;  // of the content address
-        QString asample;
+        RunSettings settings;
         int serial;
     };
 
@@ -145,8 +146,8 @@ private:
 
     void Run(const Request& request);
     void Open(const Request& request);
-    void OpenInput(const Request& request);
-    void SetupAudio(AVStream* stream, const Request& request);
+    void OpenInput();
+    void SetupAudio(AVStream* stream);
     // The sound device of that name, looked up again only when the name changed, the last
     // one failed or it was missing; a missing one gives the default device (missingDevice_).
     QAudioDeviceInfo Device(const QString& name);
@@ -217,8 +218,9 @@ private:
     QString prefix_;  // user-interface thread
 
     // Decoder thread.
-    int serialNow_ = 0;  // the serial the frames and positions are made under
-    double frames_ = 0;  // video frames since opening or the last seek
+    RunSettings settings_;  // of the run being played
+    int serialNow_ = 0;     // the serial the frames and positions are made under
+    double frames_ = 0;     // video frames since opening or the last seek
     bool seeked_ = false;
     // Media seconds of the next sample out of the audio graph: counted from the first
     // decoded frame of the position (the graph fills gaps, so the count stays on the frames'
@@ -248,6 +250,10 @@ private:
     bool missingDevice_ = false;           // deviceName_ was not there; device_ is the default
     std::atomic<bool> deviceLost_{false};  // set by the player thread when the device failed
     std::atomic<bool> firstPicture_{false};
+
+    // Held while a picture is handed over, so that a change of sink waits for it.
+    QMutex sinkMutex_;
+    FrameSink* sink_ = nullptr;  // guarded by sinkMutex_
 
     // Shared with Available(); guarded by availableMutex_. input_ is made and let go by the
     // decoder thread under it, and read by Available() on any thread.

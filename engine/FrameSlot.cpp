@@ -1,20 +1,20 @@
 #include "FrameSlot.h"
 
-void FrameSlot::Put(AVFrame* frame) {
+void FrameSlot::Put(ff::FramePtr frame) {
     bool wasEmpty;
     {
         QMutexLocker lock(&mutex_);
         wasEmpty = !frame_;
         if (!wasEmpty)
             ++dropped_;
-        frame_.reset(frame);
+        frame_ = std::move(frame);
     }
     // One notice per fill: a notice already on its way will take the newer frame too.
     if (wasEmpty)
         emit Ready();
 }
 
-AVFrame* FrameSlot::Take() {
+ff::FramePtr FrameSlot::Take() {
     QMutexLocker lock(&mutex_);
-    return frame_.release();
+    return std::move(frame_);
 }

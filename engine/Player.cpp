@@ -355,7 +355,7 @@ void Player::Show(ff::FramePtr frame, double time, int serial) {
     pictureTime_ = time;
     if (rgb_.isValid() && !(frame = converter_.Convert(std::move(frame))))
         return;
-    decoder_->EmitPaint(frame.release());
+    decoder_->Show(std::move(frame));
 }
 
 bool Player::Room() const {

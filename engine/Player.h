@@ -21,10 +21,10 @@ struct AVFrame;
 class Decoder;
 
 // The consumer end of playback: takes filtered frames from the queue in file order,
-// writes the audio to the device in push mode and hands each picture on through the
-// decoder's Paint signal when its time comes on the clock: the media time of the sample
-// the device plays now (samples written minus what the device still holds), or for a file
-// without sound the wall clock from its first picture. A file's interleaving does not
+// writes the audio to the device in push mode and hands each picture on to the decoder's
+// sink when its time comes on the clock: the media time of the sample the device plays now
+// (samples written minus what the device still holds), or for a file without sound the wall
+// clock from its first picture. A file's interleaving does not
 // decide when a picture shows: pictures that come early in the file are held, and sound
 // that comes early is kept in the player's own buffer, each within a bound.
 class Player : public QThread {
@@ -91,7 +91,7 @@ public:
     // clock (as last read by the player thread).
     bool Behind(double time, int serial) const;
 
-    // Player thread, e.g. a receiver of Paint connected directly. The media seconds the
+    // Player thread, e.g. a FrameSink's Put. The media seconds the
     // clock reads now (NaN before it has any); the media time of the picture being painted;
     // the seconds of sound the device has played since the run started.
     double Clock();

@@ -36,14 +36,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     Platform::Install(new Silent);
     folder = QDir(FuzzEnv::Root() + "/course");
     folder.mkpath("data");
-    decoder = new Decoder;
+    decoder = new Decoder(RunSettings().device);
     decoder->SetCourse(folder, QString());
     decoder->SetSize(320, 180);
     QObject::connect(decoder, &Decoder::Started, [](auto...) { reported = true; });
     QObject::connect(decoder, &Decoder::Error, [](auto...) { reported = true; });
     QObject::connect(decoder, &Decoder::Ended, [] { ++ended; });
-    // Frames painted go nowhere.
-    QObject::connect(decoder, &Decoder::Paint, [](AVFrame* frame) { av_frame_free(&frame); });
+    // No sink: the pictures are freed as they come.
     // Its threads stop before the process ends, as the program's window stops them.
     std::atexit([] { delete decoder; });
     return 0;
@@ -69,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     item.name = "lesson";
     reported = false;
     const int before = ended.load();
-    decoder->Play(item);
+    decoder->Play(item, RunSettings());
     // Every run ends in a report: a run that gives none within the time is a finding.
     if (!FuzzEnv::Until([] { return reported.load(); }, 5000))
         abort();

@@ -1,6 +1,7 @@
 #include "MVideoG.h"
 
 #include <QOpenGLContext>
+#include <cstring>
 
 namespace {
 const char* const kVertex =
@@ -53,8 +54,24 @@ void MVideoG::SetFrame(AVFrame* frame) {
     update();
 }
 
+const uint8_t* MVideoG::Rows(const uint8_t* plane, int lineSize, int width, int height, bool rowLength,
+                             std::vector<uint8_t>* tight) {
+    if (rowLength || lineSize == width)
+        return plane;
+    const size_t size = size_t(width) * height;
+    if (tight->size() < size)
+        tight->resize(size);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(tight->data() + size_t(y) * width, plane + ptrdiff_t(y) * lineSize, width);
+    return tight->data();
+}
+
 void MVideoG::initializeGL() {
     initializeOpenGLFunctions();
+    const QOpenGLContext* gl = context();
+    rowLength_ = (!gl->isOpenGLES() || gl->format().majorVersion() >= 3 ||
+                  gl->hasExtension(QByteArrayLiteral("GL_EXT_unpack_subimage"))) &&
+                 qEnvironmentVariableIntValue("QX_GL_TIGHT_ROWS") == 0;
     // The context goes before the widget when the window closes: free what lives in it first.
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &MVideoG::ReleaseGL, Qt::UniqueConnection);
     glEnable(GL_DEPTH_TEST);
@@ -103,18 +120,21 @@ void MVideoG::paintGL() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, kTexture);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int i = 0; i < 3; ++i) {
         const int w = i ? frame_->width / 2 : frame_->width;
         const int h = i ? frame_->height / 2 : frame_->height;
         glActiveTexture(GL_TEXTURE0 + i);
         glBindTexture(GL_TEXTURE_2D, textures_[i]);
         // Rows are the plane's line size apart, wider than the picture when aligned.
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, frame_->linesize[i]);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (rowLength_)
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, frame_->linesize[i]);
+        // The copy is read before glTexImage2D returns: one buffer serves every plane.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, w, h, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE,
-                     frame_->data[i]);
+                     Rows(frame_->data[i], frame_->linesize[i], w, h, rowLength_, &tight_));
     }
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (rowLength_)
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 

@@ -159,11 +159,9 @@ void WMain::Started(int width, int height, const QString& picture) {
 }
 
 void WMain::TakePicture() {
-    AVFrame* frame = pictures_->Take();
+    ff::FramePtr frame = pictures_->Take();
     if (surface_)
-        surface_->SetFrame(frame);
-    else
-        av_frame_free(&frame);
+        surface_->SetFrame(frame.release());
     // The first picture ends the loading display.
     if (load_->isVisible())
         load_->Close();

@@ -42,6 +42,10 @@ QString Broken(const QString& from, const QString& to) {
         return "core/ includes only itself and platform/";
     if (a == "engine" && b != "core" && b != "platform")
         return "engine/ includes only itself, core/ and platform/";
+    // The captions' look is the engine's only reading of the settings while it plays.
+    if (a == "engine" &&
+        (to == "core/Progress.h" || (to == "core/Settings.h" && !from.startsWith("engine/Captions."))))
+        return "a run gets the settings and the resume second with its request (RunSettings)";
     if (a == "widgets" && b != "core" && b != "platform" && to != "engine/MediaItem.h")
         return "widgets/ includes only itself, core/, platform/ and engine/MediaItem.h";
     if (a == "app")
@@ -99,7 +103,13 @@ private slots:
         QTest::newRow("core to the window") << "core/Server.cpp"
                                             << "app/Win.h" << false;
         QTest::newRow("engine down") << "engine/Decoder.cpp"
-                                     << "core/Progress.h" << true;
+                                     << "core/Units.h" << true;
+        QTest::newRow("engine reads the progress") << "engine/Decoder.cpp"
+                                                   << "core/Progress.h" << false;
+        QTest::newRow("engine reads the settings") << "engine/Player.cpp"
+                                                   << "core/Settings.h" << false;
+        QTest::newRow("captions read the settings") << "engine/Captions.cpp"
+                                                    << "core/Settings.h" << true;
         QTest::newRow("engine to a widget") << "engine/Player.cpp"
                                             << "widgets/WSlider.h" << false;
         QTest::newRow("engine to a row") << "engine/Decoder.cpp"

@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 
+#include "app/DecoderEngine.h"
+#include "core/Settings.h"
 #include "engine/MediaFile.h"
 #include "library/WMedia.h"
 
@@ -165,28 +167,28 @@ QStringList MediaTools::Warnings::Take() {
 }
 
 std::unique_ptr<Decoder> MediaTools::MakeDecoder(const QDir& folder, const QString& prefix) {
-    auto d = std::make_unique<Decoder>();
+    auto d = std::make_unique<Decoder>(Settings::Get().adevice);
     d->SetCourse(folder, prefix);
     d->SetSize(320, 180);
     return d;
 }
 
-Recorder::~Recorder() {
-    // Pictures already queued to this recorder are its to free; a queued call to a deleted
-    // receiver is dropped, frame and all.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+RunSettings MediaTools::RunFor(const MediaItem& item) {
+    return DecoderEngine::RunFor(item);
 }
 
-Recorder::Recorder(Decoder* decoder) {
+Recorder::Recorder(Decoder* decoder)
+    : tap_(decoder, [this](ff::FramePtr frame) {
+          // Noted on this recorder's thread, where the test reads the lists.
+          QMetaObject::invokeMethod(
+              this, [this, p = Picture{frame->width, frame->height, frame->pts}] { pictures.append(p); },
+              Qt::QueuedConnection);
+      }) {
     connect(decoder, &Decoder::Playing, this, [this](int second, bool jumped) {
         if (second == -2)
             paintedAtEnd.append(pictures.size());
         playing.append(second);
         seeked.append(jumped);
-    });
-    connect(decoder, &Decoder::Paint, this, [this](AVFrame* frame) {
-        pictures.append({frame->width, frame->height, frame->pts});
-        av_frame_free(&frame);
     });
     connect(decoder, &Decoder::Loading, this, [this](double progress, const QString& text) {
         loading.append(progress);

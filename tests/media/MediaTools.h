@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "common/PictureTap.h"
 #include "engine/Decoder.h"
 
 class WMedia;
@@ -37,6 +38,8 @@ std::unique_ptr<WMedia> Item(const QString& idHex, qint64 size, int cdn = 1, boo
 QJsonObject Entry(const QString& idHex, qint64 size, int cdn = 1, bool audio = false);
 // A decoder for a course folder and content address, drawing into a 320x180 area.
 std::unique_ptr<Decoder> MakeDecoder(const QDir& folder, const QString& prefix = QString());
+// What the program's engine would play the item with, from the settings and the store now.
+RunSettings RunFor(const MediaItem& item);
 // Collects warnings logged while it lives (integration tests fail on unexpected ones).
 class Warnings {
 public:
@@ -46,12 +49,11 @@ public:
 };
 }  // namespace MediaTools
 
-// Records what a decoder reports; frees every painted frame.
+// Records what a decoder reports, and is its sink while it lives: notes every picture and frees it.
 class Recorder : public QObject {
     Q_OBJECT
 public:
     explicit Recorder(Decoder* decoder);
-    ~Recorder() override;
 
     struct Picture {
         int width, height;
@@ -72,4 +74,8 @@ public:
     int startedWidth = -1, startedHeight = -1;
 
     bool Ended() const { return playing.contains(-2); }
+
+private:
+    // Last, so that it goes first: no picture is noted once the lists are going.
+    PictureTap tap_;
 };

@@ -5,10 +5,12 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
 
 #include "MediaTools.h"
 #include "common/TestMain.h"
@@ -236,7 +238,7 @@ private slots:
         auto item = Install("av.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         QCOMPARE(r.started, 1);
         QCOMPARE(r.startedWidth, 320);
@@ -278,7 +280,7 @@ private slots:
         auto item = Install("bframes.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         // The rewound start is the next picture after the end.
         QTRY_VERIFY_WITH_TIMEOUT(r.pictures.size() > r.paintedAtEnd.first(), kWait);
@@ -314,7 +316,7 @@ private slots:
         auto item = Install("long.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         QVERIFY(!d->SetPlaying(0));
         // Paused, the player takes nothing: the decoder fills the queue and blocks on it. From
@@ -345,7 +347,7 @@ private slots:
         connect(d.get(), &Decoder::Playing, &context, [&](int second, bool) {
             begun.append({second, clock.elapsed()});
         });
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(!r.pictures.isEmpty(), kWait);
         d->SetSize(160, 90);
         d->SetRate(2.0);
@@ -390,7 +392,7 @@ private slots:
         SavePosition(*item, saved);
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(FirstPosition(r) >= 0, kWait);
         QCOMPARE(FirstPosition(r), first);
         QCOMPARE(r.seeked.at(r.playing.indexOf(first)), first != 0);
@@ -402,7 +404,7 @@ private slots:
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
         QCOMPARE(d->Seek(30, 16), 0);  // before the run opens: ignored
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         QCOMPARE(r.downloading.last(), 70);
         QCOMPARE(d->Seek(100, 16), 0);  // beyond what is there: refused
@@ -430,7 +432,7 @@ private slots:
         auto item = Install("sparse.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         QVERIFY(d->Seek(22, hint));
         QTRY_VERIFY_WITH_TIMEOUT(r.seeked.contains(true), kWait);
@@ -447,7 +449,7 @@ private slots:
         auto item = Install("damaged.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         QVERIFY(d->Seek(12, 16));
         QTRY_VERIFY_WITH_TIMEOUT(r.seeked.contains(true), kWait);
@@ -474,7 +476,7 @@ private slots:
         auto item = Install("audio70.ts");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         QVERIFY(d->Seek(40, 0));
         QTRY_VERIFY_WITH_TIMEOUT(r.seeked.contains(true), kWait);
@@ -488,12 +490,45 @@ private slots:
         d->Stop(false);
     }
 
+    // A sink taken off while a picture is on its way to it goes only once that picture has
+    // arrived, and gets nothing after; the decoder frees the pictures that follow (the sanitizer
+    // build counts them).
+    void droppedSinkWaitsForThePictureOnItsWay() {
+        auto item = Install("av.mp4");
+        auto d = MakeDecoder(course_);
+        Recorder r(d.get());
+        QSemaphore entered, release;
+        std::atomic<bool> gone{false};
+        std::atomic<int> seen{0}, late{0};
+        auto tap = std::make_unique<PictureTap>(d.get(), [&](ff::FramePtr) {
+            if (seen++ == 0) {
+                entered.release();
+                // Let go when the sink is gone, which it must not be before this returns: then
+                // the wait runs out.
+                release.tryAcquire(1, 1000);
+            }
+            if (gone)
+                ++late;
+        });
+        d->Play(item->Item(), RunFor(item->Item()));
+        QVERIFY(entered.tryAcquire(1, kWait));
+        tap.reset();
+        gone = true;
+        release.release();
+        QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
+        QCOMPARE(late.load(), 0);
+        QCOMPARE(seen.load(), 1);
+        QVERIFY(r.pictures.isEmpty());  // the tap took the recorder's place, and left none
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+    }
+
     // Pictures without sound play, their positions told, and rest at the start at the end.
     void fileWithoutAudioPlaysItsPictures() {
         auto item = Install("video.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         QCOMPARE(r.startedWidth, 320);
         QVERIFY(r.pictures.size() >= 50);  // of 60
@@ -525,7 +560,7 @@ private slots:
         auto item = Install(clip);
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended() || !r.errors.isEmpty(), kWait);
         QVERIFY2(r.errors.isEmpty(), qPrintable(QString::number(r.errors.value(0))));
         QCOMPARE(r.startedWidth, width);
@@ -554,7 +589,7 @@ private slots:
         auto item = Install(clip);
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         QVERIFY(r.errors.isEmpty());
         QVERIFY(r.playing.contains(1));
@@ -579,7 +614,7 @@ private slots:
         auto item = Install("av.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended() || !r.errors.isEmpty(), kWait);
         QVERIFY2(r.errors.isEmpty(),
                  qPrintable(QString("%1/%2").arg(r.errors.value(0)).arg(r.errors.value(1))));
@@ -592,7 +627,7 @@ private slots:
         settings_->adevice = before;
         auto again = Install("av.mp4");
         d->Stop(false);
-        d->Play(again->Item());
+        d->Play(again->Item(), RunFor(again->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.count(-2) == 2, kWait);
         QCOMPARE(r.started, 2);
         QCOMPARE(r.notices.size(), 1);
@@ -605,10 +640,10 @@ private slots:
         auto second = Install("av.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(first->Item());
+        d->Play(first->Item(), RunFor(first->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(0), kWait);
         d->Stop(false);
-        d->Play(second->Item());
+        d->Play(second->Item(), RunFor(second->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         QCOMPARE(r.started, 2);
         QVERIFY(r.errors.isEmpty());
@@ -622,13 +657,13 @@ private slots:
         auto next = Install("av.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(first->Item());
+        d->Play(first->Item(), RunFor(first->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(0), kWait);
-        d->Play(queued->Item());
+        d->Play(queued->Item(), RunFor(queued->Item()));
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
         QVERIFY(!d->SetPlaying(1));
-        d->Play(next->Item());
+        d->Play(next->Item(), RunFor(next->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended(), kWait);
         QCOMPARE(r.startedIds, (QList<QByteArray>{first->id, next->id}));
         QVERIFY(r.errors.isEmpty());
@@ -658,7 +693,7 @@ private slots:
             }
         });
         Recorder r(d.get());
-        gate.Begin(d->Play(first->Item()));
+        gate.Begin(d->Play(first->Item(), RunFor(first->Item())));
         QTRY_VERIFY_WITH_TIMEOUT(playing.contains(22), kWait);
         // A seek: no position of the old place after it.
         const int serial = d->Seek(10, 1);
@@ -671,7 +706,7 @@ private slots:
         // Stopped and followed by a short item at once: none of the first run's late reports.
         gate.End();
         d->Stop(false);
-        gate.Begin(d->Play(second->Item()));
+        gate.Begin(d->Play(second->Item(), RunFor(second->Item())));
         const int before = playing.size();
         QTRY_VERIFY_WITH_TIMEOUT(playing.contains(-2) && playing.indexOf(-2, before) >= 0, kWait);
         QCOMPARE(started, (QList<QByteArray>{first->id, second->id}));
@@ -697,7 +732,7 @@ private slots:
             }
         });
         Recorder r(d.get());
-        gate.Begin(d->Play(item->Item()));
+        gate.Begin(d->Play(item->Item(), RunFor(item->Item())));
         QTRY_VERIFY_WITH_TIMEOUT(playing.contains(1), kWait);
         const int a = d->Seek(40, 16);
         const int b = d->Seek(20, 1);
@@ -717,7 +752,7 @@ private slots:
         auto item = Install("audio70.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(2), kWait);
         QVERIFY(d->Seek(40, 16));
         QTRY_VERIFY_WITH_TIMEOUT(r.seeked.contains(true), kWait);
@@ -760,7 +795,7 @@ private slots:
         auto item = Install("long.mp4");
         auto d = MakeDecoder(course_);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         // Only this run's stream plays on this sink: end it through the server's command line.
         QString sinks, inputs, cliModule;
@@ -884,7 +919,7 @@ private slots:
         auto item = Item(id, size, 1, false, course_);
         auto d = MakeDecoder(course_, prefix);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended() || !r.errors.isEmpty(), kWait);
         if (!r.errors.isEmpty()) {
             QVERIFY2(codes.contains(r.errors.first()),
@@ -950,7 +985,7 @@ private slots:
         auto item = Item(id, size, 1, false, folder);
         auto d = MakeDecoder(folder);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.Ended() || !r.errors.isEmpty(), kWait);
         if (codes.isEmpty()) {
             QVERIFY2(r.errors.isEmpty(), qPrintable(QString::number(r.errors.value(0))));

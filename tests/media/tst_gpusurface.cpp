@@ -4,6 +4,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <QScopeGuard>
+#include <vector>
+
 #include "common/TestMain.h"
 #include "engine/FilterGraph.h"
 #include "player/MVideoG.h"
@@ -24,6 +27,31 @@ AVFrame* TwoToneFrame(int width, int height) {
             uint8_t* line = frame->data[plane] + y * frame->linesize[plane];
             for (int x = 0; x < frame->linesize[plane]; ++x)
                 line[x] = x >= w ? 255 : plane ? 128 : (y < h / 2 ? 200 : 30);
+        }
+    }
+    return frame;
+}
+
+// A YUV 4:2:0 frame in eight bands of Y across, darker in the bottom half, with chroma that
+// changes halfway across; the rows' padding (there is some at widths like 854) is all 255.
+ff::FramePtr Bands(int width, int height) {
+    ff::FramePtr frame = ff::MakeFrame();
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = width;
+    frame->height = height;
+    if (av_frame_get_buffer(frame.get(), 64) < 0)
+        return nullptr;
+    for (int plane = 0; plane < 3; ++plane) {
+        const int w = plane ? width / 2 : width, h = plane ? height / 2 : height;
+        for (int y = 0; y < h; ++y) {
+            uint8_t* line = frame->data[plane] + y * frame->linesize[plane];
+            for (int x = 0; x < frame->linesize[plane]; ++x) {
+                const int band = x * 8 / w;
+                line[x] = x >= w       ? 255
+                          : plane == 0 ? 40 + 20 * band - (y < h / 2 ? 0 : 30)
+                          : plane == 1 ? (band < 4 ? 100 : 160)
+                                       : 128;
+            }
         }
     }
     return frame;
@@ -116,6 +144,62 @@ private slots:
             QVERIFY2(Near(shown.pixel(x, 10), 218), qPrintable(QString::number(shown.pixel(x, 10), 16)));
             QVERIFY2(Near(shown.pixel(x, 110), 15), qPrintable(QString::number(shown.pixel(x, 110), 16)));
         }
+    }
+
+    // Where the context cannot skip a row's padding, a plane is copied to exactly its width by
+    // its height, row after row, into one buffer kept for the next plane; elsewhere, and for a
+    // plane without padding, the plane is read as it is.
+    void rowsAreCopiedTightOnlyWhereNeeded() {
+        constexpr int kWidth = 5, kHeight = 3, kLine = 8;
+        std::vector<uint8_t> plane(kLine * kHeight);
+        std::vector<uint8_t> expected;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kLine; ++x) {
+                plane[y * kLine + x] = x < kWidth ? uint8_t(10 * y + x) : 255;
+                if (x < kWidth)
+                    expected.push_back(uint8_t(10 * y + x));
+            }
+        std::vector<uint8_t> tight;
+        QCOMPARE(MVideoG::Rows(plane.data(), kLine, kWidth, kHeight, true, &tight), plane.data());
+        QCOMPARE(MVideoG::Rows(plane.data(), kWidth, kWidth, kHeight, false, &tight), plane.data());
+        QVERIFY(tight.empty());
+
+        const uint8_t* rows = MVideoG::Rows(plane.data(), kLine, kWidth, kHeight, false, &tight);
+        QCOMPARE(rows, tight.data());
+        QCOMPARE(tight.size(), size_t(kWidth * kHeight));
+        QCOMPARE(std::vector<uint8_t>(rows, rows + kWidth * kHeight), expected);
+        // A smaller plane after it (the chroma) takes the same buffer.
+        const uint8_t* chroma = MVideoG::Rows(plane.data(), kLine, 2, 2, false, &tight);
+        QCOMPARE(chroma, rows);
+        QCOMPARE(std::vector<uint8_t>(chroma, chroma + 4), (std::vector<uint8_t>{0, 1, 10, 11}));
+    }
+
+    // Real OpenGL: an 854-wide picture, whose rows are padded, copied tight (as on OpenGL ES 2
+    // without the row length) draws exactly as read with the row length.
+    void tightRowsDrawAsTheRowLengthDoes() {
+        if (QGuiApplication::platformName() != "xcb")
+            QSKIP("needs an X server with OpenGL");
+        const auto restore = qScopeGuard([] { qunsetenv("QX_GL_TIGHT_ROWS"); });
+        QImage shown[2];
+        for (int tight : {0, 1}) {
+            qputenv("QX_GL_TIGHT_ROWS", QByteArray::number(tight));
+            ff::FramePtr frame = Bands(854, 480);
+            QVERIFY(frame && frame->linesize[0] > 854 && frame->linesize[1] > 427);
+            QWidget window;
+            window.resize(427, 240);
+            auto* surface = new MVideoG(1, &window);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            surface->Place(QPoint(0, 0), QSize(427, 240));
+            QTRY_VERIFY(surface->isValid());
+            surface->SetFrame(frame.release());
+            shown[tight] = surface->grabFramebuffer();
+        }
+        // The second band from the left, top half: Y 60, U 100, V 128.
+        const int band[3] = {60, 100, 128};
+        QVERIFY2(Near(shown[0].pixel(80, 60), Shaded(band)),
+                 qPrintable(QString::number(shown[0].pixel(80, 60), 16)));
+        QCOMPARE(shown[1], shown[0]);
     }
 
     // Frames the shader cannot read as they come (more bits, fuller chroma, interleaved chroma)

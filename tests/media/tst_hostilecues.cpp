@@ -204,7 +204,7 @@ bool PlayTrack(const QString& arg) {
                     captions->SetTime(second);
             },
             Qt::QueuedConnection);
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         const int kept = std::min(count, Cue::kMaxPerTrack);
         const bool cut = count > Cue::kMaxPerTrack;
         // A hang, not a speed: a clip of seconds must end within many times its length.

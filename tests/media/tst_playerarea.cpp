@@ -26,12 +26,12 @@ extern "C" {
 #include "widgets/Shell.h"
 
 namespace {
-AVFrame* Grey(int width, int height) {
-    AVFrame* frame = av_frame_alloc();
+ff::FramePtr Grey(int width, int height) {
+    ff::FramePtr frame = ff::MakeFrame();
     frame->format = AV_PIX_FMT_RGB32;
     frame->width = width;
     frame->height = height;
-    av_frame_get_buffer(frame, 0);
+    av_frame_get_buffer(frame.get(), 0);
     memset(frame->data[0], 0x80, frame->linesize[0] * height);
     return frame;
 }

@@ -149,7 +149,7 @@ private slots:
         f.close();
         auto d = Open("colour/welcome");
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
@@ -164,7 +164,7 @@ private slots:
         auto d = Open("colour/lecture");
         auto first = std::make_unique<Recorder>(d.get());
         Recorder& r = *first;
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(pub_->Held() >= 1, kWait);
         // The reader waits for its buffer, telling how far it has come.
         const int reports = r.loading.size();
@@ -210,7 +210,7 @@ private slots:
         const qint64 had = QFileInfo(item->FilePath(false)).size();
         first.reset();  // one receiver of pictures at a time: each frees what it gets
         Recorder again(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(again.downloading.contains(60) || again.downloading.contains(61), kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
@@ -229,7 +229,7 @@ private slots:
         QVERIFY(pub_->AddFault({{"host", "*"}, {"hold_at", 2000000}, {"count", -1}}));
         auto d = Open("colour/lecture");
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(0) || r.playing.contains(25), kWait);
         QVERIFY(!r.playing.contains(25));
         QVERIFY(!r.seeked.contains(true));
@@ -246,7 +246,7 @@ private slots:
         QVERIFY(pub_->AddFault({{"host", "*"}, {"stall", "accept"}, {"seconds", 20}, {"count", -1}}));
         auto d = Open("colour/welcome");
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.loading.size() >= 3, kWait);
         QCOMPARE(r.loading.first(), 0.0);
         d->Stop(false);
@@ -272,7 +272,7 @@ private slots:
         auto item = Item("patterns/clip", 0b11);
         auto d = Open("patterns/clip");
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.started == 1 && r.downloading.contains(4), kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
@@ -310,7 +310,7 @@ private slots:
         auto item = Item("patterns/clip", 0b101);
         auto d = Open("patterns/clip");
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(!r.errors.isEmpty(), kWait);
         QCOMPARE(r.errors.first(), int(ErrorCode::NotOnServers));
         const QJsonArray log = pub_->Log();
@@ -343,7 +343,7 @@ private slots:
         QVERIFY(pub_->AddFault({{"host", "*"}, {"status", 500}, {"count", 1}}));
         auto d = Open(label);
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(
             QFileInfo(item->FilePath(false)).size() == whole.size() || !r.errors.isEmpty(), kWait);
         d->Stop(false);
@@ -367,7 +367,7 @@ private slots:
         QVERIFY(pub_->AddFault({{"host", "*"}, {"status", 503}, {"count", -1}}));
         auto d = Open("colour/welcome");
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(!r.errors.isEmpty(), kWait);
         QCOMPARE(r.errors.first(), 503);  // the HTTP status itself
         QCOMPARE(pub_->Log().size(), 1);
@@ -381,7 +381,7 @@ private slots:
         Platform::Install(platform);
         auto d = Open("colour/lecture");
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(!r.errors.isEmpty(), kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
@@ -413,7 +413,7 @@ private slots:
             QVERIFY(pub_->AddFault(fault));
         auto d = Open("colour/welcome");
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1) || !r.errors.isEmpty(), kWait);
         QVERIFY(r.errors.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(item->FilePath(false)).size() == kHeader + item->size[0], kWait);
@@ -457,7 +457,7 @@ private slots:
         QVERIFY(pub_->AddFault(fault));
         auto d = Open("colour/welcome");
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         if (fault.contains("hold_at")) {
             // Held past the client's time-out, the first request was given up and retried:
             // the 100 bytes were there all along, and the run still waits for its header.
@@ -500,7 +500,7 @@ private slots:
         QVERIFY(pub_->AddFault({{"host", "*"}, {"status", 500}, {"count", -1}}));
         auto d = Open("colour/welcome");
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         // Retried with the back-off, the failure comes to be told.
         QTRY_VERIFY_WITH_TIMEOUT(r.loadingTexts.contains(QString()) && !r.loadingTexts.last().isEmpty(),
                                  kWait);
@@ -526,7 +526,7 @@ private slots:
         QVERIFY(pub_->AddFault({{"host", "*"}, {"status", 404}, {"count", -1}}));
         auto d = Open("colour/welcome");
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.loadingTexts.contains(QString()) && !r.loadingTexts.last().isEmpty(),
                                  kWait);
         // The code and the address stand in isolates, to read in order in any language.
@@ -552,7 +552,7 @@ private slots:
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         auto d = Open("colour/lecture");
         Recorder r(d.get());
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(!r.errors.isEmpty(), kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);

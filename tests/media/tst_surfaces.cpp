@@ -40,22 +40,22 @@ private slots:
         QSignalSpy ready(&slot, &FrameSlot::Ready);
         std::unique_ptr<QThread> producer(QThread::create([&slot] {
             for (int i = 1; i <= 5; ++i) {
-                AVFrame* f = PaddedFrame(2, {qRgb(i, i, i)}, 0);
+                ff::FramePtr f(PaddedFrame(2, {qRgb(i, i, i)}, 0));
                 f->pts = i;
-                slot.Put(f);
+                slot.Put(std::move(f));
             }
         }));
         producer->start();
         QVERIFY(producer->wait(5000));
         QCOMPARE(ready.count(), 1);
         QCOMPARE(slot.Dropped(), 4);
-        ff::FramePtr newest(slot.Take());
+        ff::FramePtr newest = slot.Take();
         QVERIFY(newest);
         QCOMPARE(newest->pts, qint64(5));
         QVERIFY(!slot.Take());
-        slot.Put(PaddedFrame(2, {qRgb(6, 6, 6)}, 0));
+        slot.Put(ff::FramePtr(PaddedFrame(2, {qRgb(6, 6, 6)}, 0)));
         QCOMPARE(ready.count(), 2);  // empty again: the next picture is announced
-        slot.Put(PaddedFrame(2, {qRgb(7, 7, 7)}, 0));
+        slot.Put(ff::FramePtr(PaddedFrame(2, {qRgb(7, 7, 7)}, 0)));
         QCOMPARE(ready.count(), 2);
     }
 

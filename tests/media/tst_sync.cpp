@@ -217,25 +217,21 @@ class TestSync : public QObject {
         return Item(id, size, 1, false, course_);
     }
 
-    // Records every painted picture with the player's readings, and frees it; and what the
-    // device is given.
-    static void Watch(Decoder* d, Paints* paints, const QElapsedTimer* wall, Heard* heard = nullptr) {
+    // Records every painted picture with the player's readings, and frees it, while the tap
+    // lives; and what the device is given.
+    static std::unique_ptr<PictureTap> Watch(Decoder* d, Paints* paints, const QElapsedTimer* wall,
+                                             Heard* heard = nullptr) {
         if (heard)
             d->GetPlayer()->SetTap([heard](const Player::Heard& h) { heard->Take(h); });
-        QObject::connect(
-            d, &Decoder::Paint, d,
-            [d, paints, wall](AVFrame* frame) {
-                Player* player = d->GetPlayer();
-                // Black or white over the whole picture: its first byte tells, in RGB or YUV.
-                const bool white = frame->data[0][(frame->height / 2) * frame->linesize[0]] > 200;
-                {
-                    QMutexLocker lock(&paints->mutex);
-                    paints->list.append(
-                        {player->PictureTime(), player->PlayedSeconds(), wall->elapsed(), white});
-                }
-                av_frame_free(&frame);
-            },
-            Qt::DirectConnection);
+        return std::make_unique<PictureTap>(d, [d, paints, wall](ff::FramePtr frame) {
+            Player* player = d->GetPlayer();
+            // Black or white over the whole picture: its first byte tells, in RGB or YUV.
+            const bool white = frame->data[0][(frame->height / 2) * frame->linesize[0]] > 200;
+            {
+                QMutexLocker lock(&paints->mutex);
+                paints->list.append({player->PictureTime(), player->PlayedSeconds(), wall->elapsed(), white});
+            }
+        });
     }
 
 private slots:
@@ -362,7 +358,7 @@ private slots:
         Paints paints;
         Heard heard;
         QElapsedTimer wall;
-        Watch(d.get(), &paints, &wall, &heard);
+        const auto tap = Watch(d.get(), &paints, &wall, &heard);
         bool ended = false;
         // Goes before the locals its slots write: a late report finds no slot.
         QObject guard;
@@ -372,7 +368,7 @@ private slots:
                 d->SetRate(rates.at(second - 1));
         });
         wall.start();
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(ended, kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
@@ -439,7 +435,7 @@ private slots:
             QVERIFY(track == 0 || track == 1);
             (isWhole ? whole[track] : read[track]) << cues;
         });
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(whole[1].size() == 2 && read[0].size() == 2, kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
@@ -471,13 +467,13 @@ private slots:
         auto d = MakeDecoder(course_);
         Paints paints;
         QElapsedTimer wall;
-        Watch(d.get(), &paints, &wall);
+        const auto tap = Watch(d.get(), &paints, &wall);
         bool ended = false;
         // Goes before the locals its slots write: a late report finds no slot.
         QObject guard;
         connect(d.get(), &Decoder::Playing, &guard, [&ended](int second) { ended = ended || second == -2; });
         wall.start();
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(ended, kWait);
         d->Stop(false);
         QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
@@ -517,13 +513,13 @@ private slots:
         Paints paints;
         Heard heard;
         QElapsedTimer wall;
-        Watch(d.get(), &paints, &wall, &heard);
+        const auto tap = Watch(d.get(), &paints, &wall, &heard);
         QList<int> playing;
         // Goes before the locals its slots write: a late report finds no slot.
         QObject guard;
         connect(d.get(), &Decoder::Playing, &guard, [&playing](int second) { playing.append(second); });
         wall.start();
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(playing.contains(1), kWait);
         if (paused)
             QVERIFY(!d->SetPlaying(0));
@@ -577,7 +573,7 @@ private slots:
         auto d = MakeDecoder(course_);
         Paints paints;
         QElapsedTimer wall;
-        Watch(d.get(), &paints, &wall);
+        const auto tap = Watch(d.get(), &paints, &wall);
         QList<int> playing;
         QList<bool> seeked;
         // Goes before the locals its slots write: a late report finds no slot.
@@ -587,7 +583,7 @@ private slots:
             seeked.append(jumped);
         });
         wall.start();
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(playing.contains(1), kWait);
         QVERIFY(d->Seek(5, 16));
         QTRY_VERIFY_WITH_TIMEOUT(seeked.contains(true), kWait);
@@ -605,7 +601,7 @@ private slots:
         // Goes before the locals its slots write: a late report finds no slot.
         QObject guard;
         connect(d.get(), &Decoder::Playing, &guard, [&playing](int second) { playing.append(second); });
-        d->Play(item->Item());
+        d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(playing.contains(-2), kWait);
         QCOMPARE(playing.mid(1, 6), (QList<int>{0, 1, 2, 3, 4, 5}));
         d->Stop(false);
