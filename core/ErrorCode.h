@@ -13,7 +13,7 @@
 //   610-613  the video decoder (find, allocate, parameters, open)
 //   614-632  the video filter graph (716: creating its format filter)
 //   640-643  the audio decoder (find, allocate, parameters, open)
-//   644-659  the audio filter graph
+//   644-662  the audio filter graph (660-662: its gap filler)
 //   702-706  playing: filter commands (size, tempo, volume) and reading packets
 //   713      handing a picture to the video filter graph
 //

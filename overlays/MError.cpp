@@ -73,7 +73,7 @@ void MError::ShowUpdate(const QString& text) {
 }
 
 bool MError::SoundStep(int code) {
-    return (code >= 644 && code <= 659) || code == 704 || code == 705;
+    return (code >= 644 && code <= 662) || code == 704 || code == 705;
 }
 
 bool MError::FileStep(int code) {

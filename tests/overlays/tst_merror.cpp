@@ -139,6 +139,7 @@ private slots:
         QTest::newRow("sound graph: its first step") << 644 << sound << "settings#aud-err";
         QTest::newRow("sound graph: the device's format") << 652 << sound << "settings#aud-err";
         QTest::newRow("sound graph: configuring it") << 659 << sound << "settings#aud-err";
+        QTest::newRow("sound graph: its gap filler") << 661 << sound << "settings#aud-err";
         QTest::newRow("sound tempo command") << 704 << sound << "settings#aud-err";
         QTest::newRow("sound volume command") << 705 << sound << "settings#aud-err";
         QTest::newRow("file cannot be processed")
