@@ -2,7 +2,8 @@
 
 #include <QDeadlineTimer>
 
-const qint64 PacketQueue::kOverhead = qint64(sizeof(AVPacket) + sizeof(AVBufferRef) + sizeof(Item));
+const qint64 PacketQueue::kOverhead =
+    qint64(sizeof(AVPacket)) + qint64(sizeof(AVBufferRef)) + qint64(sizeof(Item));
 
 namespace {
 QDeadlineTimer Deadline(int ms) {
