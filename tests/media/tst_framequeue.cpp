@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "common/EngineTestMain.h"
+#include "common/Worker.h"
 #include "engine/FFmpeg.h"
 #include "engine/FrameQueue.h"
 
@@ -57,16 +58,6 @@ AVFrame* Audio() {
     return f;
 }
 
-// Runs fn on a thread of its own; Wait() tells whether it has returned within the time.
-class Worker : public QThread {
-public:
-    explicit Worker(std::function<void()> fn) : fn_(std::move(fn)) { start(); }
-    ~Worker() override { wait(); }
-    void run() override { fn_(); }
-
-private:
-    std::function<void()> fn_;
-};
 }  // namespace
 
 class TestFrameQueue : public QObject {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "common/EngineTestMain.h"
+#include "common/Worker.h"
 #include "engine/FFmpeg.h"
 #include "engine/PacketQueue.h"
 
@@ -32,17 +33,6 @@ ff::PacketPtr Packet(int bytes, qint64 ms = 0, qint64 number = 0, std::atomic<in
 bool Put(PacketQueue& q, ff::PacketPtr p, int serial = 1) {
     return q.Put(p, serial, 0);
 }
-
-// Runs fn on a thread of its own.
-class Worker : public QThread {
-public:
-    explicit Worker(std::function<void()> fn) : fn_(std::move(fn)) { start(); }
-    ~Worker() override { wait(); }
-    void run() override { fn_(); }
-
-private:
-    std::function<void()> fn_;
-};
 
 using Sizes = QList<int>;
 }  // namespace

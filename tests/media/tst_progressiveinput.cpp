@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "common/EngineTestMain.h"
+#include "common/Worker.h"
 #include "core/ErrorCode.h"
 #include "engine/FFmpeg.h"
 #include "engine/MediaFile.h"
@@ -116,17 +117,6 @@ private:
     int restartFormat_ = 0;
     QMutex waitMutex_;
     QWaitCondition changed_;
-};
-
-// Runs fn on a thread of its own.
-class Worker : public QThread {
-public:
-    explicit Worker(std::function<void()> fn) : fn_(std::move(fn)) { start(); }
-    ~Worker() override { wait(); }
-    void run() override { fn_(); }
-
-private:
-    std::function<void()> fn_;
 };
 
 // Reads until the end or an error; the error (AVERROR_EOF at the end) in *result.
