@@ -8,6 +8,7 @@
 #include "core/Bidi.h"
 #include "core/ErrorCode.h"
 #include "core/Log.h"
+#include "engine/AudioDecoder.h"
 #include "engine/ContentRequest.h"
 #include "engine/CueReader.h"
 #include "engine/Downloader.h"
@@ -15,6 +16,7 @@
 #include "engine/MediaFile.h"
 #include "engine/MediaOpen.h"
 #include "engine/Player.h"
+#include "engine/VideoDecoder.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -31,6 +33,11 @@ Decoder::Decoder(const QString& device) {
     av_force_cpu_flags(av_get_cpu_flags() | AV_CPU_FLAG_SLOW_GATHER);
     qRegisterMetaType<QList<CaptionTrack>>("QList<CaptionTrack>");
     player_ = std::make_unique<Player>(this);
+    audio_ = std::make_unique<AudioDecoder>(*player_);
+    video_ = std::make_unique<VideoDecoder>(*player_);
+    for (StreamDecoder* stream :
+         {static_cast<StreamDecoder*>(audio_.get()), static_cast<StreamDecoder*>(video_.get())})
+        stream->Packets().SetStarvedHook([this] { Wake(); });
     cueReader_ = std::make_unique<CueReader>();
     connect(
         cueReader_.get(), &CueReader::Read, this,
@@ -55,6 +62,8 @@ Decoder::~Decoder() {
     if (isRunning())
         Stop(true);
     cueReader_.reset();
+    audio_.reset();
+    video_.reset();
     player_.reset();
     downloader_.reset();
 }
@@ -101,6 +110,7 @@ void Decoder::Stop(bool final) {
     player_->Queue().Advance(serial);
     player_->Halt();
     downloader_->Wake();
+    Wake();
     if (final) {
         quit();
         wait();
@@ -150,6 +160,7 @@ int Decoder::PostSeek(int target, int hint, bool rewind) {
     seekPosted_ = true;
     // Whatever is queued for the old position is dropped from now on.
     player_->Queue().Advance(commands_.serial);
+    Wake();
     return commands_.serial;
 }
 
@@ -162,38 +173,23 @@ Decoder::Commands Decoder::TakeCommands() {
 }
 
 void Decoder::SetRate(double rate) {
-    QMutexLocker lock(&commandMutex_);
-    rate_ = rate;
     player_->SetRate(rate);
-    commands_.rate = rate;
+    audio_->SetRate(rate);
+    video_->SetRate(rate);
 }
 
 void Decoder::SetGain(double gain) {
-    QMutexLocker lock(&commandMutex_);
-    gain_ = gain;
-    commands_.gain = gain;
+    audio_->SetGain(gain);
 }
 
 void Decoder::SetSize(int width, int height) {
-    QMutexLocker lock(&commandMutex_);
-    width_ = width;
-    height_ = height;
-    commands_.size = std::make_pair(width, height);
+    video_->SetSize(width, height);
 }
 
 void Decoder::SetCourse(const QDir& folder, const QString& prefix) {
     folder_ = folder;
     prefix_ = prefix;
     downloader_->SetPrefix(prefix);
-}
-
-// Pictures used to be dropped whenever the queue ran low (3 frames or fewer), the sign
-// that sound was starving when the queue's order was the only clock. The Player now holds
-// pictures for their time and takes frames ahead, so a short queue says nothing; a picture
-// already behind the clock is the sign that decoding lags, and dropping it before the
-// scaler is where the time is saved.
-bool Decoder::Drop(double n, double rate, bool seeking, bool late) {
-    return n != 0 && !seeking && (std::fmod(n + 1, rate) >= 1 || late);
 }
 
 void Decoder::SetSink(FrameSink* sink) {
@@ -286,6 +282,13 @@ void Decoder::Check() {
         throw *e;
 }
 
+void Decoder::CheckStreams() {
+    if (std::optional<EX> e = audio_->TakeError())
+        throw *e;
+    if (std::optional<EX> e = video_->TakeError())
+        throw *e;
+}
+
 void Decoder::Open(const Request& request) {
     {
         // Rate, gain and size changes still apply; a seek was for the run before.
@@ -293,13 +296,7 @@ void Decoder::Open(const Request& request) {
         commands_.seek = false;
         seekPosted_ = false;
     }
-    seeked_ = false;
-    audioNext_ = videoTarget_ = audioTarget_ = NAN;
-    frames_ = 0;
-    lastVideo_ = lastAudio_ = -1;
     lastPts_ = AV_NOPTS_VALUE;
-    drained_ = false;
-    decoded_ = 0;
     firstPicture_ = false;
     {
         QMutexLocker lock(&availableMutex_);
@@ -373,10 +370,9 @@ void Decoder::Open(const Request& request) {
 
     opened_ = true;
     qCDebug(lcMedia) << "run opened, duration" << duration_;
-    emit Started(request.id, videoCodec_ ? videoCodec_->width : 0, videoCodec_ ? videoCodec_->height : 0,
-                 run_);
+    emit Started(request.id, video_->Width(), video_->Height(), run_);
     emit Tracks(subtitles_.Tracks(), run_);
-    if (audioStream_ && missingDevice_)
+    if (audio_->Opened() && missingDevice_)
         emit Notice(tr("Sound Device Missing %1.").arg(Bidi::Name(settings_.device)), run_);
     // A complete file gives the transcript all its cues now; a partial one, those played.
     if (!subtitles_.Tracks().isEmpty() && downloader_->Present() >= downloader_->Expected())
@@ -410,128 +406,72 @@ void Decoder::OpenInput() {
         throw EX{0, 0, {}};
     const MediaOpen::Streams played = MediaOpen::Pick(format_.get());
     if (played.video)
-        SetupVideo(played.video);
+        video_->Open(played.video, settings_.gpu, settings_.quality);
     if (Stopped())
         throw EX{0, 0, {}};
     if (played.audio)
         SetupAudio(played.audio);
-    if (!audioStream_ && !videoStream_)
+    if (!audio_->Opened() && !video_->Opened())
         throw EX{ErrorCode::FileParse, 0, {}};  // nothing to play: the run would end unseen and unheard
     subtitles_.Open(format_.get());
     {
-        const int duration = MediaOpen::Duration(format_.get(), {audioStream_, videoStream_}, mediaSize_);
+        AVStream* audio = audio_->Stream();
+        const int duration = MediaOpen::Duration(format_.get(), {audio, video_->Stream()}, mediaSize_);
         // A copy of the audio index: the downloader thread walks it, and FFmpeg may grow its
         // own while reading.
         std::vector<std::pair<int64_t, int64_t>> index;
-        if (audioStream_) {
-            const int n = avformat_index_get_entries_count(audioStream_);
+        if (audio) {
+            const int n = avformat_index_get_entries_count(audio);
             index.reserve(n);
             for (int i = 0; i < n; ++i) {
-                const AVIndexEntry* e = avformat_index_get_entry(audioStream_, i);
+                const AVIndexEntry* e = avformat_index_get_entry(audio, i);
                 index.emplace_back(e->pos, e->timestamp);
             }
         }
-        input_->SetIndex(std::move(index), audioBase_, duration);
+        input_->SetIndex(std::move(index), audio ? audio->time_base : AVRational{0, 1}, duration);
         QMutexLocker lock(&availableMutex_);
         duration_ = duration;
     }
-    if (audioStream_ || videoStream_) {
-        if (player_->Running()) {
-            player_->Halt();
-            player_->wait();
-        }
-        player_->SetRate(rate_);
-        player_->Start(audioOut_, serialNow_, videoStream_ != nullptr, audioStream_ != nullptr,
-                       videoStream_ && !gpu_ ? QSize(width_, height_) : QSize());
+    if (player_->Running()) {
+        player_->Halt();
+        player_->wait();
     }
+    player_->Start(audioOut_, serialNow_, video_->Opened(), audio_->Opened(),
+                   video_->Opened() && !settings_.gpu ? video_->Area() : QSize());
+    // The stream that tells the position: the sound, or the pictures of a file without it.
+    const auto report = [this](int second, bool seeked, int serial) { emit Playing(second, seeked, serial); };
+    audio_->SetReport(report);
+    video_->SetReport(audio_->Opened() ? StreamDecoder::Report() : report);
+    audio_->Start(serialNow_);
+    video_->Start(serialNow_);
     packet_.reset(av_packet_alloc());
-    videoFrame_ = ff::MakeFrame();
-    audioFrame_ = ff::MakeFrame();
-    if (!packet_ || !videoFrame_ || !audioFrame_)
+    if (!packet_)
         throw EX{600, 0, {}};
 }
 
-namespace {
-ff::CodecPtr OpenCodec(AVStream* stream, int base, bool video) {
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!codec)
-        throw EX{base, 0, {}};
-    ff::CodecPtr ctx(avcodec_alloc_context3(codec));
-    if (!ctx)
-        throw EX{base + 1, 0, {}};
-    int r = avcodec_parameters_to_context(ctx.get(), stream->codecpar);
-    if (r < 0)
-        throw EX{base + 2, r, {}};
-    ctx->thread_count = 1;
-    if (video)
-        ctx->thread_type = FF_THREAD_FRAME;
-    ctx->pkt_timebase = stream->time_base;
-    r = avcodec_open2(ctx.get(), codec, nullptr);
-    if (r < 0)
-        throw EX{base + 3, r, {}};
-    return ctx;
-}
-}  // namespace
-
 void Decoder::SetupAudio(AVStream* stream) {
-    audioGraph_.Reset();
-    audioCodec_ = OpenCodec(stream, 640, false);
-    AVCodecContext* c = audioCodec_.get();
-    const char* sampleFormat = av_get_sample_fmt_name(c->sample_fmt);
-    audioIn_ = {c->sample_rate, QString::fromLatin1(sampleFormat ? sampleFormat : "none"),
-                c->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? c->ch_layout.u.mask : 0,
-                c->ch_layout.nb_channels, stream->time_base};
+    audio_->Open(stream);
     const QAudioDeviceInfo device = Device(settings_.device);
     // Without any device the graph would be built for a format of no rate and fail as if the
     // file were at fault.
     if (device.isNull())
         throw EX{ErrorCode::Audio, int(QAudio::OpenError), {}};
-    const Player::Output out = Player::Choose(device, settings_.sampleFormat, settings_.sampleRate,
-                                              settings_.mono, c->ch_layout.nb_channels);
-    graphRate_ = rate_;
-    audioGraph_.BuildAudio(audioIn_, graphRate_, FilterGraph::Volume(settings_.amplify, gain_),
-                           out.format.sampleRate(), out.sampleFormat, out.format.channelCount());
-    audioStream_ = stream;
-    audioBase_ = stream->time_base;
-    audioOut_ = out;
-}
-
-void Decoder::SetupVideo(AVStream* stream) {
-    videoGraph_.Reset();
-    videoCodec_ = OpenCodec(stream, 610, true);
-    AVCodecContext* c = videoCodec_.get();
-    const AVRational sar = c->sample_aspect_ratio.den ? c->sample_aspect_ratio : AVRational{0, 1};
-    videoIn_ = {c->width, c->height, int(c->pix_fmt), sar, stream->time_base};
-    gpu_ = settings_.gpu;
-    // Unprobed, a decoder may not know its pixel format before its first picture: the graph
-    // is built for that picture then.
-    if (c->pix_fmt != AV_PIX_FMT_NONE)
-        videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, settings_.quality);
-    videoStream_ = stream;
-    videoBase_ = stream->time_base;
-    const AVRational fps = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
-    frameStep_ = fps.num > 0 && fps.den > 0 ? av_q2d(av_inv_q(fps)) : 0;
+    audioOut_ = Player::Choose(device, settings_.sampleFormat, settings_.sampleRate, settings_.mono,
+                               audio_->Channels());
+    audio_->Build(audioOut_, settings_.amplify);
 }
 
 void Decoder::Loop() {
     while (!Stopped()) {
-        const Commands c = TakeCommands();
-        if (c.seek)
+        if (const Commands c = TakeCommands(); c.seek)
             DoSeek(c);
-        if (c.size && videoStream_ && !gpu_ && videoGraph_.Source()) {
-            if (int r = videoGraph_.Command("vscale", "w", QString::number(c.size->first)); r < 0)
-                throw EX{702, r, {}};
-            if (int r = videoGraph_.Command("vscale", "h", QString::number(c.size->second)); r < 0)
-                throw EX{703, r, {}};
+        CheckStreams();
+        if (Enough()) {
+            WaitHungry();
+            continue;
         }
-        if (c.rate && audioStream_ && *c.rate != graphRate_)
-            Retime(*c.rate);
-        if (c.gain && audioStream_) {
-            const double volume = FilterGraph::Volume(settings_.amplify, *c.gain);
-            if (int r = audioGraph_.Command("avolume", "volume", FilterGraph::Number(volume)); r < 0)
-                throw EX{705, r, {}};
-        }
-
+        if (!packet_ && !(packet_ = ff::PacketPtr(av_packet_alloc())))
+            throw EX{600, 0, {}};
         av_packet_unref(packet_.get());
         const int r = av_read_frame(format_.get(), packet_.get());
         // Cues read back to back go out together, before anything that may wait.
@@ -547,77 +487,91 @@ void Decoder::Loop() {
                 continue;
             if (r != AVERROR_EOF)
                 throw EX{706, r, {}};
-            Drain();
-            // A file that plays nothing to its end is damaged: silence with no picture and no
-            // word would leave the learner waiting.
-            if (decoded_ == 0 && !Stopped() && !seekPosted_)
-                throw EX{ErrorCode::FileParse, 0, {}};
             AtEnd();
             continue;
         }
-        if (AVStream* seekStream = videoStream_ ? videoStream_ : audioStream_;
-            seekStream && packet_->stream_index == seekStream->index && packet_->pts != AV_NOPTS_VALUE)
+        const int index = packet_->stream_index;
+        if (AVStream* seekStream = video_->Opened() ? video_->Stream() : audio_->Stream();
+            index == seekStream->index && packet_->pts != AV_NOPTS_VALUE)
             lastPts_ = packet_->pts;
-        if (audioStream_ && packet_->stream_index == audioStream_->index)
-            AudioPacket();
-        else if (videoStream_ && packet_->stream_index == videoStream_->index)
-            VideoPacket();
-        else if (const int track = subtitles_.TrackOf(packet_->stream_index); track >= 0)
+        if (audio_->Opened() && index == audio_->Stream()->index)
+            Feed(*audio_);
+        else if (video_->Opened() && index == video_->Stream()->index)
+            Feed(*video_);
+        else if (const int track = subtitles_.TrackOf(index); track >= 0)
             SubtitlePacket(track);
     }
 }
 
+void Decoder::Feed(StreamDecoder& stream) {
+    while (!stream.Packets().Put(packet_, serialNow_, kPoll)) {
+        // Full: the stream is behind. A command or the stream's failure must not wait for it.
+        if (Stopped() || seekPosted_ || stream.Failed())
+            return;
+    }
+}
+
+bool Decoder::Enough() {
+    return (!audio_->Opened() || audio_->Packets().Enough()) &&
+           (!video_->Opened() || video_->Packets().Enough());
+}
+
+void Decoder::WaitHungry() {
+    QMutexLocker lock(&hungryMutex_);
+    if (!Stopped() && !seekPosted_)
+        hungry_.wait(&hungryMutex_, kHungry);
+}
+
+void Decoder::Wake() {
+    QMutexLocker lock(&hungryMutex_);
+    hungry_.wakeAll();
+}
+
 void Decoder::DoSeek(const Commands& c) {
     qCDebug(lcMedia) << "seek to" << c.target << "hint" << c.hint;
-    AVStream* stream = videoStream_ ? videoStream_ : audioStream_;
-    if (stream) {
+    double target = NAN;
+    if (AVStream* stream = video_->Opened() ? video_->Stream() : audio_->Stream()) {
         int64_t ts = int64_t(c.target) * stream->time_base.den / stream->time_base.num;
         if (stream->duration != AV_NOPTS_VALUE)
             ts = std::min<int64_t>(ts, stream->duration);
         ts = std::max<int64_t>(ts, 0);
         // Always from the keyframe at or before the target, whatever the direction: past the
         // last keyframe there is none ahead to land on.
-        const int flags = AVSEEK_FLAG_BACKWARD | (videoStream_ ? 0 : AVSEEK_FLAG_ANY);
+        const int flags = AVSEEK_FLAG_BACKWARD | (video_->Opened() ? 0 : AVSEEK_FLAG_ANY);
         const int r = av_seek_frame(format_.get(), stream->index, ts, flags);
-        videoTarget_ = audioTarget_ = NAN;
         if (r < 0 && !Stopped() && !seekPosted_) {
             qCWarning(lcMedia) << "seek to" << c.target << "failed" << r << "; playback stays";
             // The failed attempt may have read on: go back to where playback was.
             if (lastPts_ != AV_NOPTS_VALUE)
                 av_seek_frame(format_.get(), stream->index, lastPts_, flags);
         } else if (r >= 0) {
-            videoTarget_ = audioTarget_ = ts * av_q2d(stream->time_base);
+            target = ts * av_q2d(stream->time_base);
         }
-        if (videoCodec_)
-            avcodec_flush_buffers(videoCodec_.get());
     }
     subtitles_.Flush();
     // A seek that the stop interrupted ends the run below; any other callback state is moot.
     if (input_->HasError() && input_->ErrorCode() != 0)
         Check();
-    if (audioCodec_)
-        avcodec_flush_buffers(audioCodec_.get());
     avformat_flush(format_.get());
-    // New graphs: the tempo stage holds sound of the old position, and after the end of the
-    // file the graphs take no more frames.
-    RebuildGraphs();
-    drained_ = false;
     // The input buffer stays: what it holds may be where the seek put the demuxer (a flush
     // would skip it).
     input_->ClearFailure();
-    // From here on the frames and positions belong to the new position.
+    // From here on the packets and frames belong to the new position; each stream starts it
+    // over (codec flushed, graph rebuilt) at its first packet.
     player_->Clear();
     serialNow_ = c.serial;
-    frames_ = 0;
-    lastAudio_ = -1;
-    audioNext_ = NAN;
-    seeked_ = true;
+    audio_->Seek(c.serial, target);
+    video_->Seek(c.serial, target);
     if (Stopped())
         throw EX{0, 0, {}};
 }
 
 void Decoder::WaitDrained() {
-    while (!Stopped() && !seekPosted_ && !player_->Queue().WaitEmpty(kPoll)) {
+    while (!Stopped() && !seekPosted_ && !audio_->Failed() && !video_->Failed()) {
+        if (!audio_->Idle() || !video_->Idle())
+            WaitHungry();  // a stream that runs dry wakes it
+        else if (player_->Queue().WaitEmpty(kPoll))
+            return;
     }
 }
 
@@ -626,7 +580,16 @@ void Decoder::RestUntilCommand() {
 }
 
 void Decoder::AtEnd() {
+    // The decoders and graphs give up what they still hold, so the lesson keeps its last
+    // pictures and sound.
+    audio_->Packets().PutEnd(serialNow_);
+    video_->Packets().PutEnd(serialNow_);
     WaitDrained();
+    CheckStreams();
+    // A file that plays nothing to its end is damaged: silence with no picture and no word
+    // would leave the learner waiting.
+    if (audio_->Decoded() + video_->Decoded() == 0 && !Stopped() && !seekPosted_)
+        throw EX{ErrorCode::FileParse, 0, {}};
     bool rewound = false;
     {
         QMutexLocker lock(&commandMutex_);
@@ -647,27 +610,6 @@ void Decoder::AtEnd() {
     RestUntilCommand();
 }
 
-void Decoder::AudioPacket() {
-    if (avcodec_send_packet(audioCodec_.get(), packet_.get()) < 0)
-        return;
-    if (packet_->pts != AV_NOPTS_VALUE) {
-        const double start = packet_->pts * av_q2d(audioBase_);
-        // Sound before the seek's target is not heard, so it is not the position either.
-        if (std::isnan(audioTarget_) || start + packet_->duration * av_q2d(audioBase_) > audioTarget_)
-            Report(std::isnan(audioTarget_) ? start : std::max(start, audioTarget_));
-    }
-    AudioFrames();
-}
-
-void Decoder::Report(double seconds) {
-    const int position = int(seconds);
-    if (position != lastAudio_) {
-        lastAudio_ = position;
-        emit Playing(position, seeked_, serialNow_);
-        seeked_ = false;
-    }
-}
-
 void Decoder::SubtitlePacket(int track) {
     if (subtitles_.Collect(track, packet_.get()))
         SendCues();
@@ -675,164 +617,6 @@ void Decoder::SubtitlePacket(int track) {
 
 void Decoder::SendCues() {
     for (const auto& [track, cues] : subtitles_.TakeCollected()) emit Cues(track, cues, false, run_);
-}
-
-void Decoder::AudioFrames() {
-    while (avcodec_receive_frame(audioCodec_.get(), audioFrame_.get()) >= 0) {
-        AVFrame* f = audioFrame_.get();
-        // A stream that changes its format midway would overrun the graph's buffers: drop it.
-        const char* name = av_get_sample_fmt_name(AVSampleFormat(f->format));
-        if (f->sample_rate != audioIn_.sampleRate || !name || audioIn_.sampleFormat != QLatin1String(name) ||
-            f->ch_layout.nb_channels != audioIn_.channels) {
-            av_frame_unref(f);
-            continue;
-        }
-        if (!audioIn_.layoutMask) {
-            // The source was given a layout of the channel count; the frames must carry the same.
-            av_channel_layout_uninit(&f->ch_layout);
-            f->ch_layout = FilterGraph::SourceLayout(audioIn_);
-        }
-        // The graph fills and trims by these: the frame's own time, not the sample count.
-        f->pts = f->best_effort_timestamp;
-        if (std::isnan(audioNext_) && f->pts != AV_NOPTS_VALUE)
-            audioNext_ =
-                f->pts * av_q2d(audioBase_) + FilterGraph::TempoLead(audioIn_.sampleRate, graphRate_);
-        const int r = av_buffersrc_add_frame_flags(
-            audioGraph_.Source(), f, AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
-        av_frame_unref(f);
-        if (r >= 0)
-            Pull(audioGraph_);
-    }
-}
-
-void Decoder::VideoPacket() {
-    if (avcodec_send_packet(videoCodec_.get(), packet_.get()) < 0)
-        return;
-    // A file without sound has its position told by its pictures.
-    if (!audioStream_ && packet_->pts != AV_NOPTS_VALUE) {
-        const double at = packet_->pts * av_q2d(videoBase_);
-        if (std::isnan(videoTarget_) || at + frameStep_ > videoTarget_)
-            Report(std::isnan(videoTarget_) ? at : std::max(at, videoTarget_));
-    }
-    VideoFrames();
-}
-
-void Decoder::VideoFrames() {
-    for (;;) {
-        av_frame_unref(videoFrame_.get());
-        if (avcodec_receive_frame(videoCodec_.get(), videoFrame_.get()) < 0)
-            return;
-        AVFrame* f = videoFrame_.get();
-        f->pts = f->best_effort_timestamp;
-        const double time = f->pts == AV_NOPTS_VALUE ? NAN : f->pts * av_q2d(videoBase_);
-        if (!std::isnan(videoTarget_)) {
-            if (time + frameStep_ <= videoTarget_)
-                continue;  // before the picture the seek aimed at
-            qCDebug(lcMedia) << "seek landed on the picture at" << time << "for" << videoTarget_;
-            videoTarget_ = NAN;
-        }
-        const double n = frames_;
-        frames_ = n + 1;
-        if (Drop(n, rate_, player_->Seeking(), player_->Behind(time, serialNow_)))
-            continue;
-        if (!videoGraph_.Source()) {
-            const AVRational sar = f->sample_aspect_ratio.den ? f->sample_aspect_ratio : AVRational{0, 1};
-            videoIn_ = {f->width, f->height, f->format, sar, videoBase_};
-            videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, settings_.quality);
-        }
-        if (f->width != videoIn_.width || f->height != videoIn_.height || f->format != videoIn_.pixelFormat)
-            continue;  // a picture the graph was not built for
-        const int r = av_buffersrc_add_frame_flags(
-            videoGraph_.Source(), f, AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
-        if (r < 0)
-            throw EX{713, r, {}};
-        Pull(videoGraph_);
-    }
-}
-
-void Decoder::Pull(FilterGraph& graph) {
-    for (;;) {
-        ff::FramePtr out = ff::MakeFrame();
-        if (!out || av_buffersink_get_frame(graph.Sink(), out.get()) < 0)
-            return;
-        ++decoded_;
-        double time = NAN;
-        // Media seconds the sound covers; the player's clock runs through it at this pace.
-        const double span = &graph == &audioGraph_ ? out->nb_samples * graphRate_ / out->sample_rate : NAN;
-        if (Stamp(graph, out.get(), &time) && player_->Running())
-            player_->Push(out.release(), serialNow_, time, span);
-    }
-}
-
-bool Decoder::Stamp(FilterGraph& graph, AVFrame* frame, double* time) {
-    if (&graph == &videoGraph_) {
-        if (frame->pts != AV_NOPTS_VALUE)
-            *time = frame->pts * av_q2d(av_buffersink_get_time_base(graph.Sink()));
-        return true;
-    }
-    const double step = graphRate_ / frame->sample_rate;  // media seconds per sample
-    *time = audioNext_;
-    audioNext_ += frame->nb_samples * step;
-    if (std::isnan(audioTarget_) || std::isnan(*time))
-        return true;
-    if (audioNext_ <= audioTarget_)
-        return false;  // wholly before the seek's target
-    // The graph's output is packed (one plane): cut the samples before the target.
-    const int skip = std::clamp(int((audioTarget_ - *time) / step), 0, frame->nb_samples);
-    audioTarget_ = NAN;
-    if (skip > 0) {
-        if (av_frame_make_writable(frame) < 0)
-            return false;
-        const int bytes =
-            av_get_bytes_per_sample(AVSampleFormat(frame->format)) * frame->ch_layout.nb_channels;
-        std::memmove(frame->data[0], frame->data[0] + skip * bytes, size_t(frame->nb_samples - skip) * bytes);
-        frame->nb_samples -= skip;
-        *time += skip * step;
-    }
-    return true;
-}
-
-void Decoder::Drain() {
-    if (drained_)
-        return;
-    drained_ = true;
-    // A target beyond the last picture or sample: what the decoders still hold is all there is.
-    videoTarget_ = audioTarget_ = NAN;
-    if (videoCodec_ && avcodec_send_packet(videoCodec_.get(), nullptr) >= 0) {
-        VideoFrames();
-        if (videoGraph_.Source() && av_buffersrc_add_frame_flags(videoGraph_.Source(), nullptr, 0) >= 0)
-            Pull(videoGraph_);
-    }
-    if (audioCodec_ && avcodec_send_packet(audioCodec_.get(), nullptr) >= 0) {
-        AudioFrames();
-        if (av_buffersrc_add_frame_flags(audioGraph_.Source(), nullptr, 0) >= 0)
-            Pull(audioGraph_);
-    }
-}
-
-void Decoder::Retime(double rate) {
-    // The tempo stage holds sound it has taken at the old pace: let it out at that pace, then
-    // go on at the new one from the next frame's own time. A command would have the stage
-    // turn out sound of both paces under one count.
-    if (audioGraph_.Source() && !drained_ &&
-        av_buffersrc_add_frame_flags(audioGraph_.Source(), nullptr, 0) >= 0)
-        Pull(audioGraph_);
-    graphRate_ = rate;
-    audioGraph_.BuildAudio(audioIn_, graphRate_, FilterGraph::Volume(settings_.amplify, gain_),
-                           audioOut_.format.sampleRate(), audioOut_.sampleFormat,
-                           audioOut_.format.channelCount());
-    audioNext_ = NAN;
-}
-
-void Decoder::RebuildGraphs() {
-    if (videoStream_ && videoIn_.pixelFormat != AV_PIX_FMT_NONE)
-        videoGraph_.BuildVideo(videoIn_, gpu_, width_, height_, settings_.quality);
-    if (audioStream_) {
-        graphRate_ = rate_;
-        audioGraph_.BuildAudio(audioIn_, graphRate_, FilterGraph::Volume(settings_.amplify, gain_),
-                               audioOut_.format.sampleRate(), audioOut_.sampleFormat,
-                               audioOut_.format.channelCount());
-    }
 }
 
 void Decoder::CheckReachable(QElapsedTimer& quiet) {
@@ -871,24 +655,19 @@ void Decoder::Cleanup() {
     cueReader_->Cancel();
     subtitles_.Reset();
     player_->Halt();
+    audio_->Finish();
+    video_->Finish();
     player_->Clear();
     downloader_->Stop();
     {
         QMutexLocker lock(&downloader_->Lock());
         file_.close();
     }
-    audioStream_ = videoStream_ = nullptr;
     {
         QMutexLocker lock(&availableMutex_);
         opened_ = false;
     }
-    audioGraph_.Reset();
-    videoGraph_.Reset();
-    audioCodec_.reset();
-    videoCodec_.reset();
     packet_.reset();
-    videoFrame_.reset();
-    audioFrame_.reset();
     format_.reset();
     {
         QMutexLocker lock(&availableMutex_);

@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QStringList>
 #include <QThread>
+#include <QWaitCondition>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -16,23 +17,26 @@
 #include "engine/Cue.h"
 #include "engine/EX.h"
 #include "engine/FFmpeg.h"
-#include "engine/FilterGraph.h"
 #include "engine/MediaItem.h"
 #include "engine/Player.h"
 #include "engine/ProgressiveInput.h"
 #include "engine/RunSettings.h"
 #include "engine/Subtitles.h"
 
+class AudioDecoder;
 class ContentRequest;
 class CueReader;
 class Downloader;
 class FrameSink;
+class StreamDecoder;
+class VideoDecoder;
 
-// Plays one media item at a time on its own "decoder" thread: opens the item's file (which
-// may still be arriving), demultiplexes and decodes it, filters audio and video and hands
-// the frames to the Player in file order, each stamped with its media time, which the
-// Player presents against its clock. The only thread that touches the demuxer, the decoders
-// and the graphs.
+// Plays one media item at a time. Its own "decoder" thread opens the item's file (which may
+// still be arriving), demultiplexes it and queues each played stream's packets; the streams
+// are decoded and filtered on their own "audio" and "video" threads (AudioDecoder,
+// VideoDecoder), which hand the frames, stamped with their media time, to the Player, which
+// presents them against its clock. The "decoder" thread alone touches the demuxer and the
+// input; it keeps the run's mailbox and serials.
 //
 // Threads: the operations are called on the user-interface thread, Available() also on the
 // "decoder" and "downloader" threads. The signals are emitted from the "decoder" and
@@ -62,6 +66,9 @@ public:
     // answers at all, and the longest it waits for an answer to that question.
     static constexpr int kQuiet = 2000;
     static constexpr int kProbeTimeout = 3000;
+    // ms: longest sleep of the demuxer while every stream has enough packets queued; a
+    // stream that runs out wakes it at once.
+    static constexpr int kHungry = 10;
     // Playing's marks in place of a second: the run is ready to play, and it reached the end.
     static constexpr int kRunOpened = -1;
     static constexpr int kRunEnded = -2;
@@ -88,10 +95,6 @@ public:
     int Available();
     // Any thread: the sound system has been reached once (the first run no longer waits for it).
     bool Ready() const { return ready_; }
-
-    // Frame thinning: whether the video frame after n decoded ones is dropped; late: it is
-    // already far behind the clock (Player::Behind).
-    static bool Drop(double n, double rate, bool seeking, bool late);
 
     // Any thread: where the pictures go from now on (null: they are freed). Returns once a
     // picture being handed to the old sink has arrived, so the old sink may go then.
@@ -131,17 +134,15 @@ private:
         int serial;
     };
 
-    // What the user-interface thread asks of the running run, taken whole by the decoder
-    // thread between packets, so that no change is lost between reading and clearing.
+    // A seek asked of the running run, taken whole by the decoder thread between packets, so
+    // that none is lost between reading and clearing. The rate, gain and size go straight to
+    // the stream that applies them.
     struct Commands {
         bool seek = false;
         bool rewind = false;  // the seek is the decoder's own return to the start
         int target = 0;
         int hint = 0;
         int serial = 0;
-        std::optional<double> rate;
-        std::optional<double> gain;
-        std::optional<std::pair<int, int>> size;
     };
 
     void Run(const Request& request);
@@ -154,7 +155,6 @@ private:
     // While waiting for bytes: once kQuiet has passed since quiet was started without any,
     // asks the content servers of the run and throws the network error when none answers.
     void CheckReachable(QElapsedTimer& quiet);
-    void SetupVideo(AVStream* stream);
     void Loop();
     Commands TakeCommands();
     // Posts a seek under the next serial; false when one is pending (a user's seek replaces
@@ -164,31 +164,25 @@ private:
     void DoSeek(const Commands& c);
     void AtEnd();
     void RestUntilCommand();
-    void AudioPacket();
-    void VideoPacket();
+    // Queues the packet read for its stream, waiting for room while nothing else needs doing.
+    void Feed(StreamDecoder& stream);
+    // Every played stream has a second's worth queued (or its end): nothing to read now.
+    bool Enough();
+    // Sleeps until a stream runs out of packets, a command comes, or kHungry ms.
+    void WaitHungry();
+    void Wake();
     void SubtitlePacket(int track);
     void SendCues();
-    // Take what the decoder has ready through the graph to the player.
-    void AudioFrames();
-    void VideoFrames();
-    void Pull(FilterGraph& graph);
-    // The media time of a graph's output frame; an audio frame before the seek target is
-    // dropped (false) or cut to start at the target.
-    bool Stamp(FilterGraph& graph, AVFrame* frame, double* time);
-    // Reports the position in whole seconds once it changes.
-    void Report(double seconds);
-    // At the end of the file: the decoders and graphs give up what they still hold, so the
-    // lesson keeps its last pictures and sound. A seek after it needs new graphs.
-    void Drain();
-    void RebuildGraphs();
-    // A new rate: what the audio graph holds goes out at the old one, the rest at the new.
-    void Retime(double rate);
     void Cleanup();
-    void Check();  // throws the error a read of the input left behind
+    void Check();         // throws the error a read of the input left behind
+    void CheckStreams();  // throws the error that ended a stream's thread
     int FileError();
+    // Until everything read so far has been decoded and the player has given it out.
     void WaitDrained();
 
     std::unique_ptr<Player> player_;
+    std::unique_ptr<AudioDecoder> audio_;
+    std::unique_ptr<VideoDecoder> video_;
     std::unique_ptr<Downloader> downloader_;
     std::unique_ptr<CueReader> cueReader_;
 
@@ -202,12 +196,6 @@ private:
     // thread and the user-interface thread respectively.
     std::atomic<int> run_{0};
     std::atomic<int> played_{0};
-    // The current rate, gain and area size: written by the user-interface thread, read when
-    // a run builds its graphs. Their changes travel in commands_.
-    std::atomic<double> rate_{1.0};
-    std::atomic<double> gain_{1.0};
-    std::atomic<int> width_{0};
-    std::atomic<int> height_{0};
     std::atomic<int> pending_{0};
     std::atomic<bool> ready_{false};  // written by the decoder thread
     // Guarded by commandMutex_; seekPosted_ mirrors commands_.seek for the lock-free waits.
@@ -216,34 +204,18 @@ private:
     std::atomic<bool> seekPosted_{false};
     QDir folder_;     // user-interface thread
     QString prefix_;  // user-interface thread
+    // Woken when a stream's packet queue runs empty or a command comes.
+    QMutex hungryMutex_;
+    QWaitCondition hungry_;
 
     // Decoder thread.
     RunSettings settings_;  // of the run being played
-    int serialNow_ = 0;     // the serial the frames and positions are made under
-    double frames_ = 0;     // video frames since opening or the last seek
-    bool seeked_ = false;
-    // Media seconds of the next sample out of the audio graph: counted from the first
-    // decoded frame of the position (the graph fills gaps, so the count stays on the frames'
-    // own times), because the tempo stage's timestamps are its own.
-    double audioNext_ = NAN;
-    double graphRate_ = 1.0;  // the tempo the audio graph was built with
-    // Where the last seek aimed (media seconds): what comes before it is decoded and dropped,
-    // so that playback starts where the learner clicked, not at the keyframe. NaN: none.
-    double videoTarget_ = NAN;
-    double audioTarget_ = NAN;
-    double frameStep_ = 0;  // s between pictures, 0 when unknown
-    bool drained_ = false;  // the end of the file was sent through decoders and graphs
-    qint64 decoded_ = 0;    // frames out of either graph in this run
+    int serialNow_ = 0;     // the serial the packets are read under
     // The content servers' addresses of the run, asked by CheckReachable.
     QStringList hosts_;
     std::unique_ptr<ContentRequest> probe_;
-    bool gpu_ = false;
-    int lastVideo_ = -1;
-    int lastAudio_ = -1;
     int64_t lastPts_ = AV_NOPTS_VALUE;  // of the last packet read on the stream seeks go by
     qint64 mediaSize_ = 0;
-    AVRational audioBase_{0, 1};
-    AVRational videoBase_{0, 1};
     Player::Output audioOut_;  // the audio set-up's choice, for the Player's start
     QString deviceName_;       // the last device looked up
     QAudioDeviceInfo device_;
@@ -269,16 +241,6 @@ private:
     // before the input it reads through.
     std::unique_ptr<ProgressiveInput> input_;
     ff::FormatPtr format_;
-    ff::CodecPtr audioCodec_;
-    ff::CodecPtr videoCodec_;
-    AVStream* audioStream_ = nullptr;
-    AVStream* videoStream_ = nullptr;
-    FilterGraph audioGraph_;
-    FilterGraph videoGraph_;
-    FilterGraph::AudioIn audioIn_{};
-    FilterGraph::VideoIn videoIn_{};
     Subtitles subtitles_;
     ff::PacketPtr packet_;
-    ff::FramePtr videoFrame_;
-    ff::FramePtr audioFrame_;
 };

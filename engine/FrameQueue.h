@@ -9,22 +9,27 @@
 
 struct AVFrame;
 
-// The bounded queue between the decoder (producer) and the player (consumer), with the
-// player's running and playing flags that its waits depend on. Every frame carries the
-// serial of the position it was decoded for (a run or a seek) and its time in the media;
-// frames of an older serial than the newest are stale and dropped, so a seek or a stop
-// takes effect at once without any thread but the decoder's touching the frames.
+// The bounded queue between the stream decoders (producers) and the player (consumer), with
+// the player's running and playing flags that its waits depend on. Sound and pictures wait in
+// lanes of their own, each with its bound, so that neither decoder waits for the other: the
+// file's interleaving is the packet queues' business. Every frame carries the serial of the
+// position it was decoded for (a run or a seek) and its time in the media; frames of an older
+// serial than the newest are stale and dropped, so a seek or a stop takes effect at once
+// without any thread but the decoders' touching the frames.
 //
-// Threads: Push and Clear on the decoder thread, Take, Wait and SetHeld on the player
-// thread; the rest from any thread.
+// Threads: Push on the stream decoders' threads, Clear on the demuxer's; Take, Wait and
+// SetHeld on the player thread; the rest from any thread.
 class FrameQueue {
 public:
-    // The producer waits while the queue holds more than this many frames: about 30
-    // AAC frames, well under a second of audio, plus the pictures between them.
+    enum Lane { kAudio = 1, kVideo = 2, kBoth = kAudio | kVideo };
+    // The sound lane's producer waits while it holds more than this many frames: about 30
+    // AAC frames, well under a second of audio.
     static constexpr int kLimit = 30;
-    // ... or more than this many bytes of frame buffers: pictures are what its memory is made
-    // of (0.8 MB for a 960x540 picture, 3 MB for a 1080p one the GPU surface uploads), and the
-    // player already holds those of its sound's lead; a few more ride out a slow picture.
+    // The picture lane's producer waits while it holds more than kPictures pictures or more
+    // than kBytes of their buffers (0.8 MB for a 960x540 picture, 3 MB for a 1080p one the
+    // GPU surface uploads, 12 MB at 2160p): a few ride out a slow picture, and the rest wait
+    // compressed in the packet queue, so memory does not grow with the resolution.
+    static constexpr int kPictures = 2;
     static constexpr qint64 kBytes = 4 * 1024 * 1024;
 
     struct Entry {
@@ -41,19 +46,22 @@ public:
     FrameQueue(const FrameQueue&) = delete;
     FrameQueue& operator=(const FrameQueue&) = delete;
 
-    // Decoder thread. Waits while over a limit (unless the frame went stale meanwhile);
-    // then the queue owns the frame, or frees it at once when not running or stale.
+    // A stream decoder. Waits while its lane (pictures: a height) is over its bound, unless the
+    // frame went stale meanwhile; then the queue owns the frame, or frees it at once when not
+    // running or stale.
     void Push(AVFrame* frame, int serial, double time = NAN, double span = NAN);
-    // Any thread: a producer is blocked on a full queue (what a stall looks like from outside).
-    bool ProducerWaiting();
+    // Any thread: a producer of one of these lanes is blocked on it (what a stall looks like
+    // from outside).
+    bool ProducerWaiting(int lanes = kBoth);
     // Any thread: a consumer is blocked in Take (an empty queue, or a pause holding it).
     bool ConsumerWaiting();
-    // Decoder thread: frees every queued frame and wakes the waiting producer.
+    // Frees every queued frame and wakes the waiting producers.
     void Clear();
-    // Consumer. Waits while empty, and while paused unless the front frame is stale or the
-    // picture of a new position is still owed, at most ms (-1: without limit). Returns an
-    // empty entry once not running or when the time ran out.
-    Entry Take(int ms = -1);
+    // Consumer. Takes the first frame of the lanes asked for (the earlier pushed when both
+    // have one), or a stale one of either lane. Waits while there is none, and while paused
+    // unless a front frame is stale or the picture of a new position is still owed, at most
+    // ms (-1: without limit). Returns an empty entry once not running or when the time ran out.
+    Entry Take(int ms = -1, int lanes = kBoth);
     // Consumer: waits at most ms for a push, a play, a newer serial or a halt.
     void Wait(int ms);
     // Consumer: how many frames it took and still holds (audio not yet written, pictures not
@@ -90,18 +98,28 @@ private:
 
     // Guarded by mutex_.
     QMutex mutex_;
-    int producersWaiting_ = 0;       // guarded by mutex_
-    int consumersWaiting_ = 0;       // guarded by mutex_
-    int held_ = 0;                   // guarded by mutex_
-    qint64 bytes_ = 0;               // of the queued frames' buffers; guarded by mutex_
-    QWaitCondition consumer_;        // frames pushed, play, a newer serial, halt
-    QWaitCondition spaceAvailable_;  // every take, clear, newer serial, halt, held
     struct Item {
         AVFrame* frame;
         int serial;
         double time;
         double span;
         qint64 bytes;
+        quint64 order;  // of the push, across both lanes
     };
-    std::deque<Item> frames_;
+    struct Queue {
+        std::deque<Item> frames;
+        qint64 bytes = 0;  // of the queued frames' buffers
+        int producersWaiting = 0;
+    };
+    // With mutex_ held.
+    bool Over(const Queue& lane, bool video) const;
+    bool Empty() const { return lanes_[0].frames.empty() && lanes_[1].frames.empty(); }
+    Entry Pop(Queue& lane);
+
+    int consumersWaiting_ = 0;       // guarded by mutex_
+    int held_ = 0;                   // guarded by mutex_
+    quint64 pushed_ = 0;             // guarded by mutex_
+    QWaitCondition consumer_;        // frames pushed, play, a newer serial, halt
+    QWaitCondition spaceAvailable_;  // every take, clear, newer serial, halt, held
+    Queue lanes_[2];                 // sound, pictures; guarded by mutex_
 };

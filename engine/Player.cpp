@@ -121,8 +121,9 @@ void Player::run() {
         converter_.Prepare(rgb_.width(), rgb_.height());
     // The first picture goes out before the sound device opens, which takes a while on a busy
     // sound server; the sound that comes before it waits in the player's own buffer.
-    while (queue_.Running() && queue_.Video() && painted_ == 0 && Unwritten() < kAudioAhead) {
-        const FrameQueue::Entry taken = queue_.Take(kClockPoll);
+    while (queue_.Running() && queue_.Video() && painted_ == 0) {
+        const int lanes = FrameQueue::kVideo | (Unwritten() < kAudioAhead ? FrameQueue::kAudio : 0);
+        const FrameQueue::Entry taken = queue_.Take(kClockPoll, lanes);
         if (taken.frame)
             Take(taken);
     }
@@ -175,8 +176,8 @@ void Player::run() {
         }
         if (audio_)
             QCoreApplication::processEvents();
-        if (Room()) {
-            const FrameQueue::Entry taken = queue_.Take(wait);
+        if (const int lanes = Wanted()) {
+            const FrameQueue::Entry taken = queue_.Take(wait, lanes);
             if (taken.frame)
                 Take(taken);
         } else {
@@ -358,13 +359,13 @@ void Player::Show(ff::FramePtr frame, double time, int serial) {
     decoder_->Show(std::move(frame));
 }
 
-bool Player::Room() const {
+int Player::Wanted() const {
     if (!audio_)
-        return held_.empty();  // the next picture in hand, no more
-    if (int(held_.size()) >= kHeldPictures)
-        return false;
-    const double unwritten = Unwritten();
-    return unwritten < kAudioLow || (held_.empty() && queue_.Video() && unwritten < kAudioAhead);
+        return held_.empty() ? FrameQueue::kBoth : 0;  // the next picture in hand, no more
+    int lanes = Unwritten() < kAudioLow ? FrameQueue::kAudio : 0;
+    if (queue_.Video() && int(held_.size()) < kHeldPictures)
+        lanes |= FrameQueue::kVideo;
+    return lanes;
 }
 
 double Player::Unwritten() const {

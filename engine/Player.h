@@ -20,13 +20,13 @@
 struct AVFrame;
 class Decoder;
 
-// The consumer end of playback: takes filtered frames from the queue in file order,
-// writes the audio to the device in push mode and hands each picture on to the decoder's
-// sink when its time comes on the clock: the media time of the sample the device plays now
-// (samples written minus what the device still holds), or for a file without sound the wall
-// clock from its first picture. A file's interleaving does not
-// decide when a picture shows: pictures that come early in the file are held, and sound
-// that comes early is kept in the player's own buffer, each within a bound.
+// The consumer end of playback: takes filtered frames from the queue's two lanes, writes the
+// audio to the device in push mode and hands each picture on to the decoder's sink when its
+// time comes on the clock: the media time of the sample the device plays now (samples
+// written minus what the device still holds), or for a file without sound the wall clock
+// from its first picture. Sound is taken as the device needs it and pictures as they are
+// due, so a file's interleaving decides neither: the next pictures wait compressed in the
+// packet queue, not decoded here.
 class Player : public QThread {
     Q_OBJECT
 public:
@@ -52,12 +52,12 @@ public:
     static constexpr int kClockPoll = 20;
     // s of sound kept ahead of the device, so that decoding a picture never starves it.
     static constexpr double kAudioLow = 0.25;
-    // s of sound that may be taken ahead while no picture is in hand: a file interleaved in
-    // one-second blocks, sound first, still finds the picture that belongs to the sound.
+    // s of sound that may be taken before the device opens, while the first picture is
+    // awaited.
     static constexpr double kAudioAhead = 2.0;
-    // Pictures held for their time: a one-second block of 30 fps video ahead of its sound,
-    // plus the rest of the block before it; bounds the memory of a worse file.
-    static constexpr int kHeldPictures = 48;
+    // Pictures held for their time: the next one, and the one after it that tells whether
+    // the next is already too late to show.
+    static constexpr int kHeldPictures = 2;
     // s: a file without sound follows a picture this late instead of dropping every one
     // after it (the decoder or the disk was slow).
     static constexpr double kResync = 0.5;
@@ -140,7 +140,8 @@ private:
     // Shows the held pictures whose time has come; the ms until the next one is due.
     int ShowDue();
     void Show(ff::FramePtr frame, double time, int serial);
-    bool Room() const;
+    // The lanes the player takes from now (FrameQueue::Lane), 0: none.
+    int Wanted() const;
     // Bytes the device has played, between its steps by the wall clock; -1 without sound.
     qint64 Played();
     double Unwritten() const;  // media seconds of sound taken but not yet written

@@ -319,9 +319,9 @@ private slots:
         d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(r.playing.contains(1), kWait);
         QVERIFY(!d->SetPlaying(0));
-        // Paused, the player takes nothing: the decoder fills the queue and blocks on it. From
+        // Paused, the player takes nothing: the sound decoder fills its lane and blocks on it. From
         // then on no packet is read, so the positions told are all those already sent.
-        QTRY_VERIFY_WITH_TIMEOUT(d->GetPlayer()->Queue().ProducerWaiting(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(d->GetPlayer()->Queue().ProducerWaiting(FrameQueue::kAudio), kWait);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         const int positions = r.playing.size();
         const qint64 written = d->GetPlayer()->WrittenMs();

@@ -75,28 +75,44 @@ private slots:
         QCOMPARE(q.Count(), 1);
     }
 
-    void producerWaitsOnceAboveTheLimit() {
+    // Each lane waits once above its own bound, and the other lane's producer goes on meanwhile:
+    // neither decoder waits for the other.
+    void producerWaitsOnceAboveItsLanesLimit_data() {
+        QTest::addColumn<bool>("video");
+        QTest::newRow("sound") << false;
+        QTest::newRow("pictures") << true;
+    }
+    void producerWaitsOnceAboveItsLanesLimit() {
+        QFETCH(bool, video);
+        const auto make = [video] { return video ? Picture() : Audio(); };
+        const auto other = [video] { return video ? Audio() : Picture(); };
+        const int limit = video ? FrameQueue::kPictures : FrameQueue::kLimit;
         FrameQueue q;
         q.Begin(1, true);
-        for (int i = 0; i <= FrameQueue::kLimit; ++i) q.Push(Picture(), 1);
-        QCOMPARE(q.Count(), FrameQueue::kLimit + 1);
+        for (int i = 0; i <= limit; ++i) q.Push(make(), 1);
+        QCOMPARE(q.Count(), limit + 1);
         std::atomic<bool> pushed{false};
         Worker producer([&] {
-            q.Push(Picture(), 1);
+            q.Push(make(), 1);
             pushed = true;
         });
-        QTRY_VERIFY(q.ProducerWaiting());
+        auto release = qScopeGuard([&] { q.Halt(); });
+        QTRY_VERIFY(q.ProducerWaiting(video ? FrameQueue::kVideo : FrameQueue::kAudio));
+        QVERIFY(!q.ProducerWaiting(video ? FrameQueue::kAudio : FrameQueue::kVideo));
         QVERIFY(!pushed);
-        AVFrame* f = q.Take().frame;
+        q.Push(other(), 1);  // returns at once
+        QCOMPARE(q.Count(), limit + 2);
+        AVFrame* f = q.Take(-1, video ? FrameQueue::kVideo : FrameQueue::kAudio).frame;
         QVERIFY(f);
+        QCOMPARE(f->height != 0, video);
         av_frame_free(&f);
         QVERIFY(producer.wait(5000));
         QVERIFY(pushed);
-        QCOMPARE(q.Count(), FrameQueue::kLimit + 1);
+        QCOMPARE(q.Count(), limit + 2);
     }
 
-    // Pictures fill the queue's bytes long before its count: the producer waits once the
-    // frames it holds are over the byte limit, however few they are.
+    // Big pictures fill the lane's bytes before its count: the producer waits once the pictures
+    // it holds are over the byte limit, however few they are; sound still goes in.
     void producerWaitsOnceAboveTheBytes() {
         FrameQueue q;
         q.Begin(1, true);
@@ -107,25 +123,47 @@ private slots:
         QCOMPARE(q.Count(), 3);
         std::atomic<bool> pushed{false};
         Worker producer([&] {
-            q.Push(Audio(), 1);
+            q.Push(Sized(1), 1);
             pushed = true;
         });
         auto release = qScopeGuard([&] { q.Halt(); });
         QTRY_VERIFY(q.ProducerWaiting());
         QVERIFY2(!pushed, "two big pictures are over the byte limit");
+        q.Push(Audio(), 1);
         for (int i = 0; i < 2; ++i) {
-            AVFrame* f = q.Take().frame;
+            AVFrame* f = q.Take(-1, FrameQueue::kVideo).frame;
             av_frame_free(&f);
         }
         QVERIFY(producer.wait(5000));
         QVERIFY(pushed);
     }
 
+    // Asked for both lanes, the consumer gets the frames in the order they were pushed;
+    // asked for one, it passes the other by.
+    void takeFollowsThePushesAcrossLanes() {
+        FrameQueue q;
+        q.Begin(1, true);
+        q.Push(Audio(), 1);
+        q.Push(Picture(7), 1);
+        q.Push(Audio(), 1);
+        ff::FramePtr picture(q.Take(0, FrameQueue::kVideo).frame);
+        QVERIFY(picture && picture->height == 7);
+        QVERIFY(!q.Take(0, FrameQueue::kVideo).frame);
+        q.Push(Picture(8), 1);
+        QList<int> heights;
+        for (int i = 0; i < 3; ++i) {
+            ff::FramePtr f(q.Take(0).frame);
+            QVERIFY(f);
+            heights << f->height;
+        }
+        QCOMPARE(heights, (QList<int>{0, 0, 8}));
+    }
+
     void clearFreesAndWakesTheProducer() {
         FrameQueue q;
         q.Begin(1, true);
         std::atomic<int> freed{0};
-        for (int i = 0; i <= FrameQueue::kLimit; ++i) q.Push(Counted(&freed), 1);
+        for (int i = 0; i <= FrameQueue::kPictures; ++i) q.Push(Counted(&freed), 1);
         std::atomic<bool> pushed{false};
         Worker producer([&] {
             q.Push(Picture(), 1);
@@ -137,7 +175,7 @@ private slots:
         QVERIFY2(!pushed, "the producer waits while the queue is full");
         QCOMPARE(int(freed), 0);
         q.Clear();
-        QCOMPARE(int(freed), FrameQueue::kLimit + 1);
+        QCOMPARE(int(freed), FrameQueue::kPictures + 1);
         QTRY_VERIFY(pushed);
         QVERIFY(producer.wait(5000));
         QCOMPARE(q.Count(), 1);
@@ -150,7 +188,7 @@ private slots:
         FrameQueue q;
         q.Begin(1, true);
         q.SetPlaying(false);
-        for (int i = 0; i <= FrameQueue::kLimit; ++i) q.Push(Picture(), 1);
+        for (int i = 0; i <= FrameQueue::kPictures; ++i) q.Push(Picture(), 1);
         // The first picture of the run is owed even while paused.
         FrameQueue::Entry first = q.Take();
         QVERIFY(first.frame && !first.stale && first.paused);
@@ -165,7 +203,7 @@ private slots:
         QVERIFY(!pushed);
         q.Advance(2);
         QVERIFY(producer.wait(5000));
-        QCOMPARE(q.Count(), FrameQueue::kLimit + 1);  // its frame was stale: freed, not queued
+        QCOMPARE(q.Count(), FrameQueue::kPictures + 1);  // its frame was stale: freed, not queued
         int stale = 0;
         while (q.Count() > 0) {
             FrameQueue::Entry e = q.Take();
@@ -173,11 +211,11 @@ private slots:
             av_frame_free(&e.frame);
             ++stale;
         }
-        QCOMPARE(stale, FrameQueue::kLimit + 1);
+        QCOMPARE(stale, FrameQueue::kPictures + 1);
     }
 
-    // Paused after a seek, the consumer takes the new position's frames up to its first
-    // picture, and no further; without video it takes none.
+    // Paused after a seek, the consumer takes the new position's first picture and nothing
+    // else: its sound waits in its lane for the resume. Without video it takes none.
     void pausedConsumerTakesUpToTheNewPicture_data() {
         QTest::addColumn<bool>("video");
         QTest::newRow("video") << true;
@@ -212,7 +250,7 @@ private slots:
             }
         });
         auto halt = qScopeGuard([&] { q.Halt(); });  // a failed check still lets the consumer go
-        const int expected = video ? 2 : 0;
+        const int expected = video ? 1 : 0;
         const int pushed = video ? 3 : 2;
         QTRY_COMPARE(int(takenPaused), expected);
         // Held with frames still queued: only the pause can hold it there.
@@ -261,7 +299,7 @@ private slots:
     void haltWakesEveryWaiter() {
         FrameQueue q;
         q.Begin(1, true);
-        for (int i = 0; i <= FrameQueue::kLimit; ++i) q.Push(Picture(), 1);
+        for (int i = 0; i <= FrameQueue::kPictures; ++i) q.Push(Picture(), 1);
         FrameQueue empty;
         empty.Begin(1, true);
         FrameQueue paused;

@@ -4,6 +4,7 @@
 #include "engine/FilterGraph.h"
 #include "engine/Player.h"
 #include "engine/RgbConverter.h"
+#include "engine/VideoDecoder.h"
 
 namespace {
 FilterGraph::AudioIn Stereo() {
@@ -331,15 +332,15 @@ private slots:
         QFETCH(QList<int>, dropped);
         QList<int> got;
         for (int n = 0; n < 10; ++n)
-            if (Decoder::Drop(n, rate, false, false))
+            if (VideoDecoder::Drop(n, rate, false, false))
                 got.append(n + 1);
         QCOMPARE(got, dropped);
     }
     void thinningWhenBehindOrSeeking() {
-        QVERIFY(!Decoder::Drop(0, 1.0, false, true));  // the first frame always shows
-        QVERIFY(Decoder::Drop(5, 1.0, false, true));   // far behind the clock: not worth scaling
-        QVERIFY(!Decoder::Drop(5, 1.0, false, false));
-        QVERIFY(!Decoder::Drop(2, 2.0, true, true));  // until the picture after a seek
+        QVERIFY(!VideoDecoder::Drop(0, 1.0, false, true));  // the first frame always shows
+        QVERIFY(VideoDecoder::Drop(5, 1.0, false, true));   // far behind the clock: not worth scaling
+        QVERIFY(!VideoDecoder::Drop(5, 1.0, false, false));
+        QVERIFY(!VideoDecoder::Drop(2, 2.0, true, true));  // until the picture after a seek
     }
 
     void outputFormat_data() {

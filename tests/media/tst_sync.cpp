@@ -515,9 +515,13 @@ private slots:
         QElapsedTimer wall;
         const auto tap = Watch(d.get(), &paints, &wall, &heard);
         QList<int> playing;
+        QList<int> serials;
         // Goes before the locals its slots write: a late report finds no slot.
         QObject guard;
-        connect(d.get(), &Decoder::Playing, &guard, [&playing](int second) { playing.append(second); });
+        connect(d.get(), &Decoder::Playing, &guard, [&](int second, bool, int serial) {
+            playing.append(second);
+            serials.append(serial);
+        });
         wall.start();
         d->Play(item->Item(), RunFor(item->Item()));
         QTRY_VERIFY_WITH_TIMEOUT(playing.contains(1), kWait);
@@ -525,7 +529,6 @@ private slots:
             QVERIFY(!d->SetPlaying(0));
         if (rate != 1)
             d->SetRate(rate);
-        const int before = playing.size();
         const int serial = d->Seek(7, 16);
         QVERIFY(serial);
         // Pictures of the old place may still be on their way: the new place is past 5 s.
@@ -537,8 +540,9 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(landed() > 0, kWait);
         QVERIFY2(std::abs(landed() - 7) <= kFrame, qPrintable(QString::number(landed())));
-        QTRY_VERIFY_WITH_TIMEOUT(playing.size() > before, kWait);
-        QCOMPARE(playing.at(before), 7);
+        // The first position told under the seek's serial (one told before it may still arrive).
+        QTRY_VERIFY_WITH_TIMEOUT(serials.contains(serial), kWait);
+        QCOMPARE(playing.at(serials.indexOf(serial)), 7);
         if (!paused) {
             // The first sound of the new place is the target's, to the sample.
             const auto first = [&heard, serial] {
