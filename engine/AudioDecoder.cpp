@@ -88,8 +88,8 @@ void AudioDecoder::Frames() {
         f->pts = f->best_effort_timestamp;
         if (std::isnan(next_) && f->pts != AV_NOPTS_VALUE)
             next_ = f->pts * av_q2d(base_) + FilterGraph::TempoLead(in_.sampleRate, graphRate_);
-        const int r = av_buffersrc_add_frame_flags(graph_.Source(), f,
-                                                   AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
+        const int r = av_buffersrc_add_frame_flags(
+            graph_.Source(), f, AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
         av_frame_unref(f);
         if (r >= 0)
             Pull();
@@ -123,7 +123,8 @@ bool AudioDecoder::Stamp(AVFrame* frame, double* time) {
     if (skip > 0) {
         if (av_frame_make_writable(frame) < 0)
             return false;
-        const int bytes = av_get_bytes_per_sample(AVSampleFormat(frame->format)) * frame->ch_layout.nb_channels;
+        const int bytes =
+            av_get_bytes_per_sample(AVSampleFormat(frame->format)) * frame->ch_layout.nb_channels;
         std::memmove(frame->data[0], frame->data[0] + skip * bytes, size_t(frame->nb_samples - skip) * bytes);
         frame->nb_samples -= skip;
         *time += skip * step;

@@ -57,6 +57,6 @@ private:
     double graphGain_ = 1.0;  // the gain it applies
     // Media seconds of the next sample out of the graph; NaN until the position's first frame.
     double next_ = NAN;
-    double target_ = NAN;  // where the last seek aimed; NaN: none
+    double target_ = NAN;   // where the last seek aimed; NaN: none
     bool drained_ = false;  // the end went through the codec and the graph
 };

@@ -108,8 +108,8 @@ void VideoDecoder::Frames() {
         }
         if (f->width != in_.width || f->height != in_.height || f->format != in_.pixelFormat)
             continue;  // a picture the graph was not built for
-        const int r = av_buffersrc_add_frame_flags(graph_.Source(), f,
-                                                   AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
+        const int r = av_buffersrc_add_frame_flags(
+            graph_.Source(), f, AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_NO_CHECK_FORMAT);
         if (r < 0)
             throw EX{713, r, {}};
         Pull();
