@@ -96,6 +96,7 @@ void Player::run() {
     stallWaited_ = 0;
     roomWait_ = kStallPoll;
     dropped_ = 0;
+    peakHeld_ = 0;
     stepPlaying_ = -1;
     stepMost_ = 0;
     wall_.start();
@@ -194,8 +195,10 @@ void Player::Take(const FrameQueue::Entry& taken) {
         // The first picture of a position shows at once: it is what a seek waits for.
         if (taken.paused || taken.serial > painted_)
             Show(std::move(frame), taken.time, taken.serial);
-        else
+        else {
             held_.push_back({std::move(frame), taken.time, taken.serial});
+            peakHeld_ = std::max<int>(peakHeld_, int(held_.size()));
+        }
         return;
     }
     // Paused, frames are taken only to show the new position's picture: the audio before

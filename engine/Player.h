@@ -114,6 +114,8 @@ public:
         const uint8_t* data;  // samples of the output format, packed
         int bytes;
     };
+    // Any thread: the most pictures held for their time at once in the last run.
+    int PeakHeld() const { return peakHeld_; }
     // Before the run starts.
     void SetTap(std::function<void(const Heard&)> tap) { tap_ = std::move(tap); }
 
@@ -159,6 +161,7 @@ private:
     // The clock as the player thread last read it, for Behind.
     std::atomic<double> published_{NAN};
     std::atomic<int> publishedSerial_{0};
+    std::atomic<int> peakHeld_{0};  // written by the player thread
     FrameQueue queue_;
 
     // Player thread, while it runs.

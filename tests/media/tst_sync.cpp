@@ -408,6 +408,10 @@ private slots:
         QVERIFY2(met >= beeps, qPrintable(QString::number(met)));
         QVERIFY2(worstLabel <= kLabel, qPrintable(labels.join(' ')));
         QVERIFY2(worst <= kOffset, qPrintable(offsets.join(' ')));
+        // Pictures that come early in the file wait compressed: the player holds two decoded
+        // ones at most (the next, and the one after it), not the second of them that came before
+        // their sound, whatever their size.
+        QVERIFY2(d->GetPlayer()->PeakHeld() <= 2, qPrintable(QString::number(d->GetPlayer()->PeakHeld())));
     }
 
     // A file's text tracks are reported with their languages as it opens; their cues come with
