@@ -9,7 +9,6 @@
 #include "core/ErrorCode.h"
 #include "core/Log.h"
 #include "engine/AudioDecoder.h"
-#include "engine/ContentRequest.h"
 #include "engine/CueReader.h"
 #include "engine/Downloader.h"
 #include "engine/FrameSink.h"
@@ -17,13 +16,10 @@
 #include "engine/MediaOpen.h"
 #include "engine/Player.h"
 #include "engine/VideoDecoder.h"
-#include "platform/Platform.h"
 
 namespace {
 constexpr int kShortHeaderDetail = 99;
 constexpr int kEndMargin = 30;  // a saved position this close to the end starts over
-// The stored name of the settings' first entry, which asks for the system's default device.
-const QString kDefaultDevice = QStringLiteral("Default Output Device");
 }  // namespace
 
 Decoder::Decoder(const QString& device) {
@@ -52,7 +48,7 @@ Decoder::Decoder(const QString& device) {
     QMetaObject::invokeMethod(
         this,
         [this, device] {
-            Device(device);
+            device_.Get(device);
             ready_ = true;
         },
         Qt::QueuedConnection);
@@ -216,26 +212,10 @@ int Decoder::FileError() {
     return int(file_.error());
 }
 
-QAudioDeviceInfo Decoder::Device(const QString& name) {
-    // A missing device is looked for at every run, so a headset plugged in again is used again.
-    if (name != deviceName_ || missingDevice_ || deviceLost_.exchange(false)) {
-        device_ = Platform::Get().AudioDevice(name);
-        deviceName_ = name;
-        // An unplugged headset must not cost the lesson its sound, let alone its file: the
-        // default device plays, and the run says so.
-        missingDevice_ = device_.isNull() && name != kDefaultDevice;
-        if (missingDevice_) {
-            qCDebug(lcMedia) << "sound device" << name << "not found; the default plays";
-            device_ = Platform::Get().AudioDevice(kDefaultDevice);
-        }
-    }
-    return device_;
-}
-
 void Decoder::EmitError(int code, int detail) {
     // The device may have gone away: the next run looks it up again.
     if (code == ErrorCode::Audio)
-        deviceLost_ = true;
+        device_.Lost();
     emit Error(code, detail, QString(), run_);
 }
 
@@ -318,11 +298,7 @@ void Decoder::Open(const Request& request) {
     }
     qCDebug(lcMedia) << "run opens" << file_.fileName();
 
-    hosts_.clear();
-    for (int server : Downloader::Servers(mask))
-        for (int parity : {0, 1})
-            hosts_.append(QString("http://dl%1").arg(2 * server + parity) +
-                          request.prefix.section('/', 0, 0) + "/");
+    reach_.SetServers(Downloader::Servers(mask), request.prefix);
     if (!downloader_->Start(name, size, mask)) {
         QElapsedTimer reported;
         QElapsedTimer quiet;
@@ -372,7 +348,7 @@ void Decoder::Open(const Request& request) {
     qCDebug(lcMedia) << "run opened, duration" << duration_;
     emit Started(request.id, video_->Width(), video_->Height(), run_);
     emit Tracks(subtitles_.Tracks(), run_);
-    if (audio_->Opened() && missingDevice_)
+    if (audio_->Opened() && device_.Missing())
         emit Notice(tr("Sound Device Missing %1.").arg(Bidi::Name(settings_.device)), run_);
     // A complete file gives the transcript all its cues now; a partial one, those played.
     if (!subtitles_.Tracks().isEmpty() && downloader_->Present() >= downloader_->Expected())
@@ -451,7 +427,7 @@ void Decoder::OpenInput() {
 
 void Decoder::SetupAudio(AVStream* stream) {
     audio_->Open(stream);
-    const QAudioDeviceInfo device = Device(settings_.device);
+    const QAudioDeviceInfo device = device_.Get(settings_.device);
     // Without any device the graph would be built for a format of no rate and fail as if the
     // file were at fault.
     if (device.isNull())
@@ -620,35 +596,8 @@ void Decoder::SendCues() {
 }
 
 void Decoder::CheckReachable(QElapsedTimer& quiet) {
-    if (!quiet.hasExpired(kQuiet) || !downloader_->Busy())
-        return;
-    // The downloader retries a failed request for as long as the run lasts, as it should for a
-    // server that answers badly; a server that does not answer at all would keep the learner
-    // before a loading ring for ever. Any answer, whatever its status, is a server there.
-    if (!probe_)
-        probe_ = std::make_unique<ContentRequest>();
-    int error = 0;
-    QElapsedTimer asked;
-    asked.start();
-    for (const QString& host : hosts_) {
-        if (Stopped() || seekPosted_)
-            return;
-        const int left = kProbeTimeout - int(asked.elapsed());
-        if (left <= 0)
-            break;
-        const ContentRequest::Answer answer = probe_->Get(
-            host, left, 0, [](const char*, qint64) { return false; },
-            [this] { return Stopped() || seekPosted_.load(); });
-        if (answer.status != 0) {
-            quiet.start();
-            return;
-        }
-        error = answer.error;
-    }
-    if (Stopped() || seekPosted_)
-        return;
-    qCDebug(lcMedia) << "no content server answers" << hosts_ << error;
-    throw EX{ErrorCode::Network, error, {}};
+    if (downloader_->Busy())
+        reach_.Check(quiet, [this] { return Stopped() || seekPosted_.load(); });
 }
 
 void Decoder::Cleanup() {

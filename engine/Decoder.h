@@ -20,11 +20,12 @@
 #include "engine/MediaItem.h"
 #include "engine/Player.h"
 #include "engine/ProgressiveInput.h"
+#include "engine/ReachCheck.h"
 #include "engine/RunSettings.h"
+#include "engine/SoundDevice.h"
 #include "engine/Subtitles.h"
 
 class AudioDecoder;
-class ContentRequest;
 class CueReader;
 class Downloader;
 class FrameSink;
@@ -62,10 +63,6 @@ public:
     // Longest sleep of the waits for downloaded bytes and for the queue to drain (each is
     // also woken by the event it waits for), and the period of their Loading reports.
     static constexpr int kPoll = ProgressiveInput::kPoll;
-    // ms without a downloaded byte after which a waiting run asks whether any content server
-    // answers at all, and the longest it waits for an answer to that question.
-    static constexpr int kQuiet = 2000;
-    static constexpr int kProbeTimeout = 3000;
     // ms: longest sleep of the demuxer while every stream has enough packets queued; a
     // stream that runs out wakes it at once.
     static constexpr int kHungry = 10;
@@ -149,11 +146,9 @@ private:
     void Open(const Request& request);
     void OpenInput();
     void SetupAudio(AVStream* stream);
-    // The sound device of that name, looked up again only when the name changed, the last
-    // one failed or it was missing; a missing one gives the default device (missingDevice_).
-    QAudioDeviceInfo Device(const QString& name);
-    // While waiting for bytes: once kQuiet has passed since quiet was started without any,
-    // asks the content servers of the run and throws the network error when none answers.
+    // While waiting for bytes: once ReachCheck::kQuiet has passed since quiet was started
+    // without any, asks the content servers of the run and throws the network error when none
+    // answers.
     void CheckReachable(QElapsedTimer& quiet);
     void Loop();
     Commands TakeCommands();
@@ -211,16 +206,11 @@ private:
     // Decoder thread.
     RunSettings settings_;  // of the run being played
     int serialNow_ = 0;     // the serial the packets are read under
-    // The content servers' addresses of the run, asked by CheckReachable.
-    QStringList hosts_;
-    std::unique_ptr<ContentRequest> probe_;
+    ReachCheck reach_;
     int64_t lastPts_ = AV_NOPTS_VALUE;  // of the last packet read on the stream seeks go by
     qint64 mediaSize_ = 0;
     Player::Output audioOut_;  // the audio set-up's choice, for the Player's start
-    QString deviceName_;       // the last device looked up
-    QAudioDeviceInfo device_;
-    bool missingDevice_ = false;           // deviceName_ was not there; device_ is the default
-    std::atomic<bool> deviceLost_{false};  // set by the player thread when the device failed
+    SoundDevice device_;       // Lost also on the player thread
     std::atomic<bool> firstPicture_{false};
 
     // Held while a picture is handed over, so that a change of sink waits for it.
