@@ -12,13 +12,11 @@
 #include "engine/CueReader.h"
 #include "engine/Downloader.h"
 #include "engine/FrameSink.h"
-#include "engine/MediaFile.h"
 #include "engine/MediaOpen.h"
 #include "engine/Player.h"
 #include "engine/VideoDecoder.h"
 
 namespace {
-constexpr int kShortHeaderDetail = 99;
 constexpr int kEndMargin = 30;  // a saved position this close to the end starts over
 }  // namespace
 
@@ -207,11 +205,6 @@ void Decoder::Show(ff::FramePtr frame) {
         sink_->Put(std::move(frame));
 }
 
-int Decoder::FileError() {
-    QMutexLocker lock(&downloader_->Lock());
-    return int(file_.error());
-}
-
 void Decoder::EmitError(int code, int detail) {
     // The device may have gone away: the next run looks it up again.
     if (code == ErrorCode::Audio)
@@ -299,46 +292,9 @@ void Decoder::Open(const Request& request) {
     qCDebug(lcMedia) << "run opens" << file_.fileName();
 
     reach_.SetServers(Downloader::Servers(mask), request.prefix);
-    if (!downloader_->Start(name, size, mask)) {
-        QElapsedTimer reported;
-        QElapsedTimer quiet;
-        quiet.start();
-        for (;;) {
-            if (Stopped())
-                throw EX{0, 0, {}};
-            if (const int code = downloader_->ErrorCode()) {
-                if (code == ErrorCode::FileSpace)
-                    throw EX{code, downloader_->ErrorDetail(), downloader_->ErrorMessage()};
-                throw EX{code, code == ErrorCode::FormatTooNew ? 0 : FileError(), {}};
-            }
-            if (downloader_->DataReady() || !downloader_->Busy())
-                break;
-            const qint64 seen = downloader_->Present();
-            if (!reported.isValid() || reported.hasExpired(kPoll)) {
-                emit Loading(0, downloader_->Status(), run_);
-                reported.start();
-            }
-            downloader_->WaitForData(seen, kPoll);
-            if (downloader_->Present() != seen)
-                quiet.start();
-            CheckReachable(quiet);
-        }
-    }
-
-    MediaFile::Header header;
-    {
-        QMutexLocker lock(&downloader_->Lock());
-        header = MediaFile::ReadHeader(file_);
-    }
-    if (!header.read)
-        throw EX{ErrorCode::FileRead, FileError(), {}};
-    if (!header.Known())
-        throw EX{ErrorCode::FormatTooNew, 0, {}};
-    if (!header.Whole())
-        throw EX{ErrorCode::FileRead, kShortHeaderDetail, {}};
+    downloader_->Start(name, size, mask);
+    ProgressiveInput::AwaitHeader(file_, *downloader_, InputHooks());
     mediaSize_ = size;
-    if (Stopped())
-        throw EX{0, 0, {}};
 
     OpenInput();
     if (Stopped())
@@ -362,16 +318,20 @@ void Decoder::Open(const Request& request) {
     }
 }
 
-void Decoder::OpenInput() {
+ProgressiveInput::Hooks Decoder::InputHooks() {
     ProgressiveInput::Hooks hooks;
     hooks.stopped = [this] { return Stopped(); };
     hooks.seekPosted = [this] { return seekPosted_.load(); };
     hooks.loading = [this](double progress, const QString& status) { emit Loading(progress, status, run_); };
     hooks.drain = [this] { WaitDrained(); };
     hooks.quiet = [this](QElapsedTimer& quiet) { CheckReachable(quiet); };
+    return hooks;
+}
+
+void Decoder::OpenInput() {
     {
         auto input = std::make_unique<ProgressiveInput>(file_, *downloader_, mediaSize_, settings_.cache,
-                                                        std::move(hooks));
+                                                        InputHooks());
         QMutexLocker lock(&availableMutex_);
         input_ = std::move(input);
     }

@@ -145,6 +145,7 @@ private:
     void Run(const Request& request);
     void Open(const Request& request);
     void OpenInput();
+    ProgressiveInput::Hooks InputHooks();
     void SetupAudio(AVStream* stream);
     // While waiting for bytes: once ReachCheck::kQuiet has passed since quiet was started
     // without any, asks the content servers of the run and throws the network error when none
@@ -171,7 +172,6 @@ private:
     void Cleanup();
     void Check();         // throws the error a read of the input left behind
     void CheckStreams();  // throws the error that ended a stream's thread
-    int FileError();
     // Until everything read so far has been decoded and the player has given it out.
     void WaitDrained();
 

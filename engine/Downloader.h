@@ -56,13 +56,13 @@ public:
     qint64 Expected() const override { return expected_; }
     int HeaderLength() const override { return MediaFile::HeaderLength(format_); }
     int ErrorCode() const override { return error_; }
-    bool DataReady() const { return dataReady_; }
+    bool DataReady() const override { return dataReady_; }
     bool Busy() const override { return busy_; }
     bool Stopping() const { return stop_; }
     int Format() const { return format_; }
     // Start's refusals: the detail and message of code 14 (missing MiB, volume name).
-    int ErrorDetail() const { return errorDetail_; }
-    QString ErrorMessage() const { return errorMessage_; }
+    int ErrorDetail() const override { return errorDetail_; }
+    QString ErrorMessage() const override { return errorMessage_; }
     QString Status() override;
 
     // Guards every position-and-access pair on the shared file.

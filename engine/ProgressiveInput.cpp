@@ -33,6 +33,51 @@ void ProgressiveInput::Allocate() {
         static_cast<void>(buffer.release());  // the input context owns it now
 }
 
+MediaFile::Header ProgressiveInput::AwaitHeader(QFile& file, Download& download, const Hooks& hooks) {
+    const auto fileError = [&file, &download] {
+        QMutexLocker lock(&download.Lock());
+        return int(file.error());
+    };
+    QElapsedTimer reported;
+    QElapsedTimer quiet;
+    quiet.start();
+    for (;;) {
+        if (hooks.stopped && hooks.stopped())
+            throw EX{0, 0, {}};
+        if (const int code = download.ErrorCode()) {
+            if (code == ErrorCode::FileSpace)
+                throw EX{code, download.ErrorDetail(), download.ErrorMessage()};
+            throw EX{code, code == ErrorCode::FormatTooNew ? 0 : fileError(), {}};
+        }
+        if (download.DataReady() || !download.Busy())
+            break;
+        const qint64 seen = download.Present();
+        if (hooks.loading && (!reported.isValid() || reported.hasExpired(kPoll))) {
+            hooks.loading(0, download.Status());
+            reported.start();
+        }
+        download.WaitForData(seen, kPoll);
+        if (download.Present() != seen)
+            quiet.start();
+        if (hooks.quiet)
+            hooks.quiet(quiet);
+    }
+    MediaFile::Header header;
+    {
+        QMutexLocker lock(&download.Lock());
+        header = MediaFile::ReadHeader(file);
+    }
+    if (!header.read)
+        throw EX{ErrorCode::FileRead, fileError(), {}};
+    if (!header.Known())
+        throw EX{ErrorCode::FormatTooNew, 0, {}};
+    if (!header.Whole())
+        throw EX{ErrorCode::FileRead, kShortHeader, {}};
+    if (hooks.stopped && hooks.stopped())
+        throw EX{0, 0, {}};
+    return header;
+}
+
 std::optional<EX> ProgressiveInput::TakeError() {
     std::optional<EX> e;
     e.swap(error_);

@@ -11,6 +11,7 @@
 
 #include "engine/EX.h"
 #include "engine/FFmpeg.h"
+#include "engine/MediaFile.h"
 
 // The media data of a course file for FFmpeg's custom input: reads skip the header and end at
 // the media size, whatever else the file holds. A file still being downloaded is read as it
@@ -41,7 +42,12 @@ public:
         virtual int HeaderLength() const = 0;
         virtual bool Busy() const = 0;      // still fetching
         virtual int ErrorCode() const = 0;  // the download failed with it; 0: not
-        virtual QString Status() = 0;       // what the loading line shows
+        // With ErrorCode, where the download has them (a full disk): the detail and message.
+        virtual int ErrorDetail() const { return 0; }
+        virtual QString ErrorMessage() const { return {}; }
+        // Enough of the file is there to open it.
+        virtual bool DataReady() const = 0;
+        virtual QString Status() = 0;  // what the loading line shows
         // Waits at most ms until Present() moves on from seen, or the download ends or fails.
         virtual void WaitForData(qint64 seen, int ms) = 0;
     };
@@ -56,6 +62,13 @@ public:
         // During a wait, with the time since the last byte came: may throw an EX.
         std::function<void(QElapsedTimer& quiet)> quiet;
     };
+
+    // Before a run opens the file: waits until the download has brought enough of it or ended
+    // (Loading reports, the quiet check), then reads and checks the header. Throws the
+    // download's error, the header's (FileRead, FormatTooNew), or EX 0 on a stop.
+    static MediaFile::Header AwaitHeader(QFile& file, Download& download, const Hooks& hooks);
+    // The detail of a short header's FileRead.
+    static constexpr int kShortHeader = 99;
 
     // A file still arriving: a wait lasts until cacheBytes more are present (or the download
     // ends). file is shared with the download, every access under download.Lock().

@@ -57,6 +57,7 @@ public:
     int HeaderLength() const override { return MediaFile::HeaderLength(format_); }
     bool Busy() const override { return busy_; }
     int ErrorCode() const override { return error_; }
+    bool DataReady() const override { return present_ > MediaFile::HeaderLength(format_); }
     QString Status() override { return "fetching"; }
     void WaitForData(qint64 seen, int ms) override {
         QMutexLocker lock(&waitMutex_);
@@ -291,6 +292,61 @@ private slots:
         const std::optional<EX> e = input.TakeError();
         QCOMPARE(e.has_value(), parked >= 0);
         QVERIFY(!input.HasError());
+    }
+
+    // Before the file opens, the run waits (reporting) for its header: what ends the wait is the
+    // header coming whole, the download failing or ending short of it, or a stop.
+    void awaitHeader_data() {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<int>("code");    // thrown; -1: none, the header is read
+        QTest::addColumn<int>("detail");  // of what was thrown
+        QTest::newRow("the header comes") << "append" << -1 << 0;
+        QTest::newRow("the download fails") << "fail" << int(ErrorCode::Network) << 0;
+        QTest::newRow("the download ends short")
+            << "finish" << int(ErrorCode::FileRead) << ProgressiveInput::kShortHeader;
+        QTest::newRow("stopped") << "stop" << 0 << 0;
+    }
+    void awaitHeader() {
+        QFETCH(QString, then);
+        QFETCH(int, code);
+        QFETCH(int, detail);
+        QFile file(Path());
+        QVERIFY(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        HeldDownload held(file, 3, media_);
+        held.AppendTo(10);
+        std::optional<EX> thrown;
+        MediaFile::Header header;
+        Worker waiter([&] {
+            try {
+                header = ProgressiveInput::AwaitHeader(file, held, Hooks());
+            } catch (const EX& e) {
+                thrown = e;
+            }
+        });
+        auto release = qScopeGuard([&] {
+            stopped_ = true;
+            held.Wake();
+        });
+        QTRY_VERIFY(waits_ >= 1);
+        QVERIFY(!waiter.isFinished());
+        if (then == "append")
+            held.AppendTo(held.HeaderLength() + 1000);
+        else if (then == "fail")
+            held.Fail(ErrorCode::Network);
+        else if (then == "finish")
+            held.Finish();
+        else
+            stopped_ = true;
+        held.Wake();
+        QVERIFY(waiter.wait(30000));
+        QCOMPARE(thrown.has_value(), code >= 0);
+        if (thrown) {
+            QCOMPARE(thrown->code, code);
+            QCOMPARE(thrown->detail, detail);
+        } else {
+            QVERIFY(header.Whole());
+            QCOMPARE(header.format, 3);
+        }
     }
 
     // The download restarts the file (in another format) after the reader has seen enough
