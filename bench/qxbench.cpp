@@ -361,6 +361,48 @@ QStringList ReadNumbers(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).split(' ') : QStringList();
 }
 
+// A 2160p clip beside the demo's, made once by ffmpeg: memory must stay flat from 720p up.
+QString Uhd(const QString& demo) {
+    const QString path = demo + "/media/bench2160.mp4";
+    if (QFile::exists(path))
+        return path;
+    const QString seconds = QString::number(kPlaySeconds + 5);
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start("ffmpeg", {"-nostdin",
+                       "-loglevel",
+                       "error",
+                       "-f",
+                       "lavfi",
+                       "-i",
+                       "testsrc2=size=3840x2160:rate=30:duration=" + seconds,
+                       "-f",
+                       "lavfi",
+                       "-i",
+                       "sine=frequency=440:duration=" + seconds,
+                       "-c:v",
+                       "libx264",
+                       "-preset",
+                       "ultrafast",
+                       "-crf",
+                       "30",
+                       "-pix_fmt",
+                       "yuv420p",
+                       "-c:a",
+                       "aac",
+                       "-b:a",
+                       "128k",
+                       "-movflags",
+                       "+faststart",
+                       "-shortest",
+                       path + ".part"});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0 || !QFile::rename(path + ".part", path)) {
+        std::fprintf(stderr, "qxbench: could not make %s\n", qPrintable(path));
+        return {};
+    }
+    return path;
+}
+
 // The window's path on one surface beside mpv's matching output, paired runs.
 void SurfaceFigures(const QString& name, const QString& clip, bool gpu) {
     QTemporaryDir dir;
@@ -1223,10 +1265,15 @@ int main(int argc, char** argv) {
         CpuAndMemory("1080p", high, true);
     if (want("cpu") || only == "cpu720")
         CpuAndMemory("720p", low, false);
-    if (want("surface")) {
+    if (want("surface") || only == "surface2160") {
+        const QString uhd = Uhd(demo);
         for (const bool gpu : {false, true}) {
-            SurfaceFigures("1080p", high, gpu);
-            SurfaceFigures("720p", low, gpu);
+            if (want("surface")) {
+                SurfaceFigures("1080p", high, gpu);
+                SurfaceFigures("720p", low, gpu);
+            }
+            if (!uhd.isEmpty())
+                SurfaceFigures("2160p", uhd, gpu);
         }
     }
     Store::Close();
