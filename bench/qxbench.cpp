@@ -482,7 +482,7 @@ void ColdStart(StandInPublisher& pub) {
     const QString cid =
         pub.Codes().value("items").toObject().value("colour/lecture").toObject().value("cid").toString();
     const qint64 pcache = Settings::Get().pcache;
-    QList<double> ours;
+    QList<double> ours, bytes, opened;
     for (int i = 0; i < kRuns; ++i) {
         pub.SetLimit(kColdRate);
         QTemporaryDir dir;
@@ -490,11 +490,26 @@ void ColdStart(StandInPublisher& pub) {
         WMedia item(1, entry, nullptr, nullptr, folder, nullptr);
         Decoder d(Settings::Get().adevice);
         QElapsedTimer t;
-        double ms = -1;
+        // Stamped on the threads that tell them: the decoder's and the player's.
+        std::atomic<double> ms{-1}, waited{0}, started{-1};
         PictureTap tap(&d, [&](ff::FramePtr) {
             if (ms < 0)
                 ms = t.nsecsElapsed() / 1e6;
         });
+        // Where the time goes: waiting for bytes (the last Loading report before the picture
+        // ends the last wait), then opening (probe, codecs, sound device, graphs) and the
+        // first picture's decoding.
+        QObject::connect(
+            &d, &Decoder::Loading, &d,
+            [&](double, const QString&, int) {
+                if (ms < 0)
+                    waited = t.nsecsElapsed() / 1e6;
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            &d, &Decoder::Started, &d,
+            [&](const QByteArray&, int, int, int) { started = t.nsecsElapsed() / 1e6; },
+            Qt::DirectConnection);
         d.SetCourse(folder, pub.Prefix(cid));
         d.SetSize(960, 540);
         t.start();
@@ -502,11 +517,15 @@ void ColdStart(StandInPublisher& pub) {
         Wait([&] { return ms >= 0; }, 60000);
         d.Stop(true);
         ours << ms;
+        bytes << waited;
+        opened << started;
     }
     pub.SetLimit(0);
     const double limit =
         double(MediaFile::HeaderLength(Downloader::kFormat) + pcache * kMiB) / kColdRate * 1000;
     Line("cold_first_paint_4MBps", Median(ours), "ms", limit);
+    Line("cold_waiting_for_bytes", Median(bytes), "ms", limit);
+    std::printf("%-28s %10.1f %-4s\n", "cold_opened", Median(opened), "ms");
 }
 
 void Throughput(StandInPublisher& pub) {
