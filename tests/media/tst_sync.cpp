@@ -394,7 +394,13 @@ private slots:
                     const double flash = p.time - std::floor((p.time - b.second) / kFrame + 1e-6) * kFrame;
                     labels << QString("%1:%2").arg(b.second).arg(qRound((b.label - flash) * 1000));
                     worstLabel = std::max(worstLabel, std::abs(b.label - flash));
-                    const double offset = p.played - b.device;
+                    // Faster than 1, a thinned-out first picture shows that much later, and its
+                    // sound plays on meanwhile.
+                    const double rate = rates.isEmpty()            ? 1.0
+                                        : b.second <= rates.size() ? rates.at(b.second - 1)
+                                                                   : rates.last();
+                    const double thinned = rate > 1 ? (p.time - flash) / rate : 0;
+                    const double offset = p.played - b.device - thinned;
                     offsets << QString("%1:%2").arg(b.second).arg(qRound(offset * 1000));
                     worst = std::max(worst, std::abs(offset));
                     ++met;
