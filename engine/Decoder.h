@@ -40,8 +40,9 @@ class VideoDecoder;
 // input; it keeps the run's mailbox and serials.
 //
 // Threads: the operations are called on the user-interface thread, Available() also on the
-// "decoder" and "downloader" threads. The signals are emitted from the "decoder" and
-// "player" threads; connect them queued (or auto) to receivers in the user-interface thread.
+// "decoder" and "downloader" threads. The signals are emitted from the "decoder", "audio",
+// "video" and "player" threads; connect them queued (or auto) to receivers in the
+// user-interface thread.
 //
 // Sound device: a configured device that is not there (an unplugged headset) gives way to the
 // default device, and the run says so once it has started (Notice); only a machine without any
