@@ -369,33 +369,14 @@ QString Uhd(const QString& demo) {
     const QString seconds = QString::number(kPlaySeconds + 5);
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start("ffmpeg", {"-nostdin",
-                       "-loglevel",
-                       "error",
-                       "-f",
-                       "lavfi",
-                       "-i",
-                       "testsrc2=size=3840x2160:rate=30:duration=" + seconds,
-                       "-f",
-                       "lavfi",
-                       "-i",
-                       "sine=frequency=440:duration=" + seconds,
-                       "-c:v",
-                       "libx264",
-                       "-preset",
-                       "ultrafast",
-                       "-crf",
-                       "30",
-                       "-pix_fmt",
-                       "yuv420p",
-                       "-c:a",
-                       "aac",
-                       "-b:a",
-                       "128k",
-                       "-movflags",
-                       "+faststart",
-                       "-shortest",
-                       path + ".part"});
+    // "-f mp4": the name's ".part" tells ffmpeg no format.
+    p.start("ffmpeg",
+            QString("-nostdin -loglevel error -f lavfi -i testsrc2=size=3840x2160:rate=30:duration=%1 "
+                    "-f lavfi -i sine=frequency=440:duration=%1 -c:v libx264 -preset ultrafast -crf 30 "
+                    "-pix_fmt yuv420p -c:a aac -b:a 128k -movflags +faststart -shortest -f mp4")
+                    .arg(seconds)
+                    .split(' ')
+                << path + ".part");
     if (!p.waitForFinished(-1) || p.exitCode() != 0 || !QFile::rename(path + ".part", path)) {
         std::fprintf(stderr, "qxbench: could not make %s\n", qPrintable(path));
         return {};
