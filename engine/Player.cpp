@@ -121,9 +121,14 @@ void Player::run() {
     if (rgb_.isValid() && queue_.Video())
         converter_.Prepare(rgb_.width(), rgb_.height());
     // The first picture goes out before the sound device opens, which takes a while on a busy
-    // sound server; the sound that comes before it waits in the player's own buffer.
-    while (queue_.Running() && queue_.Video() && painted_ == 0) {
-        const int lanes = FrameQueue::kVideo | (Unwritten() < kAudioAhead ? FrameQueue::kAudio : 0);
+    // sound server; the sound that comes before it waits in the player's own buffer. A picture
+    // that does not come (the pictures are damaged) keeps the sound waiting no longer than
+    // kAudioAhead of it.
+    while (queue_.Running() && queue_.Video() && painted_ == 0 && Unwritten() < kAudioAhead) {
+        // Sound only once its lane is full: until then its decoding would take the cores the
+        // first picture needs.
+        const bool sound = queue_.ProducerWaiting(FrameQueue::kAudio);
+        const int lanes = FrameQueue::kVideo | (sound ? FrameQueue::kAudio : 0);
         const FrameQueue::Entry taken = queue_.Take(kClockPoll, lanes);
         if (taken.frame)
             Take(taken);

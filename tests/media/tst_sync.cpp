@@ -36,9 +36,12 @@ const QList<Cue> kFarsi{{1.0, 2.5, QString::fromUtf8("سلام، خوش آمدی
 
 // Makes the sound packets that start from `from` to before `to` s undecodable, keeping their
 // size and place; how many.
-int Refuse(const QString& path, double from, double to) {
+// Damages the packets of a stream ("a" or "v") from one second to another so that its decoder
+// refuses them: an AAC packet gets a channel element of a tag the stream has no channel for,
+// an H.264 one a NAL length far beyond the packet. The number of packets damaged.
+int Refuse(const QString& path, double from, double to, const QString& stream = "a") {
     QProcess probe;
-    probe.start("ffprobe", {"-v", "error", "-select_streams", "a", "-show_entries", "packet=pts_time,pos",
+    probe.start("ffprobe", {"-v", "error", "-select_streams", stream, "-show_entries", "packet=pts_time,pos",
                             "-of", "csv=p=0", path});
     if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
         return -1;
@@ -51,8 +54,8 @@ int Refuse(const QString& path, double from, double to) {
         if (fields.size() < 2)
             continue;
         const double t = fields[0].toDouble();
-        // A single channel element of a tag the stream has no channel for.
-        if (t >= from && t < to && file.seek(fields[1].toLongLong()) && file.write("\x7f", 1) == 1)
+        const QByteArray bad = stream == "a" ? QByteArray("\x7f") : QByteArray("\x7f\xff\xff\xff");
+        if (t >= from && t < to && file.seek(fields[1].toLongLong()) && file.write(bad) == bad.size())
             ++n;
     }
     return n;
@@ -267,6 +270,8 @@ private slots:
         // Half a second of sound packets that the decoder refuses: an element it has no channel for.
         QVERIFY(QFile::copy(media_ + "/interleaved.mp4", media_ + "/refused.mp4"));
         QVERIFY(Refuse(media_ + "/refused.mp4", 2.99, 3.5) >= 20);
+        QVERIFY(QFile::copy(media_ + "/interleaved.mp4", media_ + "/nopictures.mp4"));
+        QVERIFY(Refuse(media_ + "/nopictures.mp4", 0, 100, "v") >= 200);
         QVERIFY(MakeClip(media_ + "/video.mp4", 4, true, {}));
         // The same with two caption tracks: MP4 timed text, and SubRip in Matroska.
         for (const auto& [name, text] : {std::pair{"en.srt", kEnglishSrt}, std::pair{"fa.srt", kFarsiSrt}}) {
@@ -472,6 +477,26 @@ private slots:
     }
 
     // A file without sound plays at its own pace: media seconds per wall second near 1.
+    // A file whose pictures all fail to decode still plays its sound: the player does not wait
+    // for a first picture for ever before it opens the device.
+    void soundPlaysWhenNoPictureComes() {
+        auto item = Install("nopictures.mp4");
+        auto d = MakeDecoder(course_);
+        Paints paints;
+        QElapsedTimer wall;
+        const auto tap = Watch(d.get(), &paints, &wall);
+        QList<int> errors;
+        QObject guard;
+        connect(d.get(), &Decoder::Error, &guard, [&errors](int code) { errors.append(code); });
+        wall.start();
+        d->Play(item->Item(), RunFor(item->Item()));
+        QTRY_VERIFY_WITH_TIMEOUT(d->GetPlayer()->WrittenMs() >= 1000, kWait);
+        QCOMPARE(paints.Count(), 0);
+        QVERIFY(errors.isEmpty());
+        d->Stop(false);
+        QTRY_COMPARE_WITH_TIMEOUT(d->Pending(), 0, kWait);
+    }
+
     void pictureOnlyFileKeepsItsRate() {
         auto item = Install("video.mp4");
         auto d = MakeDecoder(course_);
