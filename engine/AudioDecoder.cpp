@@ -39,7 +39,6 @@ void AudioDecoder::Close() {
 }
 
 void AudioDecoder::Begin(const Position& position) {
-    avcodec_flush_buffers(codec_.get());
     // New graph: the tempo stage holds sound of the old position, and after the end of the
     // file the graph takes no more frames.
     Rebuild();

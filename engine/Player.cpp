@@ -206,8 +206,7 @@ void Player::Take(const FrameQueue::Entry& taken) {
         }
         return;
     }
-    // Paused, frames are taken only to show the new position's picture: the audio before
-    // it is not heard.
+    // A paused player takes no sound (FrameQueue::Take); a run without sound gets none.
     if (taken.paused || !audio_)
         return;
     const int bytes = bytesPerFrame_ * frame->nb_samples;

@@ -108,6 +108,7 @@ void StreamDecoder::Loop() {
                 serial_ = p.serial;
                 told_ = -1;
                 seeked_ = p.seeked;
+                avcodec_flush_buffers(codec_.get());
                 Begin(p);
             }
             Apply();

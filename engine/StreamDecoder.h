@@ -64,7 +64,7 @@ protected:
         bool seeked = false;
     };
 
-    // The stream's thread. A new position: flush, rebuild, aim at the target.
+    // The stream's thread. A new position, the codec already flushed: rebuild, aim at the target.
     virtual void Begin(const Position& position) = 0;
     // Apply the controls changed since the last packet.
     virtual void Apply() {}

@@ -51,7 +51,6 @@ void VideoDecoder::Close() {
 }
 
 void VideoDecoder::Begin(const Position& position) {
-    avcodec_flush_buffers(codec_.get());
     if (in_.pixelFormat != AV_PIX_FMT_NONE)
         Build();  // after the end of the file the graph takes no more frames
     drained_ = false;
